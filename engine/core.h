@@ -1,0 +1,72 @@
+#pragma once
+// The engine itself, shared by both backends: services, scene runner and
+// fades, input dispatch, the frame step and drawing. A backend owns one
+// EngineCore, gives it an audio device, drives its frames with its own clock,
+// feeds it input and gives it a renderer to draw with.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/audio_device.h"
+#include "engine/engine.h"
+#include "engine/renderer.h"
+#include "engine/trace.h"
+
+namespace engine {
+
+struct CoreOptions {
+    std::string assetsDir;   // pictures, sounds and definitions are loaded from here
+    std::string storePath;   // the store file; empty keeps the store in memory only
+    std::string tracePath;   // empty writes no trace
+    uint32_t seed = 1;
+};
+
+// A call the core made to the outside, in order (for tests and tools).
+struct CoreEvent {
+    double t = 0;
+    std::string type;   // "scene", "host", "log", "music", "musicStop", "effect",
+                        // "effectsStopped", "store", "end"
+    std::string name;
+    bool loop = false;
+    double fade = 0;
+    int value = 0;
+};
+
+class EngineCore : public Engine {
+public:
+    static std::unique_ptr<EngineCore> create(const CoreOptions& options,
+                                              std::unique_ptr<AudioDevice> audio);
+    ~EngineCore() override = default;
+
+    // Life-cycle, as the host reports it.
+    virtual bool launch(Application& app) = 0;
+    virtual void enterBackground() = 0;
+    virtual void enterForeground() = 0;
+
+    // One frame of dt seconds (ignored while the loop is stopped).
+    virtual void stepFrame(double dt) = 0;
+    // Draws the running scene (and the fade) with show-all letter-boxing
+    // already applied by the renderer.
+    virtual void render(Renderer& renderer) = 0;
+
+    // Input in design points. While the loop is stopped or a fade runs
+    // input is dropped.
+    virtual void touchDown(int finger, Vec2 point) = 0;
+    virtual void touchMove(int finger, Vec2 point) = 0;
+    virtual void touchUp(int finger, Vec2 point) = 0;
+    virtual void touchCancel(int finger) = 0;
+    virtual void keyReleased(Key key) = 0;
+
+    virtual void dumpRunningScene() = 0;  // a "dump" record
+    virtual void finishTrace() = 0;       // the "end" record, once
+
+    virtual const std::vector<CoreEvent>& events() const = 0;
+    virtual void clearEvents() = 0;
+    // Store problems and missing files go to the log; this receives the
+    // lines as well (the desktop program prints them).
+    virtual void setLogSink(std::function<void(const std::string&)> sink) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// The star burst that marks a finished step, its flash, and the blinking
+// eyes.
+
+#include "engine/geometry.h"
+#include "engine/node.h"
+#include "engine/particles.h"
+#include "engine/sprite.h"
+
+namespace game {
+
+// 300 stars from "c_star.png", added to `layer` at z 5 at `position` and
+// stopped at once, so nothing shows until the first flash.
+engine::ParticleSystem* addStarBurst(engine::Node* layer, engine::Vec2 position);
+
+// Restarts the burst and stops it again 1 s later; the wait runs on
+// `carrier` (the scene's next button, visible or not).
+void starFlash(engine::ParticleSystem* burst, engine::Node* carrier);
+
+// Endless on eyesClosed: closed and open swapped, 0.2 s closed, 0.7 s open,
+// starting closed.
+void startBlink(engine::Sprite* eyesOpen, engine::Sprite* eyesClosed);
+
+}  // namespace game

@@ -1,0 +1,100 @@
+#pragma once
+// The frame every scene is built on: creation through a static
+// createScene, the touch listener and back key, the shuttling next button
+// and its one-second hand-over, the hidden exit dialog, and the per-scene
+// table of where the next button leads and which scenes freeze before which
+// fade.
+
+#include <memory>
+#include <string>
+
+#include "engine/geometry.h"
+#include "engine/menu.h"
+#include "engine/node.h"
+#include "engine/particles.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+
+namespace game {
+
+// One row of the frame table.
+struct FrameSpec {
+    const char* scene;            // "Play5"
+    bool hasNextButton;           // Selection1 has none
+    bool nextShownAtStart;
+    engine::Vec2 nextButtonPos;   // (540, 958); (540, 138) in the final scene
+    const char* nextLeadsTo;      // scene name, or nullptr
+    bool freezeBeforeNext;        // stop every action before the next fade
+    bool freezeBeforeBack;        // stop every action before the back-key fade
+    bool backKeyRearms;           // clear backKeyHandled 1 s after the back key
+};
+
+// The row of `scene`; every scene with a frame has one.
+const FrameSpec& frameSpec(const std::string& scene);
+
+constexpr double kHandOverFade = 1.0;
+
+// The exit confirmation dialog: built hidden in every scene; nothing shows it.
+struct ExitDialog {
+    engine::Menu* menu = nullptr;
+    engine::Sprite* overlay = nullptr;
+    engine::Sprite* panel = nullptr;
+    engine::Button* yesButton = nullptr;
+    engine::Button* noButton = nullptr;
+    engine::Button* icons[4] = {};
+    bool isShown = false;
+
+    void build(engine::Node* layer);  // wires every button to handle()
+    void hide();
+    void handle(engine::Node* sender);  // backMenuCallback
+};
+
+// Base of Selection1 and Play1 .. Play17.
+class PlayScene : public engine::Layer {
+public:
+    explicit PlayScene(const char* sceneName);
+
+    const FrameSpec& frame() const { return *frame_; }
+
+    // The frame's handlers.
+    void MenuCloseCallback(engine::Node* sender);
+    void backMenuCallback(engine::Node* sender) { exitDialog.handle(sender); }
+    void onKeyReleased(engine::Key key);
+
+protected:
+    // The building prologue: the layer's own set-up, one swallowing
+    // single-touch listener bound to the three handlers below, key handling.
+    bool buildPrologue();
+    // The next button as the frame table says (position, shown or hidden,
+    // shuttling 15 points right and back every 0.6 s), alone in a menu at
+    // z 25; sets nextButton. `menuZ` lets a scene put more buttons in it.
+    engine::Menu* buildNextButton();
+    void buildExitDialog() { exitDialog.build(this); }
+    // Restart starBurst and stop it 1 s later on nextButton.
+    void starFlash();
+
+    virtual bool onTouchBegan(const engine::Touch&) { return true; }
+    virtual void onTouchMoved(const engine::Touch&) {}
+    virtual void onTouchEnded(const engine::Touch&) {}
+
+    engine::Button* nextButton = nullptr;
+    engine::ParticleSystem* starBurst = nullptr;
+    bool backKeyHandled = false;
+    ExitDialog exitDialog;
+
+private:
+    const FrameSpec* frame_;
+};
+
+// createScene for any scene class: a new engine scene named `name` holding
+// one new T, built by its `build()`; nullptr when building fails.
+template <class T>
+std::unique_ptr<engine::Scene> makeScene(const char* name) {
+    auto layer = std::make_unique<T>();
+    if (!layer->build()) return nullptr;
+    auto scene = std::make_unique<engine::Scene>(name);
+    scene->addChild(std::move(layer));
+    return scene;
+}
+
+}  // namespace game

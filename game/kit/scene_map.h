@@ -1,0 +1,25 @@
+#pragma once
+// Every scene of the game by name: one table of factories (defined in
+// game/scene_map.cpp), used by the hand-overs and by --scene.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene.h"
+
+namespace game {
+
+using SceneFactory = std::unique_ptr<engine::Scene> (*)();
+
+struct SceneEntry {
+    const char* name;
+    SceneFactory create;
+};
+
+const std::vector<SceneEntry>& sceneMap();
+// A new scene of that name, built; nullptr for a name that is not a scene.
+std::unique_ptr<engine::Scene> createSceneNamed(const std::string& name);
+std::vector<std::string> sceneNames();
+
+}  // namespace game

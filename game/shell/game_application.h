@@ -1,0 +1,38 @@
+#pragma once
+// The application shell: the one application object, its answers to the
+// host's life-cycle, and the process-wide sound-on flag.
+
+#include <string>
+
+#include "engine/engine.h"
+
+namespace game {
+
+// 1: background music on, 0: off. Set to 1 when the application object is
+// made; not saved, so every start of the process begins with music on.
+extern int musicState;
+int getMusicState();
+void setMusicState(int value);
+
+class GameApplication : public engine::Application {
+public:
+    GameApplication();
+
+    // Switches off the frame statistics, sets the 640 x 1096 show-all design
+    // resolution and a 1/60 s frame interval, and runs the first scene.
+    bool onLaunched() override;
+    void onBackground() override;  // stops the frame loop
+    void onForeground() override;  // starts it again
+
+    // Start in this scene (a name of the scene map) instead of the splash.
+    void setFirstScene(std::string name) { firstScene_ = std::move(name); }
+
+private:
+    std::string firstScene_;
+};
+
+// The native start entry point: writes the start-up log line and makes the
+// one application object (called once per process; later calls return it).
+GameApplication& nativeStart();
+
+}  // namespace game
