@@ -51,8 +51,11 @@ public:
     // already applied by the renderer.
     virtual void render(Renderer& renderer) = 0;
 
-    // Input in design points. While the loop is stopped or a fade runs
-    // input is dropped.
+    // Input in design points, delivered at once. While the loop is stopped,
+    // a fade runs or a replacement waits for the end of the frame, input is
+    // dropped. Every listener of the running scene takes part, hidden or
+    // not (menus check their own buttons). Stopping the loop cancels the
+    // touches that are down.
     virtual void touchDown(int finger, Vec2 point) = 0;
     virtual void touchMove(int finger, Vec2 point) = 0;
     virtual void touchUp(int finger, Vec2 point) = 0;

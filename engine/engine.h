@@ -69,6 +69,10 @@ public:
     virtual double time() const = 0;
     // The engine's seeded random numbers (particles), so replays repeat.
     virtual uint32_t random() = 0;
+
+    // Where a file the game names by itself ("particle_texture.plist") is
+    // read from: the assets folder.
+    virtual std::string assetPath(const std::string& file) const { return file; }
 };
 
 // The installed engine; a backend calls install, a test per case.

@@ -14,6 +14,7 @@
 // draws behind the parent.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -126,7 +127,7 @@ public:
     const std::vector<std::function<void(Key)>>& keyListeners() const { return keyListeners_; }
 
     // Drawing and inspection ---------------------------------------------
-    // Draws this node's own content; `toScreen` maps its picture coordinates
+    // Draws this node's own content; `toDesign` maps its picture coordinates
     // to design points. Children are drawn by the engine.
     virtual void draw(Renderer& renderer, const Affine& toDesign) const;
     virtual std::string picture() const { return {}; }  // file shown, for dumps
@@ -150,7 +151,12 @@ private:
     Color3 color_;
     bool visible_ = true;
     std::vector<std::unique_ptr<RunningAction>> actions_;
+    // Started while this node's actions were being advanced; they join
+    // actions_ when that finishes (and first advance in the next frame).
+    std::vector<std::unique_ptr<RunningAction>> pending_;
+    bool advancing_ = false;
     std::function<void(double)> update_;
+    std::uint64_t updateSkipPass_ = 0;
     std::vector<TouchListener> touchListeners_;
     std::vector<std::function<void(Key)>> keyListeners_;
     friend class RunningAction;

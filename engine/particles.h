@@ -57,6 +57,7 @@ ParticleSettings explosionPreset(int maxParticles);
 class ParticleSystem : public Node {
 public:
     explicit ParticleSystem(ParticleSettings settings);
+    ~ParticleSystem() override;
     static std::unique_ptr<ParticleSystem> explosion(int maxParticles);
     // A missing or malformed file is logged and gives an empty system.
     static std::unique_ptr<ParticleSystem> fromFile(const std::string& file);
@@ -67,8 +68,9 @@ public:
 
     void restart();  // clears the particles alive and emits afresh
     void stop();     // stops emitting; particles alive fly on
+    // Between a restart and a stop (a timed emission may already be over).
     bool isActive() const { return active_; }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    int particleCount() const;
 
     void draw(Renderer& renderer, const Affine& toDesign) const override;
     std::string picture() const override { return settings_.texture; }

@@ -53,6 +53,9 @@ public:
     virtual void finishTrace() = 0;                      // the closing "end" record
     virtual const std::vector<Event>& events() const = 0;
     virtual void clearEvents() = 0;
+
+    // The engine inside (its log sink, drawing, touch cancel).
+    virtual EngineCore& core() = 0;
 };
 
 }  // namespace engine::headless

@@ -3,6 +3,8 @@
 // the mouse as finger 0 and real touch fingers, the store under SDL's
 // per-user preference folder.
 
+#include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +23,12 @@ struct WindowOptions {
     int height = 0;
     std::string title = "Barbershop";
     std::string iconPath;     // optional PNG
+    std::string screenshotDir;  // F12 saves the design area here (made when needed)
+    // Every call the engine recorded (log lines, host messages, sounds...),
+    // handed over after each frame in the order made.
+    std::function<void(const CoreEvent&)> onEvent;
+    // Why the window could not be opened (default: printed on stderr).
+    std::function<void(const std::string&)> onError;
 };
 
 // Opens the window and runs the frame loop until the game ends or the window
@@ -29,16 +37,42 @@ struct WindowOptions {
 int runWindowed(const WindowOptions& options, Application& app,
                 const std::function<void(EngineCore&)>& beforeLaunch);
 
-// Offscreen drawing with the same code as the window: a software SDL
-// renderer over a 640 x 1096 surface (the headless backend's shots).
-class OffscreenTarget {
-public:
-    static std::unique_ptr<OffscreenTarget> create(int width, int height);
-    virtual ~OffscreenTarget() = default;
-    virtual Renderer& renderer() = 0;
-    virtual void clear() = 0;
-    virtual bool savePng(const std::string& path) = 0;
-    virtual uint32_t pixel(int x, int y) const = 0;  // RGBA8888, from the top-left
+// The same, for an application that is made once the engine exists (so its
+// start-up log line reaches the engine's log and trace): `start` prepares
+// the engine and returns the application to launch.
+int runWindowed(const WindowOptions& options,
+                const std::function<Application&(EngineCore&)>& start);
+
+// SDL2_mixer output: music streamed and looped, effects as chunks cached by
+// path. When no sound device can be opened it gives a silent device and puts
+// the reason in `warning`, so the game still plays.
+std::unique_ptr<AudioDevice> openMixerAudio(std::string& warning);
+
+// The pieces of the window that are plain arithmetic and bookkeeping.
+
+struct Size {
+    int width = 0;
+    int height = 0;
 };
+
+// The largest size with the design's aspect that fits into the available area.
+Size fitAspect(int availableWidth, int availableHeight, Vec2 designSize);
+
+// Gives touch fingers small numbers starting at 1 (the mouse is finger 0),
+// reusing a number once its finger has lifted.
+class FingerNumbers {
+public:
+    int press(int64_t fingerId);    // the number for a new finger
+    int find(int64_t fingerId) const;  // -1 when the finger is not down
+    int release(int64_t fingerId);  // its number (-1 when unknown), now free
+    std::vector<int> all() const;   // the numbers of every finger down
+    void clear() { fingers_.clear(); }
+
+private:
+    std::vector<std::pair<int64_t, int>> fingers_;
+};
+
+// "barbershop-2025-01-31-142501.png" for that local time.
+std::string screenshotFileName(const std::tm& localTime);
 
 }  // namespace engine::sdl

@@ -34,6 +34,10 @@ const FrameSpec& frameSpec(const std::string& scene);
 
 constexpr double kHandOverFade = 1.0;
 
+// Builds the scene of that name and fades to it. A name that builds no scene
+// is logged and nothing happens (false): the player stays where he is.
+bool handOverTo(const std::string& sceneName, double fadeSeconds = kHandOverFade);
+
 // The exit confirmation dialog: built hidden in every scene; nothing shows it.
 struct ExitDialog {
     engine::Menu* menu = nullptr;
@@ -67,16 +71,20 @@ protected:
     bool buildPrologue();
     // The next button as the frame table says (position, shown or hidden,
     // shuttling 15 points right and back every 0.6 s), alone in a menu at
-    // z 25; sets nextButton. `menuZ` lets a scene put more buttons in it.
+    // z 25; sets nextButton. Returns the menu, so a scene can put more
+    // buttons beside it (the final scene's replay button).
     engine::Menu* buildNextButton();
     void buildExitDialog() { exitDialog.build(this); }
-    // Restart starBurst and stop it 1 s later on nextButton.
+    // Restart starBurst and stop it 1 s later on nextButton (on the layer in
+    // a scene without one).
     void starFlash();
 
     virtual bool onTouchBegan(const engine::Touch&) { return true; }
     virtual void onTouchMoved(const engine::Touch&) {}
     virtual void onTouchEnded(const engine::Touch&) {}
 
+public:
+    // Public like every scene's own fields, so tests can look at them.
     engine::Button* nextButton = nullptr;
     engine::ParticleSystem* starBurst = nullptr;
     bool backKeyHandled = false;

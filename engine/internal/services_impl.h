@@ -1,0 +1,111 @@
+#pragma once
+// The engine's own services behind the interfaces in services.h, and the
+// recorder that writes every call to the outside into the trace and the
+// event list in the order the calls are made.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio_device.h"
+#include "engine/core.h"
+#include "engine/services.h"
+#include "engine/trace.h"
+
+namespace engine {
+
+class Recorder {
+public:
+    explicit Recorder(std::function<double()> clock) : clock_(std::move(clock)) {}
+
+    Trace& trace() { return trace_; }
+    const std::vector<CoreEvent>& events() const { return events_; }
+    void clearEvents() { events_.clear(); }
+    void setLogSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+
+    void scene(const std::string& name, double fade);
+    void host(const std::string& message);
+    void log(const std::string& text);
+    void music(const std::string& file, bool loop);
+    void musicStop();
+    void effect(const std::string& file, bool loop);
+    void effectsStopped();
+    void store(const std::string& key, int value);
+    void end();
+
+private:
+    CoreEvent& add(const char* type, std::string name = {});
+    std::function<double()> clock_;
+    Trace trace_;
+    std::vector<CoreEvent> events_;
+    std::function<void(const std::string&)> sink_;
+};
+
+// Decodes a picture file into a trimmed texture; on failure returns null and
+// says why in `error`.
+std::shared_ptr<Texture> decodeTexture(const std::string& path, const std::string& file,
+                                       std::string& error);
+
+class TextureCache final : public Textures {
+public:
+    TextureCache(Recorder& recorder, std::string assetsDir)
+        : recorder_(recorder), assetsDir_(std::move(assetsDir)) {}
+    std::shared_ptr<Texture> get(const std::string& file) override;
+    std::size_t bytesHeld() const override;
+    void clear() override { cache_.clear(); }
+
+private:
+    Recorder& recorder_;
+    std::string assetsDir_;
+    std::unordered_map<std::string, std::shared_ptr<Texture>> cache_;
+};
+
+class AudioService final : public Audio {
+public:
+    AudioService(Recorder& recorder, std::unique_ptr<AudioDevice> device, std::string assetsDir)
+        : recorder_(recorder), device_(std::move(device)), assetsDir_(std::move(assetsDir)) {}
+    void playMusic(const std::string& file, bool loop) override;
+    void stopMusic() override;
+    void playEffect(const std::string& file, bool loop) override;
+    void stopAllEffects() override;
+
+private:
+    void reportMissing(const std::string& file);
+    Recorder& recorder_;
+    std::unique_ptr<AudioDevice> device_;
+    std::string assetsDir_;
+    std::set<std::string> reported_;
+};
+
+// Integers by key in `key=value` lines; every write replaces the file
+// atomically. An empty path keeps them in memory only.
+class FileStore final : public Store {
+public:
+    FileStore(Recorder& recorder, std::string path);
+    int getInt(const std::string& key, int defaultValue) override;
+    void setInt(const std::string& key, int value) override;
+
+private:
+    void load();
+    bool save(std::string& error) const;
+    Recorder& recorder_;
+    std::string path_;
+    std::map<std::string, int> values_;
+};
+
+class HostService final : public Host {
+public:
+    explicit HostService(Recorder& recorder) : recorder_(recorder) {}
+    void send(const std::string& name) override { recorder_.host(name); }
+
+private:
+    Recorder& recorder_;
+};
+
+std::string joinPath(const std::string& dir, const std::string& file);
+
+}  // namespace engine

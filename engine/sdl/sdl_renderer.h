@@ -1,0 +1,67 @@
+#pragma once
+// Drawing with an SDL renderer, shared by the window and the headless
+// backend's offscreen shots, so a shot looks like the window. Design points
+// are mapped with the show-all policy: uniform scale, letter-boxed, nothing
+// drawn outside the design area.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/renderer.h"
+
+namespace engine::sdl {
+
+// Where the design area sits on an output of a given pixel size.
+struct Viewport {
+    float scale = 1;
+    float offsetX = 0;  // left edge of the design area, in output pixels
+    float offsetY = 0;  // top edge
+    Vec2 designSize{640, 1096};
+
+    static Viewport showAll(int outputWidth, int outputHeight, Vec2 designSize);
+    Vec2 toDesign(float pixelX, float pixelY) const;   // output pixel -> design point (not clamped)
+    Vec2 toPixels(Vec2 design) const;                  // design point -> output pixel
+};
+
+class SdlRenderer : public Renderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer);  // not owned
+    ~SdlRenderer() override;
+
+    // Clears the whole output to black and sets up the viewport and the clip
+    // to the design area for this frame.
+    void beginFrame(int outputWidth, int outputHeight, Vec2 designSize);
+    const Viewport& viewport() const { return viewport_; }
+
+    void drawTexture(Texture& texture, const Affine& toDesign, const DrawStyle& style) override;
+    void drawPoint(Texture& texture, Vec2 centre, float size, float degrees,
+                   const DrawStyle& style) override;
+    void fillRect(const Rect& designRect, Color3 color, uint8_t opacity) override;
+
+private:
+    SDL_Texture* textureFor(Texture& texture);
+    SDL_Renderer* renderer_;
+    Viewport viewport_;
+    // The copies this renderer made; they are destroyed with it (destroy the
+    // SdlRenderer before its SDL_Renderer), so a texture kept in the cache
+    // never points into a renderer that is gone.
+    std::vector<std::weak_ptr<void>> made_;
+};
+
+// A software SDL renderer over an offscreen surface.
+class OffscreenTarget {
+public:
+    static std::unique_ptr<OffscreenTarget> create(int width, int height);
+    virtual ~OffscreenTarget() = default;
+    virtual SdlRenderer& renderer() = 0;
+    virtual bool savePng(const std::string& path) = 0;
+    virtual uint32_t pixel(int x, int y) const = 0;  // RGBA8888, from the top-left
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+};
+
+}  // namespace engine::sdl

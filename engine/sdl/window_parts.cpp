@@ -1,0 +1,70 @@
+// The window's plain arithmetic and bookkeeping, kept apart from SDL calls
+// so it can be checked without a display.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/sdl/sdl_engine.h"
+
+namespace engine::sdl {
+
+Size fitAspect(int availableWidth, int availableHeight, Vec2 designSize) {
+    if (availableWidth <= 0 || availableHeight <= 0 || designSize.x <= 0 || designSize.y <= 0) {
+        return {static_cast<int>(designSize.x), static_cast<int>(designSize.y)};
+    }
+    // The side that binds is kept whole; the other is rounded down, so the
+    // size never pokes out of the area.
+    double aspect = double(designSize.x) / double(designSize.y);
+    if (availableWidth <= availableHeight * aspect) {
+        int height = static_cast<int>(std::floor(availableWidth / aspect + 1e-9));
+        return {availableWidth, std::max(height, 1)};
+    }
+    int width = static_cast<int>(std::floor(availableHeight * aspect + 1e-9));
+    return {std::max(width, 1), availableHeight};
+}
+
+int FingerNumbers::press(int64_t fingerId) {
+    int known = find(fingerId);
+    if (known >= 0) return known;
+    int number = 1;
+    while (std::any_of(fingers_.begin(), fingers_.end(),
+                       [number](const auto& f) { return f.second == number; })) {
+        ++number;
+    }
+    fingers_.emplace_back(fingerId, number);
+    return number;
+}
+
+int FingerNumbers::find(int64_t fingerId) const {
+    for (const auto& [id, number] : fingers_) {
+        if (id == fingerId) return number;
+    }
+    return -1;
+}
+
+int FingerNumbers::release(int64_t fingerId) {
+    for (auto it = fingers_.begin(); it != fingers_.end(); ++it) {
+        if (it->first == fingerId) {
+            int number = it->second;
+            fingers_.erase(it);
+            return number;
+        }
+    }
+    return -1;
+}
+
+std::vector<int> FingerNumbers::all() const {
+    std::vector<int> numbers;
+    for (const auto& finger : fingers_) numbers.push_back(finger.second);
+    return numbers;
+}
+
+std::string screenshotFileName(const std::tm& t) {
+    char text[64];
+    std::snprintf(text, sizeof text, "barbershop-%04d-%02d-%02d-%02d%02d%02d.png", t.tm_year + 1900,
+                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    return text;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,25 @@
+#include "game/kit/tools.h"
+
+#include "engine/actions.h"
+
+namespace game {
+
+void pulse(engine::Node* tool, double half) {
+    using namespace engine;
+    tool->run(repeatForever(sequence(scaleTo(half, 0.9f), scaleTo(half, 1.0f))));
+}
+
+void greyOut(engine::Node* tool) { tool->run(engine::tintTo(0.5, kGrey)); }
+
+void pickUp(engine::Node* tool) {
+    tool->setScale(1.0f);
+    tool->stopAllActions();
+    tool->run(engine::tintTo(0.5, kWhite));
+}
+
+void putHome(engine::Node* tool, engine::Vec2 home) {
+    tool->setPosition(home);
+    pulse(tool, 0.5);
+}
+
+}  // namespace game

@@ -1,0 +1,109 @@
+#include "game/menus/play17.h"
+
+#include <array>
+#include <string>
+
+#include "engine/actions.h"
+#include "engine/engine.h"
+#include "game/kit/effects.h"
+#include "game/kit/host_messages.h"
+#include "game/kit/store_keys.h"
+
+namespace game {
+namespace {
+
+constexpr engine::Vec2 kCentre{320, 548};
+constexpr engine::Vec2 kReplayPos{540, 958};
+constexpr engine::Vec2 kStarBurstPos{320, 498};
+
+// Each customer's beard pictures: the set his beard-style scene offers.
+// Customers 3 and 4 share theirs.
+struct BeardSet {
+    const char* prefix;
+    int count;
+};
+constexpr std::array<BeardSet, 4> kBeardSets{{{"p1_b", 16}, {"p5_b", 15}, {"p9_b", 16}, {"p9_b", 16}}};
+
+bool isCustomer(std::int64_t n) { return n >= 1 && n <= static_cast<std::int64_t>(kBeardSets.size()); }
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> Play17::createScene() { return makeScene<Play17>("Play17"); }
+
+bool Play17::build() {
+    privateMessage("hideSlotB");
+    privateMessage("showSlot3");
+    if (!buildPrologue()) return false;
+    buildReplayButton(buildNextButton());
+
+    customerNumber = readCustomerNumber();
+    beardNumber = engine::store().getInt(kIdKey, 0);
+    buildPictures();
+
+    startBlink(eyesOpen, eyesClosed);
+    starBurst = addStarBurst(this, kStarBurstPos);
+    engine::audio().playEffect("m_adjust.mp3");
+    starFlash();
+    buildExitDialog();
+    return true;
+}
+
+void Play17::buildReplayButton(engine::Menu* menu) {
+    using namespace engine;
+    replayButton = menu->addButton(Button::create(
+        "p17_replay.png", "p17_replay_p.png", [this](Node* sender) { menuCloseCallReplay(sender); }));
+    replayButton->setPosition(kReplayPos);
+    replayButton->setVisible(true);
+    replayButton->run(repeatForever(sequence(scaleTo(0.3, 1.1f), scaleTo(0.3, 1.0f))));
+}
+
+engine::Sprite* Play17::addPicture(const std::string& file, engine::Vec2 position, int z) {
+    auto sprite = engine::Sprite::create(file);
+    sprite->setPosition(position);
+    return addChild(std::move(sprite), z);
+}
+
+void Play17::buildPictures() {
+    const std::string chr = numbered("p17_chr_", customerNumber, "");
+    struct Picture {
+        engine::Sprite* Play17::*field;
+        std::string file;
+        engine::Vec2 position;
+        int z;
+    };
+    // In this order: equal z-orders draw in the order added.
+    const std::array<Picture, 9> pictures{{
+        {&Play17::background, "bg.jpg", kCentre, 0},
+        {&Play17::board, "c_board.png", kCentre, 1},
+        {&Play17::resultText, "p17_text.png", resultTextPos, 1},
+        {&Play17::light, "c_light.png", kCentre, 1},
+        {&Play17::customer, chr + ".png", kCentre, 0},
+        {&Play17::eyesOpen, chr + "_eyes_open.png", kCentre, 1},
+        {&Play17::eyesClosed, chr + "_eyes_close.png", kCentre, 1},
+        {&Play17::eyebrows, chr + "_eyebrows.png", kCentre, 0},
+        {&Play17::afterShaveLips, "p9_lips.png", kCentre, 0},
+    }};
+    for (const Picture& picture : pictures) {
+        this->*picture.field = addPicture(picture.file, picture.position, picture.z);
+    }
+    afterShaveLips->setVisible(customerNumber == 3 || customerNumber == 4);
+
+    if (!isCustomer(customerNumber)) return;
+    const BeardSet& set = kBeardSets[customerNumber - 1];
+    if (beardNumber < 1 || beardNumber > set.count) {
+        // No style of his was applied yet (or one stored for another
+        // customer): he is shown clean-shaven rather than with a hole.
+        engine::log("Play17: no beard style " + std::to_string(beardNumber) + " for customer " +
+                    std::to_string(customerNumber) + ", showing none");
+        return;
+    }
+    appliedBeard = addPicture(numbered(set.prefix, beardNumber), kCentre, 0);
+}
+
+void Play17::menuCloseCallReplay(engine::Node* sender) {
+    if (sender == nullptr || sender != replayButton) return;
+    engine::audio().playEffect("m_menuClick.mp3");
+    handOverTo("Home");
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+// The final scene: the chosen customer with the chosen beard, blinking, a
+// burst of stars; next starts over at the customer selection, replay goes
+// home.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/geometry.h"
+#include "engine/menu.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "game/kit/scene_frame.h"
+
+namespace game {
+
+class Play17 : public PlayScene {
+public:
+    Play17() : PlayScene("Play17") {}
+    static std::unique_ptr<engine::Scene> createScene();
+    bool build();
+
+    void menuCloseCallReplay(engine::Node* sender);
+
+    engine::Sprite* background = nullptr;
+    engine::Sprite* customer = nullptr;
+    engine::Sprite* eyesOpen = nullptr;
+    engine::Sprite* eyesClosed = nullptr;
+    engine::Sprite* afterShaveLips = nullptr;
+    engine::Sprite* eyebrows = nullptr;
+    engine::Sprite* appliedBeard = nullptr;  // none when no beard of his set is named
+    engine::Sprite* board = nullptr;
+    engine::Sprite* resultText = nullptr;
+    engine::Vec2 resultTextPos{270, 98};
+    engine::Sprite* light = nullptr;
+    engine::Button* replayButton = nullptr;
+    std::int64_t customerNumber = 0;
+    std::int64_t beardNumber = 0;
+
+protected:
+    bool onTouchBegan(const engine::Touch&) override { return false; }
+
+private:
+    void buildReplayButton(engine::Menu* menu);
+    void buildPictures();
+    engine::Sprite* addPicture(const std::string& file, engine::Vec2 position, int z);
+};
+
+}  // namespace game

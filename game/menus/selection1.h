@@ -1,0 +1,39 @@
+#pragma once
+// The customer selection: four pulsing customers; the first one touched is
+// shown alone, enlarged, moving up, and 2 s after the touch the choice is
+// stored under "final" and his wash scene fades in.
+
+#include <array>
+#include <memory>
+
+#include "engine/geometry.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "game/kit/scene_frame.h"
+
+namespace game {
+
+class Selection1 : public PlayScene {
+public:
+    Selection1() : PlayScene("Selection1") {}
+    static std::unique_ptr<engine::Scene> createScene();
+    bool build();
+
+    engine::Sprite* background = nullptr;
+    engine::Sprite* titleText = nullptr;
+    std::array<engine::Sprite*, 4> customerButtons{};
+    std::array<engine::Rect, 4> customerRects{};
+    bool customerChosen = false;
+    std::array<engine::Vec2, 4> customerButtonPos{{{190, 898}, {450, 808}, {190, 598}, {450, 508}}};
+    int chosenCustomer = 0;
+    engine::Vec2 titleTextPos{230, 338};
+
+protected:
+    bool onTouchBegan(const engine::Touch& touch) override;
+
+private:
+    void choose(int index);
+    void handOver();
+};
+
+}  // namespace game

@@ -1,0 +1,402 @@
+#include "game/scenes/shave/shave_scene.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/actions.h"
+#include "engine/engine.h"
+#include "game/kit/animations.h"
+#include "game/kit/effects.h"
+#include "game/kit/store_keys.h"
+#include "game/kit/tools.h"
+
+namespace game {
+namespace {
+
+using engine::Rect;
+using engine::Vec2;
+
+constexpr Vec2 kCentre{320, 548};
+constexpr Vec2 kStarBurstAt{320, 528};
+
+// Where the tools wait before they slide in, and how long they take.
+constexpr Vec2 kTrimmerStart{760, -2};
+constexpr Vec2 kShavingCreamStart{960, 148};
+constexpr Vec2 kRazorStart{1160, 148};
+constexpr double kArrivalSeconds = 2.0;
+
+// How cream and razor sit against the finger, so the finger does not hide
+// the spot they work on. The trimmer's offset is the customer's.
+constexpr float kCreamLift = 25;
+constexpr float kRazorLift = 10;
+
+// Where finished tools leave the screen, one above the other.
+constexpr Vec2 kTrimmerExit{960, 148};
+constexpr Vec2 kShavingCreamExit{960, 348};
+constexpr Vec2 kRazorExit{960, 548};
+constexpr double kExitSeconds = 1.0;
+
+// Levels move by one step a move; a region counts as finished a little
+// before its level reaches the end, and is then snapped there.
+constexpr int kStep = 5;
+constexpr int kBeardGoneBelow = 21;
+constexpr int kFullAbove = 219;
+constexpr int kClearAtMost = 20;
+constexpr int kFull = 255;
+
+constexpr double kAvailablePulseHalf = 0.3;
+constexpr double kTintSeconds = 0.5;
+
+// A rectangle is still at the origin with no size until the tools have
+// arrived home; until then it must not catch a touch on the origin itself.
+bool inRect(const Rect& r, Vec2 p) { return r.width > 0 && r.height > 0 && r.contains(p); }
+
+// The box a tool has at its home. The three arrival moves end in the same
+// frame, but a tool the engine advances after the trimmer is still one step
+// short of home when the trimmer's arrival takes the rectangles.
+Rect boxAtHome(const engine::Node* tool, Vec2 home) {
+    Rect box = tool->boundingBox();
+    const Vec2 shift = home - tool->position();
+    box.x += shift.x;
+    box.y += shift.y;
+    return box;
+}
+
+// Calls work(i) for each entry of a list that a move at p works on, in list
+// order (see MatchRule). The rectangles do not change during a move, so the
+// choice does not depend on what the work before it did.
+template <class RectFor, class Work>
+void forEachEntryAt(Vec2 p, int count, MatchRule rule, RectFor rectFor, Work work) {
+    bool groupMatched = false;
+    for (int i = 0; i < count; ++i) {
+        const bool inGroup = i < rule.firstMatchCount;
+        if (inGroup && groupMatched) continue;
+        if (!inRect(rectFor(i), p)) continue;
+        if (inGroup) groupMatched = true;
+        work(i);
+    }
+}
+
+engine::Sprite* addSprite(engine::Node* layer, const std::string& picture, Vec2 at, int z) {
+    auto sprite = engine::Sprite::create(picture);
+    sprite->setPosition(at);
+    return layer->addChild(std::move(sprite), z);
+}
+
+void setLevel(engine::Sprite* picture, int level) { picture->setOpacity(levelOpacity(level)); }
+void playEffect(const char* file, bool loop = false) { engine::audio().playEffect(file, loop); }
+void stopEffects() { engine::audio().stopAllEffects(); }
+
+}  // namespace
+
+ShaveScene::ShaveScene(const ShaveVariant& variant)
+    : PlayScene(variant.sceneName), variant_(variant) {}
+
+bool ShaveScene::build() {
+    if (!buildPrologue()) return false;
+    buildExitDialog();
+    buildNextButton();
+    customerNumber = readCustomerNumber();
+    buildFace();
+    buildTools();
+    buildRegionLayers();
+    starBurst = addStarBurst(this, kStarBurstAt);
+    startTimedActions();
+    return true;
+}
+
+void ShaveScene::buildFace() {
+    background = addSprite(this, "bg.jpg", kCentre, 0);
+    customer = addSprite(this, numbered(variant_.customerPrefix, customerNumber), kCentre, 0);
+    board = addSprite(this, "c_board.png", kCentre, 0);
+    light = addSprite(this, "c_light.png", kCentre, 0);
+    eyesOpen = addSprite(this, variant_.eyesOpen, kCentre, 0);
+    eyesClosed = addSprite(this, variant_.eyesClosed, kCentre, 1);
+    if (variant_.lips.picture) {
+        afterShaveLips = addSprite(this, variant_.lips.picture, variant_.lips.position, 0);
+        afterShaveLips->setVisible(variant_.lips.visible);
+    }
+    for (int i = 0; i < regions(); ++i) {
+        beardLayers[i] = addSprite(this, numbered(variant_.beardPrefix, i + 1), kCentre, 0);
+        setLevel(beardLayers[i], beardLevels[i]);
+    }
+}
+
+// Added after the beard, so at equal z the stubble lies over the beard and
+// the cream over both.
+void ShaveScene::buildRegionLayers() {
+    for (int i = 0; i < variant_.stubbleCount; ++i) {
+        afterTrimLayers[i] =
+            addSprite(this, numbered(variant_.stubblePrefix, i + 1), kCentre, variant_.stubbleZ);
+        afterTrimLayers[i]->setOpacity(0);
+    }
+    for (int i = 0; i < creamAreas(); ++i) {
+        creamLayers[i] =
+            addSprite(this, numbered(variant_.creamPrefix, i + 1), kCentre, variant_.creamZ);
+        creamLayers[i]->setOpacity(0);
+    }
+}
+
+void ShaveScene::buildTools() {
+    trimmer = addSprite(this, "c_trimmer.png", kTrimmerStart, variant_.trimmerZ);
+    shavingCream =
+        addSprite(this, "c_shaving_cream.png", kShavingCreamStart, variant_.shavingCreamZ);
+    razor = addSprite(this, "c_safety.png", kRazorStart, variant_.razorZ);
+}
+
+void ShaveScene::startTimedActions() {
+    using namespace engine;
+    startBlink(eyesOpen, eyesClosed);
+    trimmer->run(
+        sequence(moveTo(kArrivalSeconds, trimmerHome), call([this] { computeHitRects(); })));
+    pulse(trimmer, kAvailablePulseHalf);
+    // Grey until their stage opens.
+    greyOut(shavingCream);
+    shavingCream->run(moveTo(kArrivalSeconds, shavingCreamHome));
+    greyOut(razor);
+    razor->run(moveTo(kArrivalSeconds, razorHome));
+}
+
+void ShaveScene::computeHitRects() {
+    trimmerRect = boxAtHome(trimmer, trimmerHome);
+    shavingCreamRect = boxAtHome(shavingCream, shavingCreamHome);
+    razorRect = boxAtHome(razor, razorHome);
+    for (int i = 0; i < regions(); ++i) {
+        const RegionInsets& in = variant_.beardInsets[i];
+        beardRects[i] = Animations::rectSize(beardLayers[i], in.dx, in.dy, in.dw, in.dh);
+    }
+    for (int i = 0; i < variant_.creamRectCount; ++i) {
+        const RegionInsets& in = variant_.creamInsets[i];
+        creamRects[i] = Animations::rectSize(creamLayers[i], in.dx, in.dy, in.dw, in.dh);
+    }
+}
+
+const Rect& ShaveScene::rectOf(RectRef ref) const {
+    return ref.kind == RectKind::beard ? beardRects[ref.index] : creamRects[ref.index];
+}
+
+// Touches -----------------------------------------------------------------
+
+bool ShaveScene::onTouchBegan(const engine::Touch& touch) {
+    const Vec2 p = touch.location;
+    if (canPickTrimmer(p)) {
+        pickTrimmer();
+    } else if (canPickCream(p)) {
+        pickStrokeTool(shavingCream, isCreamActive);
+    } else if (canPickRazor(p)) {
+        pickStrokeTool(razor, isRazorActive);
+    }
+    // Claimed in every case, so the moves and the end of a touch that picked
+    // nothing up still reach the scene (a second finger drags the tool).
+    return true;
+}
+
+void ShaveScene::onTouchMoved(const engine::Touch& touch) {
+    const Vec2 p = touch.location;
+    if (isTrimmerActive) {
+        moveTrimmer(p);
+    } else if (isCreamActive) {
+        moveCream(p);
+    } else if (isRazorActive) {
+        moveRazor(p);
+    }
+}
+
+void ShaveScene::onTouchEnded(const engine::Touch&) {
+    engine::Sprite* tool = nullptr;
+    Vec2 home;
+    if (isTrimmerActive) {
+        isTrimmerActive = false;
+        tool = trimmer;
+        home = trimmerHome;
+    } else if (isCreamActive) {
+        isCreamActive = false;
+        tool = shavingCream;
+        home = shavingCreamHome;
+    } else if (isRazorActive) {
+        isRazorActive = false;
+        tool = razor;
+        home = razorHome;
+    } else {
+        return;
+    }
+    stopEffects();
+    isBusy = false;
+    putHome(tool, home);
+}
+
+// Pick-up rules -------------------------------------------------------------
+
+bool ShaveScene::canPickTrimmer(Vec2 p) const {
+    return inRect(trimmerRect, p) && !isTrimmerActive && !isTrimmerDone && !isBusy;
+}
+
+bool ShaveScene::canPickCream(Vec2 p) const {
+    return inRect(shavingCreamRect, p) && !isCreamActive && !isCreamDone && !isBusy &&
+           isTrimmerDone;
+}
+
+bool ShaveScene::canPickRazor(Vec2 p) const {
+    return inRect(razorRect, p) && !isRazorActive && !isRazorDone && !isBusy && isCreamDone;
+}
+
+void ShaveScene::pickTrimmer() {
+    playEffect("m_select.mp3");
+    playEffect("m_shaving.mp3", true);
+    isBusy = true;
+    isTrimmerActive = true;
+    pickUp(trimmer);
+}
+
+void ShaveScene::pickStrokeTool(engine::Sprite* tool, bool& activeFlag) {
+    playEffect("m_select.mp3");
+    isStrokeSoundOn = false;
+    isBusy = true;
+    activeFlag = true;
+    pickUp(tool);
+}
+
+// Moves ----------------------------------------------------------------------
+
+void ShaveScene::moveTrimmer(Vec2 p) {
+    trimmer->setPosition(p.x, p.y - variant_.trimmerOffset);
+    forEachEntryAt(
+        p, regions(), variant_.trimRule,
+        [this](int i) -> const Rect& { return beardRects[variant_.trimEntries[i].region]; },
+        [this](int i) { trim(variant_.trimEntries[i]); });
+}
+
+void ShaveScene::moveCream(Vec2 p) {
+    shavingCream->setPosition(p.x, p.y + kCreamLift);
+    forEachEntryAt(
+        p, creamAreas(), variant_.creamRule,
+        [this](int i) -> const Rect& { return rectOf(variant_.creamEntries[i].rect); },
+        [this](int i) { applyCream(variant_.creamEntries[i]); });
+}
+
+void ShaveScene::moveRazor(Vec2 p) {
+    razor->setPosition(p.x, p.y + kRazorLift);
+    forEachEntryAt(
+        p, creamAreas(), variant_.shaveRule,
+        [this](int i) -> const Rect& { return rectOf(variant_.creamEntries[i].rect); },
+        [this](int i) { shave(variant_.creamEntries[i]); });
+}
+
+// Passing over a finished region steps it past its end and snaps it back in
+// the same move, so it shows no change; the stage check after the snap is
+// what completes a stage.
+void ShaveScene::trim(const TrimEntry& entry) {
+    const int r = entry.region;
+    engine::Sprite* stubble = afterTrimLayers[entry.stubblePicture];
+    beardLevels[r] -= kStep;
+    afterTrimLevels[r] += kStep;
+    setLevel(beardLayers[r], beardLevels[r]);
+    setLevel(stubble, afterTrimLevels[r]);
+    if (beardLevels[r] >= kBeardGoneBelow || afterTrimLevels[r] <= kFullAbove) return;
+    beardLevels[r] = 0;
+    afterTrimLevels[r] = kFull;
+    setLevel(beardLayers[r], 0);
+    setLevel(stubble, kFull);
+    if (everyStubbleLevel(kFull)) trimmingDone();
+}
+
+void ShaveScene::applyCream(const CreamEntry& entry) {
+    const int c = entry.level;
+    startStrokeSound("m_comb.mp3");
+    creamLevels[c] += kStep;
+    setLevel(creamLayers[c], creamLevels[c]);
+    if (creamLevels[c] <= kFullAbove) return;
+    // A covered area ends the stroke's sound, so the next area starts it again.
+    isStrokeSoundOn = false;
+    stopEffects();
+    creamLevels[c] = kFull;
+    setLevel(creamLayers[c], kFull);
+    if (everyCreamLevel(kFull)) creamDone();
+}
+
+void ShaveScene::shave(const CreamEntry& entry) {
+    const int c = entry.level;
+    startStrokeSound("m_razer.mp3");
+    // The stubble goes with the razor's first stroke over the area.
+    for (int picture : entry.hidesStubble) {
+        if (picture != kNoPicture) afterTrimLayers[picture]->setVisible(false);
+    }
+    creamLevels[c] -= kStep;
+    setLevel(creamLayers[c], creamLevels[c]);
+    if (creamLevels[c] > kClearAtMost) return;
+    isStrokeSoundOn = false;
+    stopEffects();
+    creamLevels[c] = 0;
+    setLevel(creamLayers[c], 0);
+    if (everyCreamLevel(0)) shavingDone();
+}
+
+void ShaveScene::startStrokeSound(const char* file) {
+    if (isStrokeSoundOn) return;
+    isStrokeSoundOn = true;
+    playEffect(file);
+}
+
+bool ShaveScene::everyStubbleLevel(int level) const {
+    for (int i = 0; i < regions(); ++i) {
+        if (afterTrimLevels[i] != level) return false;
+    }
+    return true;
+}
+
+bool ShaveScene::everyCreamLevel(int level) const {
+    for (int i = 0; i < creamAreas(); ++i) {
+        if (creamLevels[i] != level) return false;
+    }
+    return true;
+}
+
+// Stage ends ------------------------------------------------------------------
+// The next tool's pulse and white tint tell the child it may be picked up;
+// the finished one slides off to the right and its done flag keeps it there.
+
+void ShaveScene::trimmingDone() {
+    stopEffects();
+    isTrimmerActive = false;
+    isTrimmerDone = true;
+    isBusy = false;
+    starFlash();
+    pulse(shavingCream, kAvailablePulseHalf);
+    shavingCream->run(engine::tintTo(kTintSeconds, kWhite));
+    trimmer->run(engine::moveTo(kExitSeconds, kTrimmerExit));
+    playEffect("adjust.mp3");
+}
+
+void ShaveScene::creamDone() {
+    stopEffects();
+    isCreamActive = false;
+    isCreamDone = true;
+    isBusy = false;
+    starFlash();
+    pulse(razor, kAvailablePulseHalf);
+    razor->run(engine::tintTo(kTintSeconds, kWhite));
+    shavingCream->run(engine::moveTo(kExitSeconds, kShavingCreamExit));
+    playEffect("adjust.mp3");
+}
+
+void ShaveScene::shavingDone() {
+    stopEffects();
+    isRazorActive = false;
+    isRazorDone = true;
+    isBusy = false;
+    razor->run(engine::moveTo(kExitSeconds, kRazorExit));
+    if (isTrimmerDone && isCreamDone && isRazorDone) {
+        nextButton->setVisible(true);
+        playEffect("adjust.mp3");
+        starFlash();
+    }
+}
+
+// The four customers ------------------------------------------------------------
+
+std::unique_ptr<engine::Scene> Play3::createScene() { return makeScene<Play3>("Play3"); }
+std::unique_ptr<engine::Scene> Play7::createScene() { return makeScene<Play7>("Play7"); }
+std::unique_ptr<engine::Scene> Play11::createScene() { return makeScene<Play11>("Play11"); }
+std::unique_ptr<engine::Scene> Play15::createScene() { return makeScene<Play15>("Play15"); }
+
+}  // namespace game

@@ -1,0 +1,227 @@
+#pragma once
+// The shave-and-trim scenes: an electric trimmer fades each beard region
+// into stubble, shaving cream covers the beard area, a safety razor takes
+// the cream and the stubble off. The three stages are written once in
+// ShaveScene; each customer's scene is a thin class over a constant table of
+// his pictures, his face's regions and the lists of entries each stage walks.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/geometry.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "game/kit/scene_frame.h"
+
+namespace game {
+
+inline constexpr int kMaxShaveRegions = 4;
+inline constexpr int kNoPicture = -1;
+
+// Four insets for Animations::rectSize: left edge in, bottom edge up, width
+// and height change.
+struct RegionInsets {
+    int dx = 0;
+    int dy = 0;
+    int dw = 0;
+    int dh = 0;
+};
+
+// Which of the scene's rectangles an entry is tested against.
+enum class RectKind { beard, cream };
+
+struct RectRef {
+    RectKind kind = RectKind::beard;
+    int index = 0;
+};
+
+// One region the trimmer works on. `region` names its beard rectangle, its
+// beard picture, its beard level and its stubble level; `stubblePicture` is
+// the stubble picture whose opacity follows that stubble level (two regions
+// may share one picture).
+struct TrimEntry {
+    int region = 0;
+    int stubblePicture = 0;
+};
+
+// One area the cream covers and the razor shaves: the rectangle it is tested
+// against, its cream level (and the cream picture of the same number), and
+// the stubble pictures the razor hides there.
+struct CreamEntry {
+    RectRef rect;
+    int level = 0;
+    std::array<int, 2> hidesStubble{kNoPicture, kNoPicture};
+};
+
+// How a move picks the entries of a list it works on: the first
+// `firstMatchCount` entries are one group in which only the first whose
+// rectangle holds the point is worked (the rest of the group is not even
+// tested); every entry after the group is tested on its own. 0 (or 1) makes
+// every entry independent.
+struct MatchRule {
+    int firstMatchCount = 0;
+};
+
+struct LipsPicture {
+    const char* picture = nullptr;  // nullptr: this customer has no lips layer
+    engine::Vec2 position{320, 548};
+    bool visible = false;
+};
+
+// Everything one customer's shave-and-trim scene does differently. Arrays
+// hold the counts given beside them.
+struct ShaveVariant {
+    const char* sceneName;  // its row in the frame table, e.g. "Play7"
+
+    // Pictures, in building order.
+    const char* customerPrefix;  // + customer number + ".png"
+    const char* eyesOpen;
+    const char* eyesClosed;
+    LipsPicture lips;
+    const char* beardPrefix;  // + region number + ".png"
+    int beardCount;
+    const char* stubblePrefix;
+    int stubbleCount;
+    int stubbleZ;
+    const char* creamPrefix;
+    int creamCount;  // cream pictures and cream levels
+    int creamZ;
+    int trimmerZ;
+    int shavingCreamZ;
+    int razorZ;
+
+    // Regions: one rectangle per beard picture, and one per cream picture
+    // for the customers whose cream areas have their own rectangles.
+    std::array<RegionInsets, kMaxShaveRegions> beardInsets;
+    int creamRectCount;
+    std::array<RegionInsets, kMaxShaveRegions> creamInsets;
+
+    // How far the trimmer hangs below the finger.
+    float trimmerOffset;
+
+    // The stages' lists. The trimming list has one entry per beard region;
+    // cream and razor walk the same cream list, each by its own rule.
+    std::array<TrimEntry, kMaxShaveRegions> trimEntries;
+    MatchRule trimRule;
+    std::array<CreamEntry, kMaxShaveRegions> creamEntries;
+    MatchRule creamRule;
+    MatchRule shaveRule;
+};
+
+extern const ShaveVariant kPlay3;
+extern const ShaveVariant kPlay7;
+extern const ShaveVariant kPlay11;
+extern const ShaveVariant kPlay15;
+
+class ShaveScene : public PlayScene {
+public:
+    explicit ShaveScene(const ShaveVariant& variant);
+
+    // The building step; false when the layer's own set-up fails.
+    bool build();
+
+protected:
+    bool onTouchBegan(const engine::Touch& touch) override;
+    void onTouchMoved(const engine::Touch& touch) override;
+    void onTouchEnded(const engine::Touch& touch) override;
+
+private:
+    void buildFace();
+    void buildTools();
+    void buildRegionLayers();
+    void startTimedActions();
+    void computeHitRects();
+    int regions() const { return variant_.beardCount; }
+    int creamAreas() const { return variant_.creamCount; }
+    const engine::Rect& rectOf(RectRef ref) const;
+
+    // Pick-up rules, tried in this order; the first that holds is applied.
+    bool canPickTrimmer(engine::Vec2 p) const;
+    bool canPickCream(engine::Vec2 p) const;
+    bool canPickRazor(engine::Vec2 p) const;
+    void pickTrimmer();
+    void pickStrokeTool(engine::Sprite* tool, bool& activeFlag);
+
+    // What one move does with the tool in hand.
+    void moveTrimmer(engine::Vec2 p);
+    void moveCream(engine::Vec2 p);
+    void moveRazor(engine::Vec2 p);
+    void trim(const TrimEntry& entry);
+    void applyCream(const CreamEntry& entry);
+    void shave(const CreamEntry& entry);
+    void startStrokeSound(const char* file);
+
+    bool everyStubbleLevel(int level) const;
+    bool everyCreamLevel(int level) const;
+
+    void trimmingDone();
+    void creamDone();
+    void shavingDone();
+
+    const ShaveVariant& variant_;
+
+protected:
+    // The scene's state, in the words the game uses for it. Arrays are
+    // indexed from 0 for region 1.
+    engine::Sprite* background = nullptr;
+    engine::Sprite* customer = nullptr;
+    engine::Sprite* eyesOpen = nullptr;
+    engine::Sprite* eyesClosed = nullptr;
+    engine::Sprite* afterShaveLips = nullptr;  // the lips layer, when the customer has one
+    engine::Sprite* board = nullptr;
+    engine::Sprite* light = nullptr;
+    std::array<engine::Sprite*, kMaxShaveRegions> beardLayers{};
+    std::array<engine::Rect, kMaxShaveRegions> beardRects{};
+    std::array<engine::Rect, kMaxShaveRegions> creamRects{};
+    engine::Sprite* trimmer = nullptr;
+    engine::Vec2 trimmerHome{120, -2};
+    engine::Rect trimmerRect;
+    bool isTrimmerActive = false;
+    bool isTrimmerDone = false;
+    engine::Sprite* shavingCream = nullptr;
+    engine::Vec2 shavingCreamHome{320, 148};
+    engine::Rect shavingCreamRect;
+    bool isCreamActive = false;
+    bool isCreamDone = false;
+    engine::Sprite* razor = nullptr;
+    engine::Vec2 razorHome{520, 148};
+    engine::Rect razorRect;
+    bool isRazorActive = false;
+    bool isRazorDone = false;
+    std::array<engine::Sprite*, kMaxShaveRegions> afterTrimLayers{};
+    std::array<engine::Sprite*, kMaxShaveRegions> creamLayers{};
+    std::array<int, kMaxShaveRegions> creamLevels{0, 0, 0, 0};
+    std::array<int, kMaxShaveRegions> beardLevels{255, 255, 255, 255};
+    std::array<int, kMaxShaveRegions> afterTrimLevels{0, 0, 0, 0};
+    bool isStrokeSoundOn = false;
+    std::int64_t customerNumber = 0;
+    bool isBusy = false;
+};
+
+class Play3 final : public ShaveScene {
+public:
+    Play3() : ShaveScene(kPlay3) {}
+    static std::unique_ptr<engine::Scene> createScene();
+};
+
+class Play7 final : public ShaveScene {
+public:
+    Play7() : ShaveScene(kPlay7) {}
+    static std::unique_ptr<engine::Scene> createScene();
+};
+
+class Play11 final : public ShaveScene {
+public:
+    Play11() : ShaveScene(kPlay11) {}
+    static std::unique_ptr<engine::Scene> createScene();
+};
+
+class Play15 final : public ShaveScene {
+public:
+    Play15() : ShaveScene(kPlay15) {}
+    static std::unique_ptr<engine::Scene> createScene();
+};
+
+}  // namespace game

@@ -1,0 +1,201 @@
+#include "game/scenes/style/style_scene.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/actions.h"
+#include "engine/engine.h"
+#include "game/kit/animations.h"
+#include "game/kit/effects.h"
+#include "game/kit/store_keys.h"
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+
+constexpr Vec2 kCentre{320, 548};
+constexpr Vec2 kStarBurstAt{320, 498};
+constexpr Vec2 kLeftArrowAt{120, 138};
+constexpr Vec2 kRightArrowAt{520, 138};
+
+// Styles after the one in view wait off to the left, styles before it off
+// to the right, so the strip slides the way the arrow points.
+constexpr Vec2 kLaterWait{-960, 178};
+constexpr Vec2 kEarlierWait{960, 178};
+
+// A scroll step: both pictures slide for half a second, then rest for half
+// a second before the arrows take the next press. Leaving styles 9 and 11
+// to the right skips the rest, so those two steps are quicker.
+constexpr double kSlideSeconds = 0.5;
+constexpr double kRestSeconds = 0.5;
+constexpr std::array<int, 2> kQuickRightExits{9, 11};
+
+// The tap rectangle of a style in the strip: the chin and moustache band of
+// its face-sized picture.
+constexpr int kTapDx = 250;
+constexpr int kTapDy = 0;
+constexpr int kTapDw = -500;
+constexpr int kTapDh = -550;
+
+constexpr double kArrowPulseHalf = 0.3;
+
+// A style's rectangle is set only once it has come to rest in the strip;
+// until then it is empty and must not catch a touch on the origin itself.
+bool inRect(const engine::Rect& r, Vec2 p) { return r.width > 0 && r.height > 0 && r.contains(p); }
+
+engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, Vec2 at, int z) {
+    auto sprite = engine::Sprite::create(picture);
+    sprite->setPosition(at);
+    return parent->addChild(std::move(sprite), z);
+}
+
+void playEffect(const char* file) { engine::audio().playEffect(file); }
+
+}  // namespace
+
+StyleScene::StyleScene(const StyleVariant& variant)
+    : PlayScene(variant.sceneName), variant_(variant) {}
+
+bool StyleScene::build() {
+    if (!buildPrologue()) return false;
+    buildExitDialog();
+    buildNextButton();
+    leftArrow = buildArrow("c_left.png", "c_left_p.png", kLeftArrowAt, &StyleScene::onTouchScrollLeft);
+    leftArrow->setVisible(false);
+    rightArrow =
+        buildArrow("c_right.png", "c_right_p.png", kRightArrowAt, &StyleScene::onTouchScrollRight);
+    buildPictures();
+    buildStrip();
+    appliedBeard = addSprite(this, numbered(variant_.stylePrefix, 1), kCentre, 0);
+    appliedBeard->setVisible(false);
+    starBurst = addStarBurst(this, kStarBurstAt);
+    startBlink(eyesOpen, eyesClosed);
+    return true;
+}
+
+engine::Button* StyleScene::buildArrow(const char* normal, const char* pressed, Vec2 at,
+                                       void (StyleScene::*handler)(engine::Node*)) {
+    using namespace engine;
+    auto menu = Menu::create();
+    menu->setPosition(0, 0);
+    Button* arrow = menu->addButton(
+        Button::create(normal, pressed, [this, handler](Node* sender) { (this->*handler)(sender); }));
+    arrow->setPosition(at);
+    arrow->run(repeatForever(
+        sequence(scaleTo(kArrowPulseHalf, 1.0f), scaleTo(kArrowPulseHalf, 0.9f))));
+    addChild(std::move(menu), 25);
+    return arrow;
+}
+
+void StyleScene::buildPictures() {
+    const std::int64_t customerNumber = readCustomerNumber();
+    background = addSprite(this, "bg.jpg", kCentre, 0);
+    customer = addSprite(this, numbered(variant_.customerPrefix, customerNumber), kCentre, 0);
+    board = addSprite(this, "c_board.png", kCentre, 0);
+    light = addSprite(this, "c_light.png", kCentre, 0);
+    eyesOpen = addSprite(this, variant_.eyesOpen, kCentre, 0);
+    eyesClosed = addSprite(this, variant_.eyesClosed, kCentre, 1);
+    if (variant_.lips) {
+        afterShaveLips = addSprite(this, variant_.lips, kCentre, 0);
+        afterShaveLips->setVisible(variant_.lipsVisible);
+    }
+}
+
+void StyleScene::buildStrip() {
+    for (int i = 1; i <= styles(); ++i) {
+        stylePictures[i - 1] = addSprite(this, numbered(variant_.stylePrefix, i), kLaterWait, 0);
+        stylePictures[i - 1]->setVisible(false);
+    }
+    style(1)->setVisible(true);
+    style(1)->setPosition(stripCentre);
+    setStyleRect(1);
+}
+
+void StyleScene::setStyleRect(int number) {
+    styleRects[number - 1] = Animations::rectSize(style(number), kTapDx, kTapDy, kTapDw, kTapDh);
+}
+
+// Scrolling -------------------------------------------------------------------
+
+void StyleScene::onTouchScrollRight(engine::Node* sender) {
+    if (sender == nullptr || sender != rightArrow) return;
+    // Every press clicks and lets the next tap apply a style, even one that
+    // comes while the strip is still moving.
+    playEffect("m_menuClick.mp3");
+    isStyleApplied = false;
+    const int from = currentStyle;
+    if (isScrolling || from < 1 || from > styles() - 1) return;
+    const bool quick = std::find(kQuickRightExits.begin(), kQuickRightExits.end(), from) !=
+                       kQuickRightExits.end();
+    scrollTo(from + 1, kEarlierWait, !quick);
+    if (from == 1) leftArrow->setVisible(true);
+    if (from == styles() - 1) rightArrow->setVisible(false);
+}
+
+void StyleScene::onTouchScrollLeft(engine::Node* sender) {
+    if (sender == nullptr || sender != leftArrow) return;
+    playEffect("m_menuClick.mp3");
+    isStyleApplied = false;
+    const int from = currentStyle;
+    if (isScrolling || from < 2 || from > styles()) return;
+    scrollTo(from - 1, kLaterWait, true);
+    if (from == styles()) rightArrow->setVisible(true);
+    if (from == 2) leftArrow->setVisible(false);
+}
+
+void StyleScene::scrollTo(int to, Vec2 exitAt, bool outgoingWaits) {
+    using namespace engine;
+    const int from = currentStyle;
+    isScrolling = true;
+    style(to)->setVisible(true);
+    currentStyle = to;
+    // The arriving style's rectangle is taken wherever it is half a second
+    // after it came to rest: after a quick step the next one may already be
+    // carrying it away.
+    style(to)->run(sequence(moveTo(kSlideSeconds, stripCentre), delay(kRestSeconds),
+                            call([this, to] { setStyleRect(to); })));
+    std::vector<Action> leave;
+    leave.push_back(moveTo(kSlideSeconds, exitAt));
+    if (outgoingWaits) leave.push_back(delay(kRestSeconds));
+    leave.push_back(call([this, from] {
+        style(from)->setVisible(false);
+        isScrolling = false;
+    }));
+    style(from)->run(sequence(std::move(leave)));
+}
+
+// Choosing -------------------------------------------------------------------
+
+bool StyleScene::onTouchBegan(const engine::Touch& touch) {
+    for (int i = 0; i < styles() && !isStyleApplied; ++i) {
+        if (inRect(styleRects[i], touch.location)) applyStyle();
+    }
+    // Never claimed: the scene wants taps only, not strokes.
+    return false;
+}
+
+void StyleScene::applyStyle() {
+    // Whatever rectangle was hit, the style put on is the one in view or
+    // arriving.
+    appliedBeard->setVisible(true);
+    // Where the next button waits hidden, choosing a style is what lets the
+    // player go on.
+    if (!frame().nextShownAtStart) nextButton->setVisible(true);
+    isStyleApplied = true;
+    playEffect("m_adjust.mp3");
+    starFlash();
+    engine::store().setInt(kIdKey, currentStyle);
+    Animations::changetexture(appliedBeard, numbered(variant_.stylePrefix, currentStyle));
+}
+
+// The four customers ------------------------------------------------------------
+
+std::unique_ptr<engine::Scene> Play4::createScene() { return makeScene<Play4>("Play4"); }
+std::unique_ptr<engine::Scene> Play8::createScene() { return makeScene<Play8>("Play8"); }
+std::unique_ptr<engine::Scene> Play12::createScene() { return makeScene<Play12>("Play12"); }
+std::unique_ptr<engine::Scene> Play16::createScene() { return makeScene<Play16>("Play16"); }
+
+}  // namespace game

@@ -1,0 +1,113 @@
+#pragma once
+// The beard-style scenes: two arrows page through a strip of beard
+// pictures, one shown at a time; a tap on the shown beard puts it on the
+// customer's face and remembers its number for the final picture. The
+// strip is written once in StyleScene; each customer's scene is a thin
+// class over a constant table of what differs for him.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/geometry.h"
+#include "engine/menu.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "game/kit/scene_frame.h"
+
+namespace game {
+
+inline constexpr int kMaxStyles = 16;
+
+// Everything one customer's beard-style scene does differently.
+struct StyleVariant {
+    const char* sceneName;       // its row in the frame table, e.g. "Play8"
+    const char* customerPrefix;  // + customer number + ".png"
+    const char* eyesOpen;
+    const char* eyesClosed;
+    const char* lips;            // nullptr: this customer has no lips layer
+    bool lipsVisible;
+    const char* stylePrefix;     // + style number + ".png", in the strip and on the face
+    int styleCount;              // styles 1..styleCount, at most kMaxStyles
+};
+
+extern const StyleVariant kPlay4;
+extern const StyleVariant kPlay8;
+extern const StyleVariant kPlay12;
+extern const StyleVariant kPlay16;
+
+class StyleScene : public PlayScene {
+public:
+    explicit StyleScene(const StyleVariant& variant);
+
+    // The building step; false when the layer's own set-up fails.
+    bool build();
+
+    // The arrows' handlers; a sender other than their own arrow is ignored.
+    void onTouchScrollLeft(engine::Node* sender);
+    void onTouchScrollRight(engine::Node* sender);
+
+protected:
+    bool onTouchBegan(const engine::Touch& touch) override;
+
+private:
+    engine::Button* buildArrow(const char* normal, const char* pressed, engine::Vec2 at,
+                               void (StyleScene::*handler)(engine::Node*));
+    void buildPictures();
+    void buildStrip();
+    // One scroll step from currentStyle to `to`, the outgoing style leaving
+    // for `exitAt`.
+    void scrollTo(int to, engine::Vec2 exitAt, bool outgoingWaits);
+    void setStyleRect(int style);
+    void applyStyle();
+    int styles() const { return variant_.styleCount; }
+    engine::Sprite* style(int number) const { return stylePictures[number - 1]; }
+
+    const StyleVariant& variant_;
+
+protected:
+    // The scene's state, in the words the game uses for it.
+    engine::Sprite* background = nullptr;
+    engine::Sprite* customer = nullptr;
+    engine::Sprite* eyesOpen = nullptr;
+    engine::Sprite* eyesClosed = nullptr;
+    engine::Sprite* afterShaveLips = nullptr;  // the lips layer, when the customer has one
+    engine::Sprite* board = nullptr;
+    std::array<engine::Sprite*, kMaxStyles> stylePictures{};  // element i-1 holds style i
+    engine::Sprite* appliedBeard = nullptr;
+    engine::Vec2 stripCentre{320, 178};
+    std::array<engine::Rect, kMaxStyles> styleRects{};
+    std::int32_t currentStyle = 1;
+    bool isScrolling = false;
+    bool isStyleApplied = false;
+    engine::Sprite* light = nullptr;
+    engine::Button* leftArrow = nullptr;
+    engine::Button* rightArrow = nullptr;
+};
+
+class Play4 final : public StyleScene {
+public:
+    Play4() : StyleScene(kPlay4) {}
+    static std::unique_ptr<engine::Scene> createScene();
+};
+
+class Play8 final : public StyleScene {
+public:
+    Play8() : StyleScene(kPlay8) {}
+    static std::unique_ptr<engine::Scene> createScene();
+};
+
+class Play12 final : public StyleScene {
+public:
+    Play12() : StyleScene(kPlay12) {}
+    static std::unique_ptr<engine::Scene> createScene();
+};
+
+class Play16 final : public StyleScene {
+public:
+    Play16() : StyleScene(kPlay16) {}
+    static std::unique_ptr<engine::Scene> createScene();
+};
+
+}  // namespace game

@@ -1,0 +1,451 @@
+#include "game/scenes/wash/wash_scene.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/actions.h"
+#include "engine/engine.h"
+#include "game/kit/animations.h"
+#include "game/kit/effects.h"
+#include "game/kit/host_messages.h"
+#include "game/kit/store_keys.h"
+#include "game/kit/tools.h"
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+
+constexpr Vec2 kCentre{320, 548};
+constexpr Vec2 kStarBurstAt{320, 528};
+
+// Where the tools wait before they slide in, and how long they take.
+constexpr Vec2 kShampooStart{760, 148};
+constexpr Vec2 kShowerStart{1160, -2};
+constexpr Vec2 kTowelStart{960, 128};
+constexpr double kOpeningMoveSeconds = 2.0;
+
+// The spray leaves the shower head at this pixel of the shower picture.
+constexpr Vec2 kSprayAt{20, 708};
+
+// How a held tool sits against the finger, so the finger does not hide it.
+constexpr float kShampooLift = 30;
+constexpr float kShowerDrop = -200;
+constexpr float kTowelLift = 25;
+
+// The squeeze: the bottle tilts over each stop while its drop falls.
+constexpr float kTiltDegrees = -30;
+constexpr double kTiltSeconds = 0.3;
+constexpr float kDropFall = 20;
+constexpr double kDropFallSeconds = 1.0;
+constexpr Vec2 kBottleExit{960, 548};
+
+// The hint arrow swings towards the head between these points.
+constexpr Vec2 kArrowFrom{300, 448};
+constexpr Vec2 kArrowTo{380, 458};
+
+// Where finished tools leave the screen.
+constexpr Vec2 kShowerExit{960, 248};
+constexpr Vec2 kTowelExit{960, 548};
+
+// Levels: the foam is in once every level is above this, rinsed once every
+// level is at most the other; the towel takes a fixed bite of one part.
+constexpr int kFoamInAbove = 219;
+constexpr int kRinsedAtMost = 20;
+constexpr int kTowelStep = 10;
+constexpr int kFull = 255;
+
+constexpr double kAvailablePulseHalf = 0.3;
+constexpr double kTintSeconds = 0.5;
+constexpr double kWaterFadeSeconds = 0.5;
+
+// A rectangle is still at the origin with no size until the tools have
+// arrived home; until then it must not catch a touch on the origin itself.
+bool inRect(const engine::Rect& r, Vec2 p) { return r.width > 0 && r.height > 0 && r.contains(p); }
+
+engine::Sprite* addSprite(engine::Node* layer, const std::string& picture, Vec2 at, int z) {
+    auto sprite = engine::Sprite::create(picture);
+    sprite->setPosition(at);
+    return layer->addChild(std::move(sprite), z);
+}
+
+void playEffect(const char* file, bool loop = false) { engine::audio().playEffect(file, loop); }
+void stopEffects() { engine::audio().stopAllEffects(); }
+
+}  // namespace
+
+WashScene::WashScene(const WashVariant& variant)
+    : PlayScene(variant.sceneName), variant_(variant), showerHome(variant.showerHome),
+      dropStarts(variant.dropStarts) {}
+
+bool WashScene::build() {
+    if (!buildPrologue()) return false;
+    buildExitDialog();
+    buildNextButton();
+    customerNumber = readCustomerNumber();
+    buildPictures();
+    buildTools();
+    buildParts();
+    arrow = addSprite(this, "c_arrow.png", kArrowFrom, 5);
+    arrow->setVisible(false);
+    starBurst = addStarBurst(this, kStarBurstAt);
+    startBlink(eyesOpen, eyesClosed);
+    startOpeningMoves();
+    return true;
+}
+
+void WashScene::buildPictures() {
+    const std::string customerPicture = variant_.customerFixed
+                                            ? std::string(variant_.customerFixed)
+                                            : numbered(variant_.customerPrefix, customerNumber);
+    addSprite(this, "bg.jpg", kCentre, 0);
+    customer = addSprite(this, customerPicture, kCentre, 0);
+    board = addSprite(this, "c_board.png", kCentre, 0);
+    light = addSprite(this, "c_light.png", kCentre, 0);
+    eyesOpen = addSprite(this, variant_.eyesOpen, kCentre, 0);
+    eyesClosed = addSprite(this, variant_.eyesClosed, kCentre, 1);
+    if (variant_.lips.picture) {
+        afterShaveLips = addSprite(this, variant_.lips.picture, variant_.lips.position, 0);
+        afterShaveLips->setVisible(variant_.lipsVisible);
+    }
+    beardPicture = addSprite(this, variant_.beard, kCentre, 0);
+}
+
+void WashScene::buildTools() {
+    shampooBottle = addSprite(this, "c_shampoo.png", kShampooStart, 6);
+    shower = addSprite(this, "c_shower.png", kShowerStart, 5);
+    auto spray = engine::ParticleSystem::fromFile("particle_texture.plist");
+    spray->setPosition(kSprayAt);
+    showerSpray = shower->addChild(std::move(spray), -1);
+    showerSpray->setVisible(false);
+    towel = addSprite(this, "c_towel.png", kTowelStart, 1);
+}
+
+void WashScene::buildParts() {
+    for (int k = 0; k < parts(); ++k) {
+        shampooDrops[k] = addSprite(this, "c_shampoo_drop.png", dropStarts[k], 4);
+        shampooDrops[k]->setVisible(false);
+    }
+    for (int k = 0; k < parts(); ++k) {
+        foamParts[k] = addSprite(this, numbered(variant_.foamPrefix, k + 1), variant_.foamPosition,
+                                 k + 1);
+        foamParts[k]->setOpacity(0);
+    }
+    for (int k = 0; k < parts(); ++k) {
+        waterDrops[k] = addSprite(this, variant_.water[k].picture, variant_.water[k].position, 0);
+        if (variant_.waterReveal == WaterReveal::fadeIn) {
+            waterDrops[k]->setOpacity(0);
+        } else {
+            waterDrops[k]->setVisible(false);
+        }
+    }
+}
+
+void WashScene::startOpeningMoves() {
+    using namespace engine;
+    auto arriveAt = [this](Vec2 home) {
+        return sequence(moveTo(kOpeningMoveSeconds, home), call([this] { computeHitRects(); }));
+    };
+    shampooBottle->run(arriveAt(shampooHome));
+    pulse(shampooBottle, kAvailablePulseHalf);
+    shower->run(arriveAt(showerHome));
+    greyOut(shower);
+    greyOut(towel);
+    towel->run(arriveAt(towelHome));
+}
+
+void WashScene::computeHitRects() {
+    shampooRect = shampooBottle->boundingBox();
+    towelRect = towel->boundingBox();
+    showerRect = shower->boundingBox();
+    for (int k = 0; k < parts(); ++k) {
+        const Insets& in = variant_.foamInsets[k];
+        foamRects[k] = Animations::rectSize(foamParts[k], in.dx, in.dy, in.dw, in.dh);
+    }
+    const Insets& head = variant_.headInsets;
+    headRect = Animations::rectSize(beardPicture, head.dx, head.dy, head.dw, head.dh);
+}
+
+// Touches -----------------------------------------------------------------
+
+bool WashScene::onTouchBegan(const engine::Touch& touch) {
+    if (!slotMessageSent) {
+        privateMessage("showSlotB");
+        slotMessageSent = true;
+    }
+    const Vec2 p = touch.location;
+    if (canPickShampoo(p)) {
+        pickShampoo();
+    } else if (canStartRubbing(p)) {
+        startRubbing();
+    } else if (canPickShower(p)) {
+        pickShower();
+    } else if (canPickTowel(p)) {
+        pickTowel();
+    }
+    return true;
+}
+
+void WashScene::onTouchMoved(const engine::Touch& touch) {
+    const Vec2 p = touch.location;
+    if (isShampooActive) {
+        moveShampoo(p);
+    } else if (isRubbing) {
+        rub(p);
+    } else if (isShowerActive) {
+        moveShower(p);
+    } else if (isTowelActive) {
+        moveTowel(p);
+    }
+}
+
+void WashScene::onTouchEnded(const engine::Touch&) {
+    if (!(isShampooActive || isRubbing || isShowerActive || isTowelActive)) return;
+    stopEffects();
+    isBusy = false;
+    if (isShampooActive) {
+        isShampooActive = false;
+        putHome(shampooBottle, shampooHome);
+    } else if (isRubbing) {
+        isRubbing = false;
+        startHintLoop();
+    } else if (isShowerActive) {
+        showerSpray->setVisible(false);
+        isShowerActive = false;
+        putHome(shower, showerHome);
+    } else {
+        isTowelActive = false;
+        putHome(towel, towelHome);
+    }
+}
+
+// Pick-up rules -------------------------------------------------------------
+
+bool WashScene::canPickShampoo(Vec2 p) const {
+    return inRect(shampooRect, p) && !isShampooActive && !isShampooDone && !isBusy;
+}
+
+bool WashScene::canStartRubbing(Vec2 p) const {
+    return inRect(headRect, p) && !isRubbing && !isFoamDone && !isBusy && isShampooDone;
+}
+
+bool WashScene::canPickShower(Vec2 p) const {
+    return inRect(showerRect, p) && !isShowerActive && !isShowerDone && !isBusy && isFoamDone;
+}
+
+bool WashScene::canPickTowel(Vec2 p) const {
+    return inRect(towelRect, p) && !isTowelActive && !isTowelDone && !isBusy && isShowerDone;
+}
+
+void WashScene::pickShampoo() {
+    playEffect("m_select.mp3");
+    isBusy = true;
+    isShampooActive = true;
+    pickUp(shampooBottle);
+}
+
+void WashScene::startRubbing() {
+    playEffect("m_select.mp3");
+    isStrokeSoundOn = false;
+    arrow->setVisible(false);
+    arrow->stopAllActions();
+    isBusy = true;
+    isRubbing = true;
+}
+
+void WashScene::pickShower() {
+    playEffect("m_select.mp3");
+    playEffect("m_shower.mp3", true);
+    showerSpray->setVisible(true);
+    isBusy = true;
+    isShowerActive = true;
+    pickUp(shower);
+}
+
+void WashScene::pickTowel() {
+    playEffect("m_select.mp3");
+    isStrokeSoundOn = false;
+    isBusy = true;
+    isTowelActive = true;
+    pickUp(towel);
+}
+
+// Moves ----------------------------------------------------------------------
+
+void WashScene::moveShampoo(Vec2 p) {
+    shampooBottle->setPosition(p.x, p.y + kShampooLift);
+    if (!inRect(foamRects[0], p)) return;
+    // The bottle leaves the finger and squeezes on its own; the scene stays
+    // busy until its last drop has fallen.
+    isShampooActive = false;
+    if (variant_.selectBeforeSqueeze) playEffect("m_select.mp3");
+    squeeze();
+}
+
+void WashScene::rub(Vec2 p) {
+    if (!inRect(headRect, p)) return;
+    if (!isStrokeSoundOn) {
+        isStrokeSoundOn = true;
+        playEffect("m_comb.mp3", true);
+    }
+    arrow->setVisible(false);
+    stepFoamLevels(variant_.levelStep);
+    if (everyLevel([](int level) { return level > kFoamInAbove; })) foamDone();
+}
+
+void WashScene::moveShower(Vec2 p) {
+    shower->setPosition(p.x, p.y + kShowerDrop);
+    if (!inRect(headRect, p)) return;
+    arrow->setVisible(false);
+    for (int k = 0; k < parts(); ++k) shampooDrops[k]->setVisible(false);
+    stepFoamLevels(-variant_.levelStep);
+    if (everyLevel([](int level) { return level <= kRinsedAtMost; })) showerDone();
+}
+
+void WashScene::moveTowel(Vec2 p) {
+    towel->setPosition(p.x, p.y + kTowelLift);
+    // One point may lie in two parts and wipes both, in order. Once the last
+    // part is dry the towel has left the hand, and the rest of the move must
+    // not finish the stage a second time.
+    for (int k = 0; k < parts() && isTowelActive; ++k) {
+        if (inRect(foamRects[k], p)) wipePart(k);
+    }
+}
+
+void WashScene::wipePart(int k) {
+    if (!isStrokeSoundOn) {
+        isStrokeSoundOn = true;
+        playEffect("m_towel.mp3");
+    }
+    partLevels[k] -= kTowelStep;
+    waterDrops[k]->setOpacity(levelOpacity(partLevels[k]));
+    if (partLevels[k] > kRinsedAtMost) return;
+    // A dry part ends the stroke's sound, so the next wet part starts it again
+    // (on a part already dry it starts and stops in the same move).
+    isStrokeSoundOn = false;
+    stopEffects();
+    partLevels[k] = 0;
+    waterDrops[k]->setOpacity(0);
+    if (everyLevel([](int level) { return level == 0; })) towelDone();
+}
+
+void WashScene::setFoamLevels(int level) {
+    for (int k = 0; k < parts(); ++k) {
+        partLevels[k] = level;
+        foamParts[k]->setOpacity(levelOpacity(level));
+    }
+}
+
+void WashScene::stepFoamLevels(int delta) {
+    for (int k = 0; k < parts(); ++k) {
+        partLevels[k] += delta;
+        foamParts[k]->setOpacity(levelOpacity(partLevels[k]));
+    }
+}
+
+bool WashScene::everyLevel(bool (*test)(int level)) const {
+    for (int k = 0; k < parts(); ++k) {
+        if (!test(partLevels[k])) return false;
+    }
+    return true;
+}
+
+// The squeeze and the hint -------------------------------------------------------
+
+void WashScene::squeeze() {
+    using namespace engine;
+    std::vector<Action> steps;
+    for (int k = 0; k < parts(); ++k) {
+        steps.push_back(moveTo(variant_.stopMoveSeconds, variant_.bottleStops[k]));
+        steps.push_back(rotateTo(kTiltSeconds, kTiltDegrees));
+        steps.push_back(call([this, k] { dropShampoo(k); }));
+        steps.push_back(rotateTo(kTiltSeconds, 0));
+    }
+    steps.push_back(moveTo(variant_.exitMoveSeconds, kBottleExit));
+    steps.push_back(call([this] { shampooFinished(); }));
+    shampooBottle->run(sequence(std::move(steps)));
+}
+
+void WashScene::dropShampoo(int k) {
+    engine::Sprite* drop = shampooDrops[k];
+    drop->setVisible(true);
+    drop->setPosition(dropStarts[k]);
+    drop->run(engine::moveTo(kDropFallSeconds, dropStarts[k] + Vec2{0, -kDropFall}));
+    playEffect("m_drop.mp3");
+}
+
+void WashScene::startHintLoop() {
+    using namespace engine;
+    arrow->run(repeatForever(
+        sequence(moveTo(1.0, kArrowFrom), engine::show(), moveTo(1.0, kArrowTo))));
+}
+
+// Stage ends ------------------------------------------------------------------
+
+void WashScene::shampooFinished() {
+    playEffect("adjust.mp3");
+    starFlash();
+    isShampooDone = true;
+    isBusy = false;
+    startHintLoop();
+}
+
+void WashScene::foamDone() {
+    stopEffects();
+    isStrokeSoundOn = false;
+    arrow->setVisible(false);
+    arrow->stopAllActions();
+    setFoamLevels(kFull);
+    isFoamDone = true;
+    isBusy = false;
+    isRubbing = false;
+    pulse(shower, kAvailablePulseHalf);
+    shower->run(engine::tintTo(kTintSeconds, kWhite));
+    starFlash();
+    playEffect("adjust.mp3");
+}
+
+void WashScene::showerDone() {
+    stopEffects();
+    setFoamLevels(0);
+    showerSpray->setVisible(false);
+    isShowerActive = false;
+    isBusy = false;
+    isShowerDone = true;
+    for (int k = 0; k < parts(); ++k) {
+        if (variant_.waterReveal == WaterReveal::fadeIn) {
+            waterDrops[k]->run(engine::fadeIn(kWaterFadeSeconds));
+        } else {
+            waterDrops[k]->setVisible(true);
+        }
+        partLevels[k] = kFull;
+    }
+    pulse(towel, kAvailablePulseHalf);
+    towel->run(engine::tintTo(kTintSeconds, kWhite));
+    shower->run(engine::moveTo(2.0, kShowerExit));
+    starFlash();
+    playEffect("adjust.mp3");
+}
+
+void WashScene::towelDone() {
+    stopEffects();
+    isTowelDone = true;
+    isBusy = false;
+    isTowelActive = false;
+    towel->run(engine::moveTo(1.0, kTowelExit));
+    if (isShampooDone && isShowerDone && isTowelDone) {
+        nextButton->setVisible(true);
+        playEffect("adjust.mp3");
+        starFlash();
+    }
+}
+
+// The four customers ------------------------------------------------------------
+
+std::unique_ptr<engine::Scene> Play1::createScene() { return makeScene<Play1>("Play1"); }
+std::unique_ptr<engine::Scene> Play5::createScene() { return makeScene<Play5>("Play5"); }
+std::unique_ptr<engine::Scene> Play9::createScene() { return makeScene<Play9>("Play9"); }
+std::unique_ptr<engine::Scene> Play13::createScene() { return makeScene<Play13>("Play13"); }
+
+}  // namespace game

@@ -1,0 +1,198 @@
+#pragma once
+// The wash scenes: shampoo that squeezes its drops by itself, rubbing the
+// foam in with a finger, rinsing it off with the shower, drying each part
+// with the towel. The stages are written once in WashScene; each customer's
+// scene is a thin class over a constant table of what differs for him.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/geometry.h"
+#include "engine/node.h"
+#include "engine/particles.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "game/kit/scene_frame.h"
+
+namespace game {
+
+// Four insets for Animations::rectSize: left edge in, bottom edge up, width
+// and height change.
+struct Insets {
+    int dx = 0;
+    int dy = 0;
+    int dw = 0;
+    int dh = 0;
+};
+
+struct PlacedPicture {
+    const char* picture = nullptr;
+    engine::Vec2 position;
+};
+
+// How the water layers appear when the shower is done.
+enum class WaterReveal {
+    fadeIn,  // they wait at opacity 0 and fade in over 0.5 s
+    popUp,   // they wait hidden at full opacity and show at once
+};
+
+inline constexpr int kMaxWashParts = 4;
+
+// Everything one customer's wash scene does differently. Arrays hold
+// `partCount` used entries.
+struct WashVariant {
+    const char* sceneName;  // its row in the frame table, e.g. "Play5"
+
+    // Pictures and layout.
+    const char* customerPrefix;   // + customer number + ".png"
+    const char* customerFixed;    // one picture whoever the customer is, or nullptr
+    const char* eyesOpen;
+    const char* eyesClosed;
+    PlacedPicture lips;           // picture nullptr: the scene has no lips layer
+    bool lipsVisible;
+    const char* beard;
+    const char* foamPrefix;       // + part number + ".png"
+    engine::Vec2 foamPosition;
+    int partCount;                // foam layers, water layers, drops, levels: 3 or 4
+    std::array<PlacedPicture, kMaxWashParts> water;
+    WaterReveal waterReveal;
+    std::array<engine::Vec2, kMaxWashParts> dropStarts;
+    engine::Vec2 showerHome;
+
+    // Hit rectangles: one per foam layer, and the head on the beard layer.
+    std::array<Insets, kMaxWashParts> foamInsets;
+    Insets headInsets;
+
+    // The squeeze: one stop and one drop per part, then off to the right.
+    bool selectBeforeSqueeze;     // "m_select.mp3" as the bottle first touches the head
+    std::array<engine::Vec2, kMaxWashParts> bottleStops;
+    double stopMoveSeconds;
+    double exitMoveSeconds;
+
+    // How much one rubbing move raises, and one shower move lowers, each level.
+    int levelStep;
+};
+
+extern const WashVariant kPlay1;
+extern const WashVariant kPlay5;
+extern const WashVariant kPlay9;
+extern const WashVariant kPlay13;
+
+class WashScene : public PlayScene {
+public:
+    explicit WashScene(const WashVariant& variant);
+
+    // The building step; false when the layer's own set-up fails.
+    bool build();
+
+protected:
+    bool onTouchBegan(const engine::Touch& touch) override;
+    void onTouchMoved(const engine::Touch& touch) override;
+    void onTouchEnded(const engine::Touch& touch) override;
+
+private:
+    void buildPictures();
+    void buildTools();
+    void buildParts();
+    void startOpeningMoves();
+    void computeHitRects();
+    int parts() const { return variant_.partCount; }
+
+    // Pick-up rules, tried in this order; the first that holds is applied.
+    bool canPickShampoo(engine::Vec2 p) const;
+    bool canStartRubbing(engine::Vec2 p) const;
+    bool canPickShower(engine::Vec2 p) const;
+    bool canPickTowel(engine::Vec2 p) const;
+    void pickShampoo();
+    void startRubbing();
+    void pickShower();
+    void pickTowel();
+
+    // What a move does with what is in hand.
+    void moveShampoo(engine::Vec2 p);
+    void rub(engine::Vec2 p);
+    void moveShower(engine::Vec2 p);
+    void moveTowel(engine::Vec2 p);
+    void wipePart(int k);
+
+    void squeeze();
+    void dropShampoo(int k);
+    void startHintLoop();
+    void setFoamLevels(int level);
+    void stepFoamLevels(int delta);
+    bool everyLevel(bool (*test)(int level)) const;
+
+    void shampooFinished();
+    void foamDone();
+    void showerDone();
+    void towelDone();
+
+    const WashVariant& variant_;
+
+protected:
+    // The scene's state, in the words the game uses for it.
+    bool slotMessageSent = false;
+    engine::Sprite* customer = nullptr;
+    engine::Sprite* eyesOpen = nullptr;
+    engine::Sprite* eyesClosed = nullptr;
+    engine::Sprite* afterShaveLips = nullptr;  // the lips layer, when the customer has one
+    engine::Sprite* board = nullptr;
+    engine::Sprite* light = nullptr;
+    engine::Sprite* shampooBottle = nullptr;
+    engine::Vec2 shampooHome{120, 148};
+    engine::Rect shampooRect;
+    bool isShampooActive = false;
+    bool isShampooDone = false;
+    engine::Sprite* towel = nullptr;
+    engine::Vec2 towelHome{520, 128};
+    engine::Rect towelRect;
+    bool isTowelActive = false;
+    bool isTowelDone = false;
+    engine::Sprite* shower = nullptr;
+    engine::Vec2 showerHome;
+    engine::Rect showerRect;
+    bool isShowerActive = false;
+    bool isShowerDone = false;
+    std::array<engine::Sprite*, kMaxWashParts> shampooDrops{};
+    engine::Sprite* beardPicture = nullptr;
+    engine::Rect headRect;
+    bool isRubbing = false;
+    bool isFoamDone = false;
+    std::array<engine::Sprite*, kMaxWashParts> foamParts{};
+    std::array<engine::Sprite*, kMaxWashParts> waterDrops{};
+    engine::Sprite* arrow = nullptr;
+    std::array<engine::Rect, kMaxWashParts> foamRects{};
+    std::array<int, kMaxWashParts> partLevels{};
+    engine::ParticleSystem* showerSpray = nullptr;
+    std::array<engine::Vec2, kMaxWashParts> dropStarts{};
+    std::int64_t customerNumber = 0;
+    bool isStrokeSoundOn = false;
+    bool isBusy = false;
+};
+
+class Play1 final : public WashScene {
+public:
+    Play1() : WashScene(kPlay1) {}
+    static std::unique_ptr<engine::Scene> createScene();
+};
+
+class Play5 final : public WashScene {
+public:
+    Play5() : WashScene(kPlay5) {}
+    static std::unique_ptr<engine::Scene> createScene();
+};
+
+class Play9 final : public WashScene {
+public:
+    Play9() : WashScene(kPlay9) {}
+    static std::unique_ptr<engine::Scene> createScene();
+};
+
+class Play13 final : public WashScene {
+public:
+    Play13() : WashScene(kPlay13) {}
+    static std::unique_ptr<engine::Scene> createScene();
+};
+
+}  // namespace game

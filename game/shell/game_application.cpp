@@ -1,0 +1,56 @@
+#include "game/shell/game_application.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "game/kit/scene_map.h"
+#include "game/shell/splash_scene.h"
+
+namespace game {
+
+int musicState = 1;
+
+int getMusicState() { return musicState; }
+void setMusicState(int value) { musicState = value; }
+
+GameApplication::GameApplication() { musicState = 1; }
+
+bool GameApplication::onLaunched() {
+    engine::Engine& eng = engine::get();
+    eng.setFrameStatsVisible(false);
+    eng.setDesignResolution({640, 1096}, engine::ResolutionPolicy::ShowAll);
+    eng.setFrameInterval(1.0 / 60.0);
+
+    std::unique_ptr<engine::Scene> first;
+    if (!firstScene_.empty()) {
+        first = createSceneNamed(firstScene_);
+        if (!first) eng.log("start-up: no scene named " + firstScene_ + ", showing the splash");
+    }
+    if (!first) first = SplashScene::createScene();
+    eng.director().run(std::move(first));
+    return true;
+}
+
+void GameApplication::onBackground() { engine::get().stopLoop(); }
+
+void GameApplication::onForeground() { engine::get().startLoop(); }
+
+namespace {
+void logNativeStart() {
+    const char* line = "barbershop: native start";
+    if (engine::isInstalled()) {
+        engine::log(line);
+    } else {
+        std::fprintf(stderr, "%s\n", line);
+    }
+}
+}  // namespace
+
+GameApplication& nativeStart() {
+    static const bool logged = (logNativeStart(), true);
+    static GameApplication application;
+    (void)logged;
+    return application;
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "game/shell/splash_scene.h"
+
+#include "engine/actions.h"
+#include "engine/engine.h"
+#include "game/kit/scene_frame.h"
+
+namespace game {
+
+engine::Sprite* spritebg = nullptr;
+
+namespace {
+constexpr engine::Vec2 kCentre{320, 548};
+constexpr double kHoldSeconds = 1.5;
+constexpr double kFadeToHome = 0.8;
+}  // namespace
+
+std::unique_ptr<engine::Scene> SplashScene::createScene() {
+    return makeScene<SplashScene>("SplashScene");
+}
+
+bool SplashScene::build() {
+    using namespace engine;
+    if (!Layer::init()) return false;
+    spritebg = addChild(Sprite::create("Splash.jpg"), 1);
+    spritebg->setPosition(kCentre);
+    // A move to where it already is: the hold before the home scene.
+    spritebg->run(sequence(moveTo(kHoldSeconds, kCentre), call([] { handOverTo("Home", kFadeToHome); })));
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,136 @@
+#include "host/desktop/program.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/sdl/sdl_engine.h"
+#include "game/kit/scene_map.h"
+#include "game/shell/game_application.h"
+#include "host/desktop/command_line.h"
+#include "host/desktop/host_output.h"
+#include "host/desktop/paths.h"
+#include "host/desktop/replay.h"
+#include "host/desktop/script.h"
+
+#ifndef BARBERSHOP_VERSION
+#error "BARBERSHOP_VERSION is set by the build"
+#endif
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isFolder(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+// The assets folder to use, or "" after saying where it looked.
+std::string findAssets(const std::string& given) {
+    if (!given.empty()) {
+        if (isFolder(given)) return given;
+        printError("no assets folder at " + given);
+        return {};
+    }
+    auto candidates = defaultAssetFolders(executableDir());
+    for (const auto& folder : candidates) {
+        if (isFolder(folder)) return folder;
+    }
+    std::string places;
+    for (const auto& folder : candidates) places += "\n  " + folder;
+    printError("no assets folder; looked in:" + places +
+               "\nbuild the 'assets' target or give --assets DIR");
+    return {};
+}
+
+// Makes the trace file now, so a typo in its folder stops the run before
+// anything is played rather than losing the trace silently.
+bool traceWritable(const std::string& path) {
+    if (path.empty()) return true;
+    std::ofstream probe(path, std::ios::trunc);
+    if (probe) return true;
+    printError("cannot write the trace " + path);
+    return false;
+}
+
+bool dataFolderReady(const std::string& path) {
+    if (path.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (isFolder(path)) return true;
+    printError("cannot make the data folder " + path + (ec ? ": " + ec.message() : ""));
+    return false;
+}
+
+int headless(CommandLine options) {
+    std::ifstream in(options.scriptPath);
+    if (!in) {
+        printError("cannot read the script " + options.scriptPath);
+        return kExitUsage;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    ScriptResult script = parseScript(text.str(), options.scriptPath);
+    if (!script.ok()) {
+        for (const auto& error : script.errors) std::fprintf(stderr, "%s\n", error.c_str());
+        return kExitUsage;
+    }
+    if (!dataFolderReady(options.dataDir) || !traceWritable(options.tracePath)) {
+        return kExitMissing;
+    }
+    return runReplay(options, script.commands);
+}
+
+int windowed(const CommandLine& options) {
+    engine::sdl::WindowOptions window;
+    window.assetsDir = options.assetsDir;
+    window.dataDir = options.dataDir;
+    window.tracePath = options.tracePath;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    window.iconPath = (fs::path(options.assetsDir) / "icon_64.png").string();
+    window.screenshotDir = screenshotFolder();
+    window.onEvent = [](const engine::CoreEvent& event) { printEvent(event); };
+    window.onError = [](const std::string& message) { printError(message); };
+    if (!dataFolderReady(options.dataDir) || !traceWritable(options.tracePath)) {
+        return kExitMissing;
+    }
+    int status =
+        engine::sdl::runWindowed(window, [&](engine::EngineCore& core) -> engine::Application& {
+            for (const auto& setting : options.settings) {
+                core.store().setInt(setting.key, setting.value);
+            }
+            game::GameApplication& app = game::nativeStart();
+            if (!options.scene.empty()) app.setFirstScene(options.scene);
+            return app;
+        });
+    return status == 0 ? kExitOk : kExitMissing;
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& args) {
+    CommandLineResult parsed = parseCommandLine(args, game::sceneNames());
+    if (!parsed.ok()) {
+        printError(parsed.error + "\n(barbershop --help lists the options)");
+        return kExitUsage;
+    }
+    CommandLine options = parsed.options;
+    if (options.mode == Mode::Help) {
+        std::fputs(usageText().c_str(), stdout);
+        return kExitOk;
+    }
+    if (options.mode == Mode::Version) {
+        std::printf("barbershop %s\n", BARBERSHOP_VERSION);
+        return kExitOk;
+    }
+    options.assetsDir = findAssets(options.assetsDir);
+    if (options.assetsDir.empty()) return kExitMissing;
+    return options.mode == Mode::Headless ? headless(options) : windowed(options);
+}
+
+}  // namespace host

@@ -1,0 +1,241 @@
+// The scene runner: fades, what happens to input and to requests while a
+// hand-over is under way, when the old scene goes, and the frame loop.
+
+#include "engine/actions.h"
+#include "engine/sprite.h"
+#include "engine_test_support.h"
+#include "recording_renderer.h"
+
+namespace engine_tests {
+namespace {
+
+using namespace engine;
+
+// A scene that says when it is released, with a node that moves 1 point a
+// frame and a listener that records touches.
+struct Tracked {
+    std::unique_ptr<Scene> scene;
+    Scene* raw = nullptr;
+    Node* mover = nullptr;
+};
+
+class DirectorTest : public EngineTest {
+protected:
+    Tracked make(const std::string& name) {
+        Tracked t;
+        t.scene = std::make_unique<Scene>(name);
+        t.raw = t.scene.get();
+        struct Watch final : Node {
+            std::vector<std::string>* released;
+            std::string name;
+            ~Watch() override { released->push_back(name); }
+        };
+        auto watch = std::make_unique<Watch>();
+        watch->released = &released;
+        watch->name = name;
+        t.raw->addChild(std::move(watch));
+        t.mover = t.raw->addChild(std::make_unique<Node>());
+        t.mover->run(moveTo(10.0, {600, 0}));
+        TouchListener l;
+        l.began = [this, name](const Touch&) {
+            touches.push_back(name + " began");
+            return true;
+        };
+        l.ended = [this, name](const Touch&) { touches.push_back(name + " ended"); };
+        t.raw->addTouchListener(l);
+        t.raw->addKeyListener([this, name](Key) { touches.push_back(name + " key"); });
+        return t;
+    }
+    std::vector<std::string> released;
+    std::vector<std::string> touches;
+};
+
+TEST_F(DirectorTest, AFadeAnimatesBothScenesThenReleasesTheOldOne) {
+    Tracked a = make("A");
+    Tracked b = make("B");
+    eng().director().run(std::move(a.scene));
+    eng().frames(10);
+    eng().director().replace(std::move(b.scene), 1.0);
+    EXPECT_FALSE(eng().director().isFading());  // it starts at the end of the frame
+    eng().frame();
+    EXPECT_TRUE(eng().director().isFading());
+    EXPECT_EQ(eng().director().runningScene(), b.raw);
+    EXPECT_NEAR(a.mover->position().x, 11 * 1.0, 1e-3);
+    EXPECT_EQ(b.mover->position().x, 0);
+    eng().frames(59);
+    EXPECT_TRUE(released.empty());
+    EXPECT_NEAR(a.mover->position().x, 70, 1e-3);  // still moving in the last frame of the fade
+    EXPECT_NEAR(b.mover->position().x, 59, 1e-3);
+    eng().frame();
+    EXPECT_EQ(released, (std::vector<std::string>{"A"}));
+    EXPECT_FALSE(eng().director().isFading());
+}
+
+TEST_F(DirectorTest, TheOldSceneGoesToBlackThenTheNewOneComesFromBlack) {
+    makeSolid("a.png", 10, 10);
+    makeSolid("b.png", 10, 10);
+    eng().director().run(std::make_unique<Scene>("A"));
+    eng().director().runningScene()->addChild(Sprite::create("a.png"));
+    auto b = std::make_unique<Scene>("B");
+    b->addChild(Sprite::create("b.png"));
+    eng().director().replace(std::move(b), 1.0);
+    eng().frame();
+    struct Step {
+        int frames;
+        std::string shows;
+        int black;
+    };
+    const Step steps[] = {{0, "a.png", 0},   {15, "a.png", 128}, {14, "a.png", 247},
+                          {2, "b.png", 247}, {15, "b.png", 119}, {14, "b.png", 0}};
+    eng().setFrameStatsVisible(false);
+    for (const Step& s : steps) {
+        eng().frames(s.frames);
+        RecordingRenderer r;
+        eng().core().render(r);
+        EXPECT_EQ(r.files(), (std::vector<std::string>{s.shows})) << eng().frameCount();
+        EXPECT_NEAR(r.fadeOpacity(), s.black, 1) << eng().frameCount();
+    }
+}
+
+TEST_F(DirectorTest, AReplacementAskedWhileOneIsUnderWayIsDroppedAndLogged) {
+    Tracked a = make("A");
+    eng().director().run(std::move(a.scene));
+    Tracked b = make("B");
+    Tracked c = make("C");
+    eng().director().replace(std::move(b.scene), 1.0);
+    eng().director().replace(std::move(c.scene), 1.0);  // same frame: a second request
+    EXPECT_EQ(released, (std::vector<std::string>{"C"}));
+    eng().frames(30);
+    Tracked d = make("D");
+    a.mover->run(
+        call([&] { eng().director().replace(std::move(d.scene), 0.5); }));  // during the fade
+    eng().frame();
+    EXPECT_EQ(released, (std::vector<std::string>{"C", "D"}));
+    EXPECT_EQ(eng().director().runningScene(), b.raw);
+    EXPECT_EQ(loggedTimes("dropped"), 2);
+    eng().frames(40);
+    EXPECT_EQ(eng().director().runningScene(), b.raw);
+    EXPECT_EQ(released, (std::vector<std::string>{"C", "D", "A"}));
+    std::vector<std::pair<std::string, double>> scenes;
+    for (const auto& e : eng().events()) {
+        if (e.type == "scene") scenes.emplace_back(e.name, e.fade);
+    }
+    EXPECT_EQ(scenes, (std::vector<std::pair<std::string, double>>{{"A", 0}, {"B", 1.0}}));
+}
+
+TEST_F(DirectorTest, NoInputReachesEitherSceneDuringAFade) {
+    Tracked a = make("A");
+    Tracked b = make("B");
+    eng().director().run(std::move(a.scene));
+    eng().director().replace(std::move(b.scene), 1.0);
+    eng().touchDown({5, 5});  // asked for but not yet begun: already on its way out
+    eng().frames(2);
+    eng().key(Key::Back);
+    eng().touchUp({5, 5});
+    eng().touchDown({5, 5});
+    eng().touchUp({5, 5});
+    EXPECT_TRUE(touches.empty());
+    eng().frames(60);
+    eng().touchDown({5, 5});
+    eng().touchUp({5, 5});
+    eng().key(Key::Back);
+    EXPECT_EQ(touches, (std::vector<std::string>{"B began", "B ended", "B key"}));
+}
+
+TEST_F(DirectorTest, ATouchClaimedByTheOutgoingSceneGetsNoMoreEvents) {
+    Tracked a = make("A");
+    Tracked b = make("B");
+    eng().director().run(std::move(a.scene));
+    eng().touchDown({5, 5});
+    eng().director().replace(std::move(b.scene), 0);
+    eng().frame();
+    EXPECT_EQ(released, (std::vector<std::string>{"A"}));
+    eng().touchUp({5, 5});
+    eng().touchDown({6, 6});
+    EXPECT_EQ(touches, (std::vector<std::string>{"A began", "B began"}));
+}
+
+TEST_F(DirectorTest, AHandOverFromATouchHandlerStopsTheTouchThere) {
+    Tracked a = make("A");
+    eng().director().run(std::move(a.scene));
+    Tracked b = make("B");
+    TouchListener above;
+    above.began = [&](const Touch&) {
+        eng().director().replace(std::move(b.scene), 1.0);
+        return true;
+    };
+    above.ended = [&](const Touch&) { touches.push_back("above ended"); };
+    a.raw->addChild(std::make_unique<Node>(), 1)->addTouchListener(above);
+    eng().touchDown({1, 1});
+    eng().touchUp({1, 1});
+    EXPECT_TRUE(touches.empty());
+}
+
+TEST_F(DirectorTest, TheLoopStoppedInTheBackgroundLosesNoTimeAndJumpsNone) {
+    Tracked a = make("A");
+    eng().director().run(std::move(a.scene));
+    eng().frames(30);
+    eng().background();
+    EXPECT_FALSE(eng().isLoopRunning());
+    eng().advance(5.0);
+    EXPECT_NEAR(eng().time(), 0.5, 1e-9);
+    EXPECT_NEAR(a.mover->position().x, 30, 1e-3);
+    eng().foreground();
+    eng().frame();
+    EXPECT_NEAR(eng().time(), 31.0 / 60, 1e-9);
+    EXPECT_NEAR(a.mover->position().x, 31, 1e-3);
+}
+
+TEST_F(DirectorTest, BackgroundAndForegroundGoThroughTheApplication) {
+    struct App final : Application {
+        Engine* e = nullptr;
+        std::vector<std::string> calls;
+        bool onLaunched() override {
+            calls.push_back("launched");
+            e->director().run(std::make_unique<Scene>("First"));
+            return true;
+        }
+        void onBackground() override {
+            calls.push_back("background");
+            e->stopLoop();
+        }
+        void onForeground() override {
+            calls.push_back("foreground");
+            e->startLoop();
+        }
+    } app;
+    app.e = &eng();
+    eng().launch(app);
+    eng().background();
+    eng().frames(3);
+    eng().foreground();
+    eng().frames(2);
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"launched", "background", "foreground"}));
+    EXPECT_EQ(eng().frameCount(), 2);
+    EXPECT_EQ(eng().director().runningScene()->name, "First");
+}
+
+TEST_F(DirectorTest, AdvanceRunsWholeFramesRoundedUp) {
+    const struct {
+        double seconds;
+        int frames;
+    } cases[] = {{1.0 / 60, 1}, {0.5, 30}, {2.5, 150}, {0.001, 1}, {0.02, 2}, {0, 0}};
+    for (const auto& c : cases) {
+        start();
+        eng().advance(c.seconds);
+        EXPECT_EQ(eng().frameCount(), c.frames) << c.seconds;
+    }
+}
+
+TEST_F(DirectorTest, AfterEndNothingMoves) {
+    Tracked a = make("A");
+    eng().director().run(std::move(a.scene));
+    eng().frame();
+    eng().director().end();
+    eng().frames(5);
+    EXPECT_TRUE(eng().director().hasEnded());
+    EXPECT_NEAR(a.mover->position().x, 1, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine_tests

@@ -1,0 +1,260 @@
+#include "shave_fixture.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/engine.h"
+
+namespace shave_tests {
+namespace {
+
+// The rectangles where the drawings sit, region by region.
+const Rect kP3Beard[] = {span(415, 535, 325, 431), span(355, 475, 275, 356),
+                         span(265, 385, 275, 351), span(225, 345, 305, 401)};
+const Rect kP3Cream[] = {span(410, 530, 390, 496), span(360, 480, 310, 386),
+                         span(270, 390, 290, 366), span(230, 350, 360, 466)};
+const Rect kP7Beard[] = {span(345, 465, 345, 431), span(345, 465, 245, 321),
+                         span(255, 375, 245, 331), span(255, 375, 345, 431)};
+const Rect kP11Beard[] = {span(365, 485, 345, 391), span(345, 465, 245, 311),
+                          span(255, 375, 245, 311), span(255, 375, 345, 391)};
+const Rect kP15Beard[] = {span(240, 450, 325, 371), span(250, 440, 240, 278)};
+
+}  // namespace
+
+const std::vector<Customer>& customers() {
+    static const std::vector<Customer> kCustomers{
+        {
+            .scene = "Play3",
+            .create = &game::Play3::createScene,
+            .finalValue = 0,
+            .customerPicture = "p1_chr_1.png",
+            .eyesOpen = "p1_eyes_open.png",
+            .eyesClosed = "p1_eyes_close.png",
+            .lips = "p1_after_shave_lips.png",
+            .lipsAt = {320, 548},
+            .lipsVisible = false,
+            .trimmerZ = 3,
+            .shavingCreamZ = 2,
+            .razorZ = 1,
+            .trimmerOffset = 250,
+            .beards = {"p3_beard_1.png", "p3_beard_2.png", "p3_beard_3.png", "p3_beard_4.png"},
+            .stubbleShownBy = {"p3_after_trim_1.png", "p3_after_trim_2.png", "p3_after_trim_3.png",
+                               "p3_after_trim_4.png"},
+            .trimRects = {kP3Beard[0], kP3Beard[1], kP3Beard[2], kP3Beard[3]},
+            .creams = {"p1_shaving_cream_1.png", "p1_shaving_cream_2.png", "p1_shaving_cream_3.png",
+                       "p1_shaving_cream_4.png"},
+            .creamRects = {kP3Cream[0], kP3Cream[1], kP3Cream[2], kP3Cream[3]},
+            .razorHides = {{"p3_after_trim_1.png"},
+                           {"p3_after_trim_2.png"},
+                           {"p3_after_trim_3.png"},
+                           {"p3_after_trim_4.png"}},
+            .nextScene = "Play4",
+        },
+        {
+            .scene = "Play7",
+            .create = &game::Play7::createScene,
+            .finalValue = 1,
+            .customerPicture = "p5_chr_2.png",
+            .eyesOpen = "p5_eyes_open.png",
+            .eyesClosed = "p5_eyes_close.png",
+            .lips = nullptr,
+            .lipsAt = {},
+            .lipsVisible = false,
+            .trimmerZ = 3,
+            .shavingCreamZ = 2,
+            .razorZ = 1,
+            .trimmerOffset = 230,
+            .beards = {"p5_beard_1.png", "p5_beard_2.png", "p5_beard_3.png", "p5_beard_4.png"},
+            .stubbleShownBy = {"p7_after_trim_1.png", "p7_after_trim_2.png", "p7_after_trim_3.png",
+                               "p7_after_trim_4.png"},
+            .trimRects = {kP7Beard[0], kP7Beard[1], kP7Beard[2], kP7Beard[3]},
+            .creams = {"p7_shaving_cream_part_1.png", "p7_shaving_cream_part_2.png",
+                       "p7_shaving_cream_part_3.png"},
+            .creamRects = {kP7Beard[0], kP7Beard[2], kP7Beard[3]},
+            .razorHides = {{"p7_after_trim_1.png"},
+                           {"p7_after_trim_2.png"},
+                           {"p7_after_trim_3.png", "p7_after_trim_4.png"}},
+            .nextScene = "Play8",
+        },
+        {
+            .scene = "Play11",
+            .create = &game::Play11::createScene,
+            .finalValue = 2,
+            .customerPicture = "p9_chr_3.png",
+            .eyesOpen = "p9_eyes_open.png",
+            .eyesClosed = "p9_eyes_close.png",
+            .lips = "p9_lips.png",
+            .lipsAt = {320, 548},
+            .lipsVisible = true,
+            .trimmerZ = 3,
+            .shavingCreamZ = 3,
+            .razorZ = 3,
+            .trimmerOffset = 230,
+            .beards = {"p9_beard_1.png", "p9_beard_2.png", "p9_beard_3.png", "p9_beard_4.png"},
+            .stubbleShownBy = {"p11_after_trim_1.png", "p11_after_trim_2.png",
+                               "p11_after_trim_2.png", "p11_after_trim_1.png"},
+            .trimRects = {kP11Beard[0], kP11Beard[1], kP11Beard[2], kP11Beard[3]},
+            .creams = {"p7_shaving_cream_part_1.png", "p7_shaving_cream_part_2.png",
+                       "p7_shaving_cream_part_3.png"},
+            .creamRects = {kP11Beard[0], kP11Beard[2], kP11Beard[3]},
+            .razorHides = {{"p11_after_trim_1.png"}, {"p11_after_trim_2.png"}, {}},
+            .nextScene = "Play12",
+        },
+        {
+            .scene = "Play15",
+            .create = &game::Play15::createScene,
+            .finalValue = 3,
+            .customerPicture = "p13_chr_4.png",
+            .eyesOpen = "p13_eyes_open.png",
+            .eyesClosed = "p13_eyes_close.png",
+            .lips = "p9_lips.png",
+            .lipsAt = {320, 553},
+            .lipsVisible = true,
+            .trimmerZ = 3,
+            .shavingCreamZ = 3,
+            .razorZ = 3,
+            .trimmerOffset = 200,
+            .beards = {"p13_beard_1.png", "p13_beard_2.png"},
+            .stubbleShownBy = {"p11_after_trim_1.png", "p11_after_trim_2.png"},
+            .trimRects = {kP15Beard[0], kP15Beard[1]},
+            .creams = {"p1_shaving_cream_1.png", "p1_shaving_cream_2.png", "p1_shaving_cream_3.png",
+                       "p1_shaving_cream_4.png"},
+            .creamRects = {kP3Cream[0], kP3Cream[1], kP3Cream[2], kP3Cream[3]},
+            .razorHides = {{"p11_after_trim_1.png"}, {}, {"p11_after_trim_2.png"}, {}},
+            .nextScene = "Play16",
+        },
+    };
+    return kCustomers;
+}
+
+std::vector<const Customer*> customerParams() {
+    std::vector<const Customer*> all;
+    for (const Customer& c : customers()) all.push_back(&c);
+    return all;
+}
+
+std::string customerName(const ::testing::TestParamInfo<const Customer*>& info) {
+    return info.param->scene;
+}
+
+Vec2 onlyIn(const std::vector<Rect>& rects, std::size_t i) {
+    const Rect& r = rects[i];
+    const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    Vec2 best{};
+    float bestDistance = std::numeric_limits<float>::max();
+    for (float x = r.minX(); x <= r.maxX(); x += 1) {
+        for (float y = r.minY(); y <= r.maxY(); y += 1) {
+            bool alone = true;
+            for (std::size_t j = 0; j < rects.size(); ++j) {
+                if (j != i && rects[j].contains({x, y})) alone = false;
+            }
+            const float d = std::hypot(x - centre.x, y - centre.y);
+            if (alone && d < bestDistance) {
+                bestDistance = d;
+                best = {x, y};
+            }
+        }
+    }
+    EXPECT_LT(bestDistance, std::numeric_limits<float>::max())
+        << "rectangle " << i << " is covered";
+    return best;
+}
+
+Vec2 sharedBy(const Rect& a, const Rect& b) {
+    const float x1 = std::max(a.minX(), b.minX());
+    const float x2 = std::min(a.maxX(), b.maxX());
+    const float y1 = std::max(a.minY(), b.minY());
+    const float y2 = std::min(a.maxY(), b.maxY());
+    EXPECT_TRUE(x1 <= x2 && y1 <= y2) << "the rectangles do not overlap";
+    return {(x1 + x2) / 2, (y1 + y2) / 2};
+}
+
+const Customer& customerNamed(const std::string& scene) {
+    for (const Customer& c : customers()) {
+        if (scene == c.scene) return c;
+    }
+    ADD_FAILURE() << "no customer " << scene;
+    return customers().front();
+}
+
+void ShaveFixture::open(const Customer& customer) {
+    customer_ = &customer;
+    eng().store().setInt("final", customer.finalValue);
+    auto scene = customer.create();
+    ASSERT_NE(scene, nullptr);
+    runScene(std::move(scene));
+}
+
+engine::Node* ShaveFixture::node(const std::string& picture) const {
+    engine::Node* found = findByPicture(picture);
+    EXPECT_NE(found, nullptr) << picture;
+    return found;
+}
+
+engine::ParticleSystem* ShaveFixture::starBurst() const {
+    return dynamic_cast<engine::ParticleSystem*>(node("c_star.png"));
+}
+
+Vec2 ShaveFixture::grip(const engine::Node* tool) const {
+    // The trimmer rests half below the screen's bottom edge: hold it by the
+    // part that shows.
+    const Rect box = tool->boundingBox();
+    const float bottom = std::max(box.minY(), 0.0f);
+    return {box.x + box.width / 2, (bottom + box.maxY()) / 2};
+}
+
+void ShaveFixture::finishTrimming() {
+    pick(trimmer());
+    for (std::size_t i = 0; i < c().trimRects.size(); ++i)
+        movesAt(onlyIn(c().trimRects, i), kTrimMoves);
+    release();
+}
+
+void ShaveFixture::finishCream() {
+    pick(shavingCream());
+    for (std::size_t i = 0; i < c().creamRects.size(); ++i)
+        movesAt(onlyIn(c().creamRects, i), kCreamMoves);
+    release();
+}
+
+void ShaveFixture::finishShaving() {
+    pick(razor());
+    for (std::size_t i = 0; i < c().creamRects.size(); ++i)
+        movesAt(onlyIn(c().creamRects, i), kShaveMoves);
+    release();
+}
+
+std::vector<std::string> ShaveFixture::sounds() {
+    std::vector<std::string> out;
+    for (const auto& e : eng().events()) {
+        if (e.type == "effect") out.push_back((e.loop ? "loop " : "play ") + e.name);
+        if (e.type == "effectsStopped") out.push_back("stop");
+    }
+    return out;
+}
+
+}  // namespace shave_tests
+
+namespace shave_tests {
+namespace {
+
+void collect(const engine::Node& node, std::vector<const engine::Node*>& out) {
+    for (const engine::Node* child : node.childrenInDrawOrder()) {
+        out.push_back(child);
+        collect(*child, out);
+    }
+}
+
+}  // namespace
+
+int ShaveFixture::drawIndex(const std::string& picture) const {
+    std::vector<const engine::Node*> order;
+    collect(*running(), order);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i]->picture() == picture) return static_cast<int>(i);
+    }
+    ADD_FAILURE() << picture << " is not drawn";
+    return -1;
+}
+
+}  // namespace shave_tests

@@ -1,0 +1,60 @@
+#pragma once
+// One customer as customers.txt describes him: the measures of his face in
+// design points (origin bottom left, y up, the layer centred on the screen)
+// and his colours. Every picture of him is drawn from these numbers, so the
+// eyes, lips, beard, foam and stubble layers line up with his face.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+#include "records.h"
+
+namespace draw {
+
+struct Customer {
+    int number = 0;
+    // Face outline: chin, jaw corner, cheekbone, temple, crown.
+    double cx = 0, chinY = 0, jawHalf = 0, jawY = 0, cheekHalf = 0, cheekY = 0, templeHalf = 0,
+           templeY = 0, crownY = 0;
+    double earY = 0, earSize = 0;
+    double mouthY = 0, mouthHalf = 0;
+    double noseY = 0, noseSize = 0;
+    double eyeY = 0, eyeGap = 0, eyeSize = 0;
+    double browY = 0, browTilt = 0, browThick = 0;
+    // The whole beard he comes in with.
+    double beardBottom = 0, beardHalf = 0, beardBottomHalf = 0, sideTop = 0, cheekLow = 0, fluff = 0;
+    std::string beardTexture, hairStyle, noseShape;
+    bool mouthOnFace = true, glasses = false;
+    Rgba skin, blush, hair, brow, beard, iris, cape, capeStripe, lips, frame, backdrop;
+    std::vector<Point> beardSeeds;    // one per beard region: the region is the part of the beard nearest it
+    std::vector<Point> stubbleSeeds;  // the same for the stubble regions
+
+    Rgba outline() const { return shade(skin, 0.35); }
+    Point eye(int side) const { return {cx + side * eyeGap, eyeY}; }
+};
+
+std::vector<Customer> loadCustomers(const std::filesystem::path& path);
+const Customer& customerNumber(const std::vector<Customer>& all, int number);
+
+// ---- the parts of a face, each drawn onto `cr` in design points ------------
+enum class Finish { InChair, Finished };
+
+void drawBody(cairo_t* cr, const Customer& c);
+void drawHead(cairo_t* cr, const Customer& c, Finish finish);  // ears, face, nose, blush, hair
+void drawMouth(cairo_t* cr, const Customer& c, Finish finish);
+void drawAfterShaveLips(cairo_t* cr, const Customer& c);
+void drawBrows(cairo_t* cr, const Customer& c);
+void drawGlasses(cairo_t* cr, const Customer& c);
+void drawEyesOpen(cairo_t* cr, const Customer& c);
+void drawEyesClosed(cairo_t* cr, const Customer& c);
+// The whole customer in the chair, as the play scenes show him.
+void drawCustomer(cairo_t* cr, const Customer& c, Finish finish, bool withBrows, bool withMouth);
+
+// The face outline, as a cairo path.
+void facePath(cairo_t* cr, const Customer& c);
+// Where a beard grows on this face: below the cheek line, round the mouth.
+void beardZonePath(cairo_t* cr, const Customer& c, double spread);
+
+}  // namespace draw

@@ -1,0 +1,157 @@
+#include "overlays.h"
+
+#include <array>
+#include <cmath>
+
+namespace draw {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+using Circle = std::array<double, 3>;
+
+void circlePath(cairo_t* cr, double x, double y, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    cairo_close_path(cr);
+}
+
+// Round blobs filling each box (grown by `margin`), on a jittered grid.
+std::vector<Circle> blobs(const std::vector<Box>& boxes, double margin, double step, double r0, double r1, Random& rnd) {
+    std::vector<Circle> out;
+    for (const Box& b : boxes) {
+        for (double y = b.y0 - margin + r0 * 0.6; y <= b.y1 + margin - r0 * 0.6; y += step)
+            for (double x = b.x0 - margin + r0 * 0.6; x <= b.x1 + margin - r0 * 0.6; x += step)
+                out.push_back({x + rnd.range(-step * 0.25, step * 0.25), y + rnd.range(-step * 0.25, step * 0.25),
+                               rnd.range(r0, r1)});
+    }
+    return out;
+}
+
+// Outlines of all circles, then all fills: one mass with one outline.
+void mass(cairo_t* cr, const std::vector<Circle>& circles, Rgba fill, Rgba line, double width) {
+    for (const auto& c : circles) circlePath(cr, c[0], c[1], c[2]);
+    if (width > 0) {
+        setColour(cr, line);
+        cairo_set_line_width(cr, 2 * width);
+        cairo_stroke_preserve(cr);
+    }
+    setColour(cr, fill);
+    cairo_fill(cr);
+}
+
+}  // namespace
+
+void drawFoam(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed) {
+    Random rnd(seed);
+    const auto circles = blobs(boxes, 14, 24, 16, 25, rnd);
+    mass(cr, circles, {1, 1, 1, 1}, {0.52, 0.72, 0.9, 1}, 5);
+    // Pale blue shading at the bottom right of some bubbles, then rings.
+    setColour(cr, {0.84, 0.92, 1, 1});
+    for (size_t i = 0; i < circles.size(); i += 2) {
+        const auto& c = circles[i];
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, c[0], c[1], c[2] * 0.7, -0.9 * kPi, -0.1 * kPi);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+    }
+    for (size_t i = 1; i < circles.size(); i += 3) {
+        const auto& c = circles[i];
+        const double r = rnd.range(6, 12);
+        circlePath(cr, c[0] + rnd.range(-8, 8), c[1] + rnd.range(-8, 8), r);
+        setColour(cr, {0.93, 0.97, 1, 1});
+        cairo_fill_preserve(cr);
+        setColour(cr, {0.45, 0.68, 0.9, 1});
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        circlePath(cr, c[0] + r * 0.3, c[1] + r * 0.3, r * 0.25);
+        setColour(cr, {1, 1, 1, 1});
+        cairo_fill(cr);
+    }
+}
+
+void drawCream(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed) {
+    Random rnd(seed);
+    const auto circles = blobs(boxes, 14, 30, 24, 32, rnd);
+    mass(cr, circles, {1, 0.99, 0.97, 1}, {0.62, 0.68, 0.78, 1}, 5);
+    setColour(cr, {0.88, 0.91, 0.96, 1});
+    cairo_set_line_width(cr, 7);
+    for (const auto& c : circles) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, c[0], c[1] + 2, c[2] * 0.72, -0.85 * kPi, -0.2 * kPi);
+        cairo_stroke(cr);
+    }
+    // A soft swirl on top, the way cream comes out of the can.
+    setColour(cr, {0.8, 0.85, 0.93, 1});
+    cairo_set_line_width(cr, 4);
+    for (size_t i = 0; i < circles.size(); i += 4) {
+        const auto& c = circles[i];
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, c[0], c[1], c[2] * 0.4, 0.1 * kPi, 1.2 * kPi);
+        cairo_stroke(cr);
+    }
+}
+
+void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed) {
+    Random rnd(seed);
+    const auto film = blobs(boxes, 4, 28, 20, 26, rnd);
+    mass(cr, film, {0.55, 0.83, 1, 0.62}, {0, 0, 0, 0}, 0);
+    for (const Box& b : boxes) {
+        const int count = static_cast<int>((b.x1 - b.x0) * (b.y1 - b.y0) / 900);
+        for (int i = 0; i < count; ++i) {
+            const double x = rnd.range(b.x0 + 6, b.x1 - 6), y = rnd.range(b.y0 + 6, b.y1 - 14);
+            const double r = rnd.range(7, 13);
+            cairo_move_to(cr, x, y + 2.2 * r);
+            cairo_curve_to(cr, x + 0.35 * r, y + 1.5 * r, x + r, y + 0.8 * r, x + r, y);
+            cairo_arc_negative(cr, x, y, r, 0, -kPi);
+            cairo_curve_to(cr, x - r, y + 0.8 * r, x - 0.35 * r, y + 1.5 * r, x, y + 2.2 * r);
+            cairo_close_path(cr);
+            fillAndOutline(cr, {0.38, 0.75, 1, 0.92}, {0.13, 0.45, 0.78, 1}, 3);
+            circlePath(cr, x - r * 0.35, y + r * 0.2, r * 0.28);
+            setColour(cr, {1, 1, 1, 0.95});
+            cairo_fill(cr);
+        }
+    }
+}
+
+void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned seed) {
+    Random rnd(seed);
+    const Rgba line = shade(hair, 0.42);
+    const auto base = blobs(boxes, 2, 28, 20, 27, rnd);
+    mass(cr, base, hair, line, 5);
+    // Strands sticking out every which way.
+    struct Strand {
+        Point a, b, c;
+    };
+    std::vector<Strand> strands;
+    for (const Box& box : boxes) {
+        const int count = static_cast<int>((box.x1 - box.x0) * (box.y1 - box.y0) / 450);
+        for (int i = 0; i < count; ++i) {
+            const double x = rnd.range(box.x0, box.x1), y = rnd.range(box.y0, box.y1);
+            const double a = rnd.range(0, 2 * kPi), len = rnd.range(30, 60), bend = rnd.range(-0.9, 0.9);
+            strands.push_back({{x, y},
+                               {x + std::cos(a + bend) * len * 0.5, y + std::sin(a + bend) * len * 0.5},
+                               {x + std::cos(a) * len, y + std::sin(a) * len}});
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        setColour(cr, pass == 0 ? line : hair);
+        cairo_set_line_width(cr, pass == 0 ? 17 : 9);
+        for (const Strand& s : strands) {
+            cairo_move_to(cr, s.a.x, s.a.y);
+            cairo_curve_to(cr, s.b.x, s.b.y, s.b.x, s.b.y, s.c.x, s.c.y);
+            cairo_stroke(cr);
+        }
+    }
+    setColour(cr, shade(hair, 1.3));
+    cairo_set_line_width(cr, 3);
+    for (size_t i = 0; i < strands.size(); i += 2) {
+        const Strand& s = strands[i];
+        cairo_move_to(cr, s.a.x, s.a.y);
+        cairo_curve_to(cr, s.b.x, s.b.y, s.b.x, s.b.y, s.c.x, s.c.y);
+        cairo_stroke(cr);
+    }
+}
+
+}  // namespace draw

@@ -1,0 +1,21 @@
+#pragma once
+// What lies on the beard for a moment: shampoo foam, shaving cream, water
+// and blown-about tufts of hair. Each picture covers the rectangles the game
+// tests it against (picture pixels, origin bottom left, y up).
+
+#include <vector>
+
+#include "canvas.h"
+
+namespace draw {
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+void drawFoam(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed);
+void drawCream(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed);
+void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed);
+void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned seed);
+
+}  // namespace draw

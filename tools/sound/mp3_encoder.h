@@ -1,0 +1,14 @@
+#pragma once
+// Mono MP3 at 44.1 kHz, constant bit rate, with an info frame that tells a
+// decoder how many samples the encoder added before and after the sound, so
+// that it decodes to exactly the samples given (and a loop stays seamless).
+// Nothing in the file depends on the time or the machine it was made on.
+
+#include <cstdint>
+#include <vector>
+
+namespace sound {
+
+std::vector<std::uint8_t> encodeMp3(const std::vector<float>& samples, int kbps);
+
+}  // namespace sound
