@@ -358,6 +358,17 @@ private:
     bool screenshotWanted_ = false;
 };
 
+// Without a display SDL falls back to drivers that draw nowhere; a game
+// running unseen helps nobody, unless such a driver was asked for by name.
+bool hasRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    std::string name = driver;
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked != nullptr && name == asked;
+}
+
 void reportError(const WindowOptions& options, const std::string& message) {
     if (options.onError) {
         options.onError(message);
@@ -375,6 +386,11 @@ int runWindowed(const WindowOptions& options,
         return 1;
     }
     SdlQuit quitSdl;
+    if (!hasRealDisplay()) {
+        reportError(options, "cannot open a window: no display found (DISPLAY and "
+                             "WAYLAND_DISPLAY are not set)");
+        return 1;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     const Vec2 designSize = View{}.designSize;
     Size size = initialSize(options, designSize);

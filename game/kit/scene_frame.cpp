@@ -148,6 +148,7 @@ engine::Menu* PlayScene::buildNextButton() {
 }
 
 void PlayScene::starFlash() {
+    if (starBurst == nullptr) return;
     game::starFlash(starBurst, nextButton ? static_cast<engine::Node*>(nextButton) : this);
 }
 

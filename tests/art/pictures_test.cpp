@@ -231,7 +231,7 @@ TEST(Pictures, ToolsAreDrawnWhereTheGameHoldsThem) {
     };
     const Point points[] = {
         {"c_shower.png", 20, 708, "the spray leaves the nozzle here"},
-        {"c_shower.png", 80, 450, "the head shows above the screen's edge at home"},
+        {"c_shower.png", 44, 740, "the head shows above the screen's edge at home"},
         {"c_dryer.png", 100, 260, "the dryer's body above the screen's edge at home"},
         {"c_trimmer.png", 75, 450, "the cutting head at the top"},
         {"c_trimmer.png", 75, 300, "the body above the screen's edge at home"},

@@ -1,7 +1,7 @@
 #pragma once
 // Beards: the bushy one each customer arrives with (whole, and cut into the
 // regions the trimmer works on), the stubble left after trimming, and the
-// styles a child can choose from.
+// styles a child can choose from (beard_style.cpp).
 
 #include <string>
 #include <vector>
@@ -15,8 +15,6 @@ void drawWholeBeard(cairo_t* cr, const Customer& c);
 // Only the part of the beard nearer to seed `index` than to any other seed.
 void drawBeardRegion(cairo_t* cr, const Customer& c, const std::vector<Point>& seeds, size_t index);
 void drawStubbleRegion(cairo_t* cr, const Customer& c, const std::vector<Point>& seeds, size_t index);
-// Clips to the part of the plane nearer to seeds[index] than to the others.
-void clipToCell(cairo_t* cr, const std::vector<Point>& seeds, size_t index);
 
 // A chosen style, made of a moustache, a chin piece and sides (see
 // art/pictures/beard_styles.txt for the names).
@@ -25,5 +23,21 @@ struct BeardStyle {
 };
 BeardStyle readStyle(const Record& r);
 void drawStyle(cairo_t* cr, const Customer& c, const BeardStyle& style);
+
+// ---- shared by the beard drawings --------------------------------------
+Rgba beardLine(const Customer& c);
+// Strands ("straight", "wavy") or curls ("curly") over the box, in shades of
+// the beard colour; clip first.
+void hairTexture(cairo_t* cr, const Customer& c, const std::string& texture, double x0, double y0, double x1,
+                 double y1, unsigned seed);
+// Clips to the skin where a beard grows, leaving the mouth free.
+void clipToStubble(cairo_t* cr, const Customer& c);
+void stubbleDots(cairo_t* cr, const Customer& c, unsigned seed, double density);
+void clipToCell(cairo_t* cr, const std::vector<Point>& seeds, size_t index);
+// The face outline from the right sideburn (y below `top`) round the chin
+// to the left one, pushed out by `out` (more towards the chin by `drop`).
+std::vector<Point> jawLine(const Customer& c, double top, double out, double drop);
+void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
+void mouthHole(cairo_t* cr, const Customer& c, double grow);
 
 }  // namespace draw

@@ -1,5 +1,6 @@
 #include "shape_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -357,7 +358,10 @@ private:
             paintPath(cr, false);
         } else if (op == "text") {
             need(n, 4);
-            font_.write(cr, n.args[3].text, num(n, 0), num(n, 1), num(n, 2), st.fill,
+            // An optional widest width shrinks the words to fit.
+            double size = num(n, 2);
+            if (n.args.size() > 5) size = std::min(size, size * num(n, 5) / font_.width(n.args[3].text, size));
+            font_.write(cr, n.args[3].text, num(n, 0), num(n, 1), size, st.fill,
                         st.line.a > 0 ? st.line : Rgba{0, 0, 0, 0}, n.args.size() > 4 ? num(n, 4) : 0.2);
         } else if (op == "colour") {
             need(n, 2);

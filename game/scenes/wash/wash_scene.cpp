@@ -76,7 +76,9 @@ void stopEffects() { engine::audio().stopAllEffects(); }
 }  // namespace
 
 WashScene::WashScene(const WashVariant& variant)
-    : PlayScene(variant.sceneName), variant_(variant), showerHome(variant.showerHome),
+    : PlayScene(variant.sceneName),
+      variant_(variant),
+      showerHome(variant.showerHome),
       dropStarts(variant.dropStarts) {}
 
 bool WashScene::build() {
@@ -128,8 +130,8 @@ void WashScene::buildParts() {
         shampooDrops[k]->setVisible(false);
     }
     for (int k = 0; k < parts(); ++k) {
-        foamParts[k] = addSprite(this, numbered(variant_.foamPrefix, k + 1), variant_.foamPosition,
-                                 k + 1);
+        foamParts[k] =
+            addSprite(this, numbered(variant_.foamPrefix, k + 1), variant_.foamPosition, k + 1);
         foamParts[k]->setOpacity(0);
     }
     for (int k = 0; k < parts(); ++k) {
@@ -377,8 +379,8 @@ void WashScene::dropShampoo(int k) {
 
 void WashScene::startHintLoop() {
     using namespace engine;
-    arrow->run(repeatForever(
-        sequence(moveTo(1.0, kArrowFrom), engine::show(), moveTo(1.0, kArrowTo))));
+    arrow->run(
+        repeatForever(sequence(moveTo(1.0, kArrowFrom), engine::show(), moveTo(1.0, kArrowTo))));
 }
 
 // Stage ends ------------------------------------------------------------------

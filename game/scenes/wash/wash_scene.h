@@ -45,16 +45,16 @@ struct WashVariant {
     const char* sceneName;  // its row in the frame table, e.g. "Play5"
 
     // Pictures and layout.
-    const char* customerPrefix;   // + customer number + ".png"
-    const char* customerFixed;    // one picture whoever the customer is, or nullptr
+    const char* customerPrefix;  // + customer number + ".png"
+    const char* customerFixed;   // one picture whoever the customer is, or nullptr
     const char* eyesOpen;
     const char* eyesClosed;
-    PlacedPicture lips;           // picture nullptr: the scene has no lips layer
+    PlacedPicture lips;  // picture nullptr: the scene has no lips layer
     bool lipsVisible;
     const char* beard;
-    const char* foamPrefix;       // + part number + ".png"
+    const char* foamPrefix;  // + part number + ".png"
     engine::Vec2 foamPosition;
-    int partCount;                // foam layers, water layers, drops, levels: 3 or 4
+    int partCount;  // foam layers, water layers, drops, levels: 3 or 4
     std::array<PlacedPicture, kMaxWashParts> water;
     WaterReveal waterReveal;
     std::array<engine::Vec2, kMaxWashParts> dropStarts;
@@ -65,7 +65,7 @@ struct WashVariant {
     Insets headInsets;
 
     // The squeeze: one stop and one drop per part, then off to the right.
-    bool selectBeforeSqueeze;     // "m_select.mp3" as the bottle first touches the head
+    bool selectBeforeSqueeze;  // "m_select.mp3" as the bottle first touches the head
     std::array<engine::Vec2, kMaxWashParts> bottleStops;
     double stopMoveSeconds;
     double exitMoveSeconds;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "frame_probe.h"
+#include "game/kit/scene_map.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -37,6 +39,23 @@ protected:
         return -1;
     }
 };
+
+TEST(SceneFrameTable, EveryFramedSceneHasARowLeadingToAScene) {
+    const std::vector<std::string> names = game::sceneNames();
+    auto known = [&names](const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (const std::string& name : names) {
+        if (name == "SplashScene" || name == "Home") continue;  // no frame of their own
+        const game::FrameSpec& row = game::frameSpec(name);
+        EXPECT_EQ(row.scene, name);
+        EXPECT_EQ(row.hasNextButton, name != "Selection1") << name;
+        if (row.hasNextButton) {
+            ASSERT_NE(row.nextLeadsTo, nullptr) << name;
+            EXPECT_TRUE(known(row.nextLeadsTo)) << name << " leads to " << row.nextLeadsTo;
+        }
+    }
+}
 
 TEST_F(SceneFrameTest, NextButtonPlacementAndShuttle) {
     struct Case {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,9 @@ struct Customer {
 // Points picked from the drawing table of the hair regions.
 constexpr std::array<Vec2, 4> kOnly4{{{620, 400}, {560, 290}, {350, 290}, {350, 390}}};
 constexpr std::array<Vec2, 4> kOnly3{{{600, 400}, {600, 280}, {400, 400}, {}}};
+
+// Test names and failure messages name the customer's scene.
+void PrintTo(const Customer& c, std::ostream* os) { *os << c.scene; }
 
 const Customer kCustomers[] = {
     {"Play2", &game::Play2::createScene, 0, "p1_chr_1.png", "p1_after_shave_lips.png", false,
@@ -281,31 +286,51 @@ TEST_P(DryScene, TheCombStaysLockedUntilEveryRegionIsFull) {
     EXPECT_EQ(sounds(), std::vector<std::string>{});
 }
 
-TEST_P(DryScene, PickingTheDryerUpAgainMayStartASecondFlicker) {
-    start();
-    down(kDryerGrip.x, kDryerGrip.y);
-    wait(0.2);
-    up(kDryerGrip.x, kDryerGrip.y);
-    wait(0.05);  // a quarter of a second: out of step with the first flicker
-    down(kDryerGrip.x, kDryerGrip.y);
-
-    // Frames alternate every 0.2 s with one flicker; two flickers out of step
-    // switch the picture more often. The first hold after a pick-up is cut
-    // short by the frame the pick-up came in, so holds count from the second
-    // change on.
-    std::string shown = air()->picture();
+// The shortest time, in frames, that the air shows one picture over the
+// next `frameCount` frames. The hold that is running when counting starts
+// is left out.
+int shortestAirHold(Node* air, int frameCount, const std::function<void()>& nextFrame) {
+    std::string shown = air->picture();
     int shortest = 1 << 30;
     int held = 0;
     int changes = 0;
-    for (int i = 0; i < 90; ++i) {
-        frames(1);
+    for (int i = 0; i < frameCount; ++i) {
+        nextFrame();
         ++held;
-        if (air()->picture() == shown) continue;
-        if (++changes > 2) shortest = std::min(shortest, held);
-        printf("hold %d at %d %s\n", held, i, air()->picture().c_str());
-        shown = air()->picture();
+        if (air->picture() == shown) continue;
+        if (++changes > 1) shortest = std::min(shortest, held);
+        shown = air->picture();
         held = 0;
     }
+    return shortest;
+}
+
+TEST_P(DryScene, LettingGoOfTheDryerMayLeaveItsAirFlickering) {
+    start();
+    // Three pick-ups a quarter of a second apart: where letting go leaves
+    // each flicker running, the three run out of step and the air changes
+    // more often than every 0.2 s (two alone would take turns).
+    for (int pick = 0; pick < 3; ++pick) {
+        down(kDryerGrip.x, kDryerGrip.y);
+        wait(0.1);
+        up(kDryerGrip.x, kDryerGrip.y);
+        EXPECT_FALSE(air()->isVisibleInTree());
+        if (pick == 2) break;
+        wait(0.15);
+    }
+    // Hidden, the air flickers on or stands still.
+    const std::string before = air()->picture();
+    bool changedWhileHidden = false;
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        changedWhileHidden = changedWhileHidden || air()->picture() != before;
+    }
+    EXPECT_EQ(changedWhileHidden, c().airLoopsAddUp);
+
+    wait(0.05);
+    down(kDryerGrip.x, kDryerGrip.y);
+    wait(0.5);
+    const int shortest = shortestAirHold(air(), 72, [this] { frames(1); });
     if (c().airLoopsAddUp) {
         EXPECT_LT(shortest, 12);
     } else {

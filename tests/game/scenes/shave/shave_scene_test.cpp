@@ -58,8 +58,10 @@ TEST_P(ShaveTest, ToolsSlideInAndOnlyTheTrimmerComesInColour) {
     expectAt(shavingCream(), {960, 148}, "cream start");
     expectAt(razor(), {1160, 148}, "razor start");
     wait(1.0);
-    // The trimmer is on its way: its place at home takes no touch yet.
+    // The trimmer is on its way: its place at home takes no touch yet, and
+    // neither does the corner where the rectangles wait until it arrives.
     tap(120, 30);
+    tap(0, 0);
     EXPECT_TRUE(effectsPlayed().empty());
     wait(1.0);
     expectAt(trimmer(), {120, -2}, "trimmer home");

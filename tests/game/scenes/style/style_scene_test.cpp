@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -32,6 +33,9 @@ struct Customer {
     int styles;
     bool nextShownAtStart;
 };
+
+// Test names and failure messages name the customer's scene.
+void PrintTo(const Customer& c, std::ostream* os) { *os << c.scene; }
 
 const Customer kCustomers[] = {
     {"Play4", &game::Play4::createScene, 0, "p1_chr_1.png", "p1_after_shave_lips.png", false,
@@ -160,6 +164,8 @@ struct TimingCase {
     std::vector<Press> presses;
     int restsOn;
 };
+
+void PrintTo(const TimingCase& t, std::ostream* os) { *os << t.name; }
 
 const TimingCase kTimings[] = {
     {"ThreeQuickPressesFromTheFirst", 1, {{true, 0}, {true, 0.1}, {true, 0.2}}, 2},

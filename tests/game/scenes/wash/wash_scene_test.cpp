@@ -1,6 +1,8 @@
 // The four customers' wash scenes, played the way a child plays them: pick
 // up a tool, drag it over the face, watch the layers change, listen.
 
+#include "game/scenes/wash/wash_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,7 +15,6 @@
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "game/kit/store_keys.h"
-#include "game/scenes/wash/wash_scene.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -37,11 +38,11 @@ struct Customer {
     const char* foamPrefix;
     int parts;
     std::array<const char*, 4> water;
-    bool waterFadesIn;            // else hidden at full opacity until it pops up
+    bool waterFadesIn;  // else hidden at full opacity until it pops up
     std::array<Rect, 4> foam;
     Rect head;
-    int rubMoves;                 // moves inside the head that finish the foam
-    int showerMoves;              // and that rinse it off
+    int rubMoves;     // moves inside the head that finish the foam
+    int showerMoves;  // and that rinse it off
     bool selectBeforeSqueeze;
     double squeezeSeconds;
     Vec2 showerHome;
@@ -53,26 +54,88 @@ void PrintTo(const Customer& c, std::ostream* os) { *os << c.scene; }
 
 constexpr std::array<Rect, 4> kFoam1{span(410, 530, 380, 486), span(360, 480, 300, 376),
                                      span(270, 390, 280, 356), span(230, 350, 350, 456)};
-constexpr std::array<Rect, 4> kFoam5{span(400, 530, 380, 486), span(330, 460, 280, 366),
-                                     span(250, 380, 380, 486), {}};
-constexpr std::array<Rect, 4> kFoam9{span(400, 530, 370, 476), span(330, 460, 270, 356),
-                                     span(250, 380, 370, 476), {}};
+constexpr std::array<Rect, 4> kFoam5{
+    span(400, 530, 380, 486), span(330, 460, 280, 366), span(250, 380, 380, 486), {}};
+constexpr std::array<Rect, 4> kFoam9{
+    span(400, 530, 370, 476), span(330, 460, 270, 356), span(250, 380, 370, 476), {}};
 
 const Customer kCustomers[] = {
-    {"Play1", &game::Play1::createScene, 0, "p1_chr_1.png", "p1_after_shave_lips.png", false,
-     {320, 548}, "p1_shampoo_part_", 4,
-     {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop3.png", "c_water_drop4.png"}, true,
-     kFoam1, span(200, 540, 300, 596), 110, 118, false, 6.6, {320, -52}, "Play2"},
-    {"Play5", &game::Play5::createScene, 1, "p5_chr_2.png", nullptr, false, {}, "p5_shampoo_part_",
-     3, {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop3.png", nullptr}, true, kFoam5,
-     span(230, 520, 250, 546), 110, 118, true, 6.8, {320, -52}, "Play6"},
-    {"Play9", &game::Play9::createScene, 2, "p9_chr_3.png", "p9_lips.png", true, {320, 548},
-     "p5_shampoo_part_", 3, {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop4.png", nullptr},
-     false, kFoam9, span(230, 520, 300, 596), 110, 118, true, 6.8, {320, -52}, "Play10"},
-    {"Play13", &game::Play13::createScene, 3, "p13_chr_4.png", "p9_lips.png", true, {310, 553},
-     "p1_shampoo_part_", 4,
-     {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop3.png", "c_water_drop4.png"}, true,
-     kFoam1, span(200, 540, 300, 596), 220, 235, true, 8.4, {320, -2}, "Play14"},
+    {"Play1",
+     &game::Play1::createScene,
+     0,
+     "p1_chr_1.png",
+     "p1_after_shave_lips.png",
+     false,
+     {320, 548},
+     "p1_shampoo_part_",
+     4,
+     {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop3.png", "c_water_drop4.png"},
+     true,
+     kFoam1,
+     span(200, 540, 300, 596),
+     110,
+     118,
+     false,
+     6.6,
+     {320, -52},
+     "Play2"},
+    {"Play5",
+     &game::Play5::createScene,
+     1,
+     "p5_chr_2.png",
+     nullptr,
+     false,
+     {},
+     "p5_shampoo_part_",
+     3,
+     {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop3.png", nullptr},
+     true,
+     kFoam5,
+     span(230, 520, 250, 546),
+     110,
+     118,
+     true,
+     6.8,
+     {320, -52},
+     "Play6"},
+    {"Play9",
+     &game::Play9::createScene,
+     2,
+     "p9_chr_3.png",
+     "p9_lips.png",
+     true,
+     {320, 548},
+     "p5_shampoo_part_",
+     3,
+     {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop4.png", nullptr},
+     false,
+     kFoam9,
+     span(230, 520, 300, 596),
+     110,
+     118,
+     true,
+     6.8,
+     {320, -52},
+     "Play10"},
+    {"Play13",
+     &game::Play13::createScene,
+     3,
+     "p13_chr_4.png",
+     "p9_lips.png",
+     true,
+     {310, 553},
+     "p1_shampoo_part_",
+     4,
+     {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop3.png", "c_water_drop4.png"},
+     true,
+     kFoam1,
+     span(200, 540, 300, 596),
+     220,
+     235,
+     true,
+     8.4,
+     {320, -2},
+     "Play14"},
 };
 
 constexpr Vec2 kShampooHome{120, 148};
@@ -243,9 +306,9 @@ TEST_P(WashScene, EachStageEndsOnTheMoveThatFinishesIt) {
     std::vector<std::string> expected{"m_select.mp3"};
     if (c().selectBeforeSqueeze) expected.push_back("m_select.mp3");
     expected.insert(expected.end(), c().parts, "m_drop.mp3");
-    expected.insert(expected.end(), {"adjust.mp3", "m_select.mp3", "m_comb.mp3 looped", "stop",
-                                     "adjust.mp3", "m_select.mp3", "m_shower.mp3 looped", "stop",
-                                     "adjust.mp3", "m_select.mp3"});
+    expected.insert(expected.end(),
+                    {"adjust.mp3", "m_select.mp3", "m_comb.mp3 looped", "stop", "adjust.mp3",
+                     "m_select.mp3", "m_shower.mp3 looped", "stop", "adjust.mp3", "m_select.mp3"});
     for (int k = 0; k < c().parts; ++k) expected.insert(expected.end(), {"m_towel.mp3", "stop"});
     expected.insert(expected.end(), {"stop", "adjust.mp3"});
     EXPECT_EQ(sounds(), expected);
@@ -373,7 +436,8 @@ class WashCustomerPicture : public testing_support::HeadlessTest,
 
 INSTANTIATE_TEST_SUITE_P(
     StoredCustomer, WashCustomerPicture,
-    ::testing::Values(PictureCase{"Play1NeverChosen", &game::Play1::createScene, -1, "p1_chr_1.png"},
+    ::testing::Values(PictureCase{"Play1NeverChosen", &game::Play1::createScene, -1,
+                                  "p1_chr_1.png"},
                       PictureCase{"Play5First", &game::Play5::createScene, 0, "p5_chr_1.png"},
                       PictureCase{"Play9First", &game::Play9::createScene, 0, "p9_chr_3.png"},
                       PictureCase{"Play9Fourth", &game::Play9::createScene, 3, "p9_chr_3.png"},
@@ -390,7 +454,8 @@ TEST_P(WashCustomerPicture, FollowsTheStoredCustomer) {
 
 // Only the first and the fourth customers have foam regions that overlap.
 class WashTowel : public WashScene {};
-INSTANTIATE_TEST_SUITE_P(OverlappingParts, WashTowel, ::testing::Values(kCustomers[0], kCustomers[3]),
+INSTANTIATE_TEST_SUITE_P(OverlappingParts, WashTowel,
+                         ::testing::Values(kCustomers[0], kCustomers[3]),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST_P(WashTowel, APointInTwoPartsDriesBothAndTheStageEndsOnce) {
