@@ -27,6 +27,8 @@ public:
     bool isPressed() const { return pressed_; }
     void setPressed(bool pressed) { pressed_ = pressed; }
     void activate();  // calls the handler with this button as sender
+    const std::shared_ptr<Texture>& normalTexture() const { return normal_; }
+    const std::shared_ptr<Texture>& pressedTexture() const { return pressed_texture_; }
 
     void draw(Renderer& renderer, const Affine& toDesign) const override;
     std::string picture() const override;  // the normal picture

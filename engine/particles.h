@@ -65,6 +65,7 @@ public:
     ParticleSettings& settings() { return settings_; }
     const ParticleSettings& settings() const { return settings_; }
     void setTexture(const std::string& file);
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
 
     void restart();  // clears the particles alive and emits afresh
     void stop();     // stops emitting; particles alive fly on

@@ -62,6 +62,25 @@ void applyStyle(SDL_Texture* t, const Texture& texture, const DrawStyle& style) 
     SDL_SetTextureBlendMode(t, mode);
 }
 
+// The axis-aligned box of `r` turned clockwise by `degrees` about `pivot`
+// (relative to its top-left corner).
+SDL_FRect rotatedBounds(const SDL_FRect& r, double degrees, SDL_FPoint pivot) {
+    if (std::fabs(degrees) < 1e-3) return r;
+    const double rad = degrees * std::numbers::pi / 180.0;
+    const float c = static_cast<float>(std::cos(rad)), s = static_cast<float>(std::sin(rad));
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    const SDL_FPoint corners[4] = {{0, 0}, {r.w, 0}, {0, r.h}, {r.w, r.h}};
+    for (int i = 0; i < 4; ++i) {
+        const float x = corners[i].x - pivot.x, y = corners[i].y - pivot.y;
+        const float rx = x * c - y * s, ry = x * s + y * c;  // y down: clockwise on screen
+        minX = i ? std::min(minX, rx) : rx;
+        maxX = i ? std::max(maxX, rx) : rx;
+        minY = i ? std::min(minY, ry) : ry;
+        maxY = i ? std::max(maxY, ry) : ry;
+    }
+    return {r.x + pivot.x + minX, r.y + pivot.y + minY, maxX - minX, maxY - minY};
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -92,6 +111,17 @@ void SdlRenderer::beginFrame(int outputWidth, int outputHeight, Vec2 designSize)
     clip.w = static_cast<int>(std::lround(bottomRight.x)) - clip.x;
     clip.h = static_cast<int>(std::lround(bottomRight.y)) - clip.y;
     SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = clip;
+}
+
+void SdlRenderer::count(const SDL_FRect& drawn) {
+    const float left = std::max(drawn.x, static_cast<float>(clip_.x));
+    const float top = std::max(drawn.y, static_cast<float>(clip_.y));
+    const float right = std::min(drawn.x + drawn.w, static_cast<float>(clip_.x + clip_.w));
+    const float bottom = std::min(drawn.y + drawn.h, static_cast<float>(clip_.y + clip_.h));
+    ++counts_.calls;
+    if (right > left && bottom > top)
+        counts_.pixels += static_cast<std::uint64_t>(std::lround((right - left) * (bottom - top)));
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture& texture) {
@@ -138,6 +168,7 @@ void SdlRenderer::drawTexture(Texture& texture, const Affine& toDesign, const Dr
     const float h = trim.height * std::fabs(sy) * viewport_.scale;
     const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
     const SDL_RendererFlip flip = sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    count(rotatedBounds(dst, degrees, {dst.w / 2, dst.h / 2}));
     if (std::fabs(degrees) < 1e-3 && flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
     } else {
@@ -162,6 +193,7 @@ void SdlRenderer::drawPoint(Texture& texture, Vec2 centre, float size, float deg
                         trim.height * ky * viewport_.scale};
     const Vec2 c = viewport_.toPixels(centre);
     const SDL_FPoint pivot{c.x - dst.x, c.y - dst.y};
+    count(rotatedBounds(dst, degrees, pivot));
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, degrees, &pivot, SDL_FLIP_NONE);
 }
 
@@ -170,6 +202,7 @@ void SdlRenderer::fillRect(const Rect& designRect, Color3 color, uint8_t opacity
     const Vec2 topLeft = viewport_.toPixels({designRect.x, designRect.y + designRect.height});
     const SDL_FRect r{topLeft.x, topLeft.y, designRect.width * viewport_.scale,
                       designRect.height * viewport_.scale};
+    count(r);
     SDL_SetRenderDrawBlendMode(renderer_,
                                opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, opacity);
@@ -190,6 +223,7 @@ public:
         SDL_FreeSurface(surface_);
     }
     SdlRenderer& renderer() override { return *renderer_; }
+    void present() override { SDL_RenderPresent(sdl_); }
     bool savePng(const std::string& path) override {
         SDL_RenderFlush(sdl_);
         return IMG_SavePNG(surface_, path.c_str()) == 0;

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,14 @@ struct Viewport {
     Vec2 toPixels(Vec2 design) const;                  // design point -> output pixel
 };
 
+// What the frames drew since the last reset: every draw call's destination
+// area in output pixels, clipped to the design area (the benchmark's
+// overdraw figure).
+struct DrawCounts {
+    std::uint64_t calls = 0;
+    std::uint64_t pixels = 0;
+};
+
 class SdlRenderer : public Renderer {
 public:
     explicit SdlRenderer(SDL_Renderer* renderer);  // not owned
@@ -36,6 +45,8 @@ public:
     // to the design area for this frame.
     void beginFrame(int outputWidth, int outputHeight, Vec2 designSize);
     const Viewport& viewport() const { return viewport_; }
+    const DrawCounts& counts() const { return counts_; }
+    void resetCounts() { counts_ = {}; }
 
     void drawTexture(Texture& texture, const Affine& toDesign, const DrawStyle& style) override;
     void drawPoint(Texture& texture, Vec2 centre, float size, float degrees,
@@ -44,8 +55,11 @@ public:
 
 private:
     SDL_Texture* textureFor(Texture& texture);
+    void count(const SDL_FRect& drawn);
     SDL_Renderer* renderer_;
     Viewport viewport_;
+    SDL_Rect clip_{};
+    DrawCounts counts_;
     // The copies this renderer made; they are destroyed with it (destroy the
     // SdlRenderer before its SDL_Renderer), so a texture kept in the cache
     // never points into a renderer that is gone.
@@ -58,6 +72,8 @@ public:
     static std::unique_ptr<OffscreenTarget> create(int width, int height);
     virtual ~OffscreenTarget() = default;
     virtual SdlRenderer& renderer() = 0;
+    // Finishes the frame's drawing (SDL may hold draw calls back until then).
+    virtual void present() = 0;
     virtual bool savePng(const std::string& path) = 0;
     virtual uint32_t pixel(int x, int y) const = 0;  // RGBA8888, from the top-left
     virtual int width() const = 0;

@@ -4,11 +4,9 @@
 // rectangles are. The lists come from the same data files the generator
 // reads (art/pictures/manifest.txt and hit_areas.txt).
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
-
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -56,7 +54,8 @@ struct Entry {
 
 std::vector<Entry> manifest() {
     std::vector<Entry> out;
-    for (const auto& r : rows(kSources / "manifest.txt")) out.push_back({r.at(0), r.at(1), r.at(2), r.at(3)});
+    for (const auto& r : rows(kSources / "manifest.txt"))
+        out.push_back({r.at(0), r.at(1), r.at(2), r.at(3)});
     return out;
 }
 
@@ -77,7 +76,8 @@ public:
     bool hasAlphaChannel() const { return hasAlphaChannel_; }
     int alpha(int x, int y) const {
         if (x < 0 || y < 0 || x >= width() || y >= height()) return 0;
-        const auto* row = static_cast<const Uint8*>(surface_->pixels) + (height() - 1 - y) * surface_->pitch;
+        const auto* row =
+            static_cast<const Uint8*>(surface_->pixels) + (height() - 1 - y) * surface_->pitch;
         return row[x * 4 + 3];
     }
     bool opaque(int x, int y) const { return alpha(x, y) > 128; }
@@ -90,7 +90,8 @@ public:
     }
     std::string pixels() const {
         const auto* p = static_cast<const char*>(surface_->pixels);
-        return std::string(p, p + static_cast<size_t>(surface_->pitch) * static_cast<size_t>(height()));
+        return std::string(
+            p, p + static_cast<size_t>(surface_->pitch) * static_cast<size_t>(height()));
     }
 
 private:
@@ -129,7 +130,10 @@ TEST(Pictures, PicturesSwappedOnOneSpriteShareOneSize) {
         const Picture& p = picture(e.name);
         ASSERT_TRUE(p.ok()) << e.name;
         auto [it, added] = first.try_emplace(e.set, e.name, std::pair{p.width(), p.height()});
-        if (!added) EXPECT_EQ(it->second.second, (std::pair{p.width(), p.height()})) << e.name << " vs " << it->second.first;
+        if (!added) {
+            EXPECT_EQ(it->second.second, (std::pair{p.width(), p.height()}))
+                << e.name << " vs " << it->second.first;
+        }
     }
 }
 
@@ -137,9 +141,12 @@ TEST(Pictures, PicturesSwappedOnOneSpriteShareOneSize) {
 TEST(Pictures, ManifestNamesEveryPictureTheScenesBuild) {
     std::set<std::string> names;
     for (const Entry& e : manifest()) names.insert(e.name);
-    std::vector<std::string> expected = {"Splash.jpg", "bg.jpg", "s1_bg.jpg", "h_bg.png", "c_board.png",
-                                         "c_light.png", "e_overlay.png", "e_exitGame.png", "p9_lips.png",
-                                         "p1_after_shave_lips.png", "particle_drop.png", "icon_64.png"};
+    std::vector<std::string> expected = {"Splash.jpg",        "bg.jpg",
+                                         "s1_bg.jpg",         "h_bg.png",
+                                         "c_board.png",       "c_light.png",
+                                         "e_overlay.png",     "e_exitGame.png",
+                                         "p9_lips.png",       "p1_after_shave_lips.png",
+                                         "particle_drop.png", "icon_64.png"};
     auto series = [&](const std::string& prefix, int from, int to, const std::string& suffix) {
         for (int i = from; i <= to; ++i) expected.push_back(prefix + std::to_string(i) + suffix);
     };
@@ -156,8 +163,9 @@ TEST(Pictures, ManifestNamesEveryPictureTheScenesBuild) {
         expected.push_back(std::string(p) + "_eyes_close.png");
         expected.push_back(std::string(p) + "_beard.png");
     }
-    for (const char* b : {"h_btn_play", "h_btn_rateUs", "h_btn_soundOn", "h_btn_soundOff", "e_btn_yes", "e_btn_no",
-                          "c_btn_next", "c_left", "c_right", "p17_replay"}) {
+    for (const char* b :
+         {"h_btn_play", "h_btn_rateUs", "h_btn_soundOn", "h_btn_soundOff", "e_btn_yes", "e_btn_no",
+          "c_btn_next", "c_left", "c_right", "p17_replay"}) {
         expected.push_back(std::string(b) + ".png");
         expected.push_back(std::string(b) + "_p.png");
     }
@@ -192,9 +200,8 @@ struct HitArea {
 std::vector<HitArea> hitAreas() {
     std::vector<HitArea> out;
     for (const auto& r : rows(kSources / "hit_areas.txt"))
-        out.push_back({r.at(0), std::stoi(r.at(1)),
-                       std::stoi(r.at(2)), std::stoi(r.at(3)), std::stoi(r.at(4)), std::stoi(r.at(5)),
-                       std::stoi(r.at(6))});
+        out.push_back({r.at(0), std::stoi(r.at(1)), std::stoi(r.at(2)), std::stoi(r.at(3)),
+                       std::stoi(r.at(4)), std::stoi(r.at(5)), std::stoi(r.at(6))});
     return out;
 }
 
@@ -213,7 +220,8 @@ TEST_P(HitAreaCoverage, RectangleIsDrawnWhereTheGameTestsIt) {
 }
 
 std::string areaName(const ::testing::TestParamInfo<HitArea>& info) {
-    std::string n = "row" + std::to_string(info.index + 1) + "_" + fs::path(info.param.picture).stem().string() + "_" +
+    std::string n = "row" + std::to_string(info.index + 1) + "_" +
+                    fs::path(info.param.picture).stem().string() + "_" +
                     std::to_string(info.param.x0) + "_" + std::to_string(info.param.y0);
     for (char& c : n)
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -236,7 +244,8 @@ TEST(Pictures, ToolsAreDrawnWhereTheGameHoldsThem) {
         {"c_trimmer.png", 75, 450, "the cutting head at the top"},
         {"c_trimmer.png", 75, 300, "the body above the screen's edge at home"},
     };
-    for (const Point& p : points) EXPECT_TRUE(picture(p.picture).opaque(p.x, p.y)) << p.picture << ": " << p.why;
+    for (const Point& p : points)
+        EXPECT_TRUE(picture(p.picture).opaque(p.x, p.y)) << p.picture << ": " << p.why;
     // The air is a child of the dryer at (170, 368); it has to start near the nozzle.
     const Picture& air = picture("c_dryHair_1.png");
     ASSERT_TRUE(air.ok());
@@ -294,19 +303,21 @@ TEST(Pictures, OpenAndClosedEyesLineUp) {
 TEST(Pictures, DrawingAgainGivesTheSameBytes) {
     const fs::path tool = kAssets.parent_path() / "tools" / "barbershop_draw";
     ASSERT_TRUE(fs::exists(tool)) << tool;
-    const fs::path out = fs::temp_directory_path() / ("barbershop_pictures_again_" + std::to_string(getpid()));
+    const fs::path out =
+        fs::temp_directory_path() / ("barbershop_pictures_again_" + std::to_string(getpid()));
     std::set<std::string> groups;
     for (const Entry& e : manifest()) groups.insert(e.group);
     for (const std::string& g : groups) {
-        const std::string command = tool.string() + " --sources " + kSources.string() + " --group " + g + " --out " +
-                                    out.string();
+        const std::string command = tool.string() + " --sources " + kSources.string() +
+                                    " --group " + g + " --out " + out.string();
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     auto bytes = [](const fs::path& f) {
         std::ifstream in(f, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    for (const Entry& e : manifest()) EXPECT_EQ(bytes(out / e.name), bytes(kAssets / e.name)) << e.name;
+    for (const Entry& e : manifest())
+        EXPECT_EQ(bytes(out / e.name), bytes(kAssets / e.name)) << e.name;
     fs::remove_all(out);
 }
 

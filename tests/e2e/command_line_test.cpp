@@ -81,6 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Without a display there is no window to play in: the program says so
+// instead of running unseen.
+TEST(CommandLineWindow, NoDisplayIsReported) {
+    TempDir work;
+    RunResult run = runBarbershop({"--assets", kAssets, "--data", work.file("data")}, work.path(),
+                                  // SDL would fall back to drawing nowhere.
+                                  {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11,offscreen"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("barbershop: cannot open a window: no display found"), std::string::npos)
+        << run.err;
+}
+
 // --set writes the store before the game starts, and --data keeps it in a
 // file that the next run reads.
 TEST(CommandLineStore, SetValuesReachTheStoreFile) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,14 +15,43 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-RunResult runBarbershop(const std::vector<std::string>& args, const std::string& workDir) {
+namespace {
+
+std::string nameOf(const std::string& variable) { return variable.substr(0, variable.find('=')); }
+
+// This process's environment with the changes made, built before the fork
+// so the child only has to exec.
+std::vector<std::string> changedEnvironment(const std::vector<std::string>& changes) {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        bool changed = false;
+        for (const auto& c : changes) changed = changed || nameOf(c) == nameOf(*entry);
+        if (!changed) result.push_back(*entry);
+    }
+    for (const auto& c : changes) {
+        if (c.find('=') != std::string::npos) result.push_back(c);
+    }
+    return result;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (auto& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+RunResult runBarbershop(const std::vector<std::string>& args, const std::string& workDir,
+                        const std::vector<std::string>& changes) {
     std::string outPath = workDir + "/.stdout";
     std::string errPath = workDir + "/.stderr";
     std::vector<std::string> argv = {BARBERSHOP_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargs;
-    for (auto& arg : argv) cargs.push_back(arg.data());
-    cargs.push_back(nullptr);
+    std::vector<char*> cargs = pointersTo(argv);
+    std::vector<std::string> environment = changedEnvironment(changes);
+    std::vector<char*> cenv = pointersTo(environment);
 
     pid_t pid = fork();
     if (pid == 0) {
@@ -33,7 +63,7 @@ RunResult runBarbershop(const std::vector<std::string>& args, const std::string&
         dup2(none, 0);
         dup2(out, 1);
         dup2(err, 2);
-        execv(cargs[0], cargs.data());
+        execve(cargs[0], cargs.data(), cenv.data());
         _exit(127);
     }
     RunResult result;

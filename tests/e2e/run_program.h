@@ -13,8 +13,11 @@ struct RunResult {
     std::string err;  // and on stderr
 };
 
-// Runs barbershop with `args` in the folder `workDir`.
-RunResult runBarbershop(const std::vector<std::string>& args, const std::string& workDir);
+// Runs barbershop with `args` in the folder `workDir`, with this process's
+// environment changed by `changes`: "NAME" removes a variable, "NAME=VALUE"
+// sets it.
+RunResult runBarbershop(const std::vector<std::string>& args, const std::string& workDir,
+                        const std::vector<std::string>& changes = {});
 
 // A new empty folder under the test's temporary folder, removed with the
 // object.

@@ -24,10 +24,22 @@ void wholeBeardPath(cairo_t* cr, const Customer& c) {
     const double under = c.noseY - c.noseSize * 0.75, m = c.mouthHalf + 34;
     const double mid = (c.jawY + c.beardBottom) / 2;
     splinePath(cr,
-               {{x + side, c.sideTop}, {x + out, c.jawY + 40}, {x + (out + bh) / 2 + 10, mid}, {x + bh, c.beardBottom + 28},
-                {x, c.beardBottom}, {x - bh, c.beardBottom + 28}, {x - (out + bh) / 2 - 10, mid}, {x - out, c.jawY + 40},
-                {x - side, c.sideTop}, {x - side + 42, c.sideTop - 28}, {x - m - 18, c.cheekLow}, {x - m + 6, under + 2},
-                {x, under - 4}, {x + m - 6, under + 2}, {x + m + 18, c.cheekLow}, {x + side - 42, c.sideTop - 28}},
+               {{x + side, c.sideTop},
+                {x + out, c.jawY + 40},
+                {x + (out + bh) / 2 + 10, mid},
+                {x + bh, c.beardBottom + 28},
+                {x, c.beardBottom},
+                {x - bh, c.beardBottom + 28},
+                {x - (out + bh) / 2 - 10, mid},
+                {x - out, c.jawY + 40},
+                {x - side, c.sideTop},
+                {x - side + 42, c.sideTop - 28},
+                {x - m - 18, c.cheekLow},
+                {x - m + 6, under + 2},
+                {x, under - 4},
+                {x + m - 6, under + 2},
+                {x + m + 18, c.cheekLow},
+                {x + side - 42, c.sideTop - 28}},
                true, 0.95);
 }
 
@@ -69,7 +81,8 @@ Circles fluffAlong(cairo_t* cr, const Customer& c) {
     wholeBeardPath(cr, c);
     Random rnd(static_cast<unsigned>(c.number) * 31u);
     Circles bumps;
-    for (const Point& p : alongPath(cr, c.fluff * 1.3)) bumps.push_back({p.x, p.y, c.fluff * rnd.range(0.8, 1.15)});
+    for (const Point& p : alongPath(cr, c.fluff * 1.3))
+        bumps.push_back({p.x, p.y, c.fluff * rnd.range(0.8, 1.15)});
     cairo_new_path(cr);
     return bumps;
 }
@@ -86,8 +99,10 @@ void bushyMoustache(cairo_t* cr, const Customer& c) {
     const double top = c.noseY - c.noseSize * 0.72;
     auto lobe = [&](int s) {
         cairo_move_to(cr, x, top - 6);
-        cairo_curve_to(cr, x + s * w * 0.45, top + 10, x + s * w * 0.95, top - 8, x + s * (w + 8), y - 14);
-        cairo_curve_to(cr, x + s * (w - 8), y - 30, x + s * w * 0.55, y - 18, x + s * w * 0.3, y - 4);
+        cairo_curve_to(cr, x + s * w * 0.45, top + 10, x + s * w * 0.95, top - 8, x + s * (w + 8),
+                       y - 14);
+        cairo_curve_to(cr, x + s * (w - 8), y - 30, x + s * w * 0.55, y - 18, x + s * w * 0.3,
+                       y - 4);
         cairo_curve_to(cr, x + s * w * 0.18, y + 2, x + s * 8, y + 4, x, y + 10);
         cairo_close_path(cr);
     };
@@ -114,7 +129,8 @@ void bushyMoustache(cairo_t* cr, const Customer& c) {
         for (int k = 0; k < 6; ++k) {
             const double from = x + s * (6 + k * 12), lift = k * 5;
             cairo_move_to(cr, from, top - 4 - lift * 0.3);
-            cairo_curve_to(cr, from + s * 24, top - 10 - lift, from + s * 40, y - 4, from + s * (46 + k * 6), y - 22 + k * 2);
+            cairo_curve_to(cr, from + s * 24, top - 10 - lift, from + s * 40, y - 4,
+                           from + s * (46 + k * 6), y - 22 + k * 2);
             cairo_stroke(cr);
         }
     setColour(cr, withAlpha(shade(c.beard, 1.6), 0.8));
@@ -169,8 +185,8 @@ void mouthHole(cairo_t* cr, const Customer& c, double grow) {
     ellipsePath(cr, c.cx, c.mouthY - 12, c.mouthHalf + 10 + grow, 30 + grow);
 }
 
-void hairTexture(cairo_t* cr, const Customer& c, const std::string& texture, double x0, double y0, double x1, double y1,
-                 unsigned seed) {
+void hairTexture(cairo_t* cr, const Customer& c, const std::string& texture, double x0, double y0,
+                 double x1, double y1, unsigned seed) {
     Random rnd(seed);
     const Rgba dark = shade(c.beard, 0.7), light = shade(c.beard, 1.35);
     const int count = static_cast<int>((x1 - x0) * (y1 - y0) / 700);
@@ -186,7 +202,8 @@ void hairTexture(cairo_t* cr, const Customer& c, const std::string& texture, dou
             const double lean = (x - c.cx) * 0.08 + rnd.range(-5, 5);
             const double len = texture == "wavy" ? rnd.range(26, 40) : rnd.range(16, 26);
             cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + lean * 0.3 + 6, y - len * 0.35, x + lean * 0.7 - 6, y - len * 0.7, x + lean, y - len);
+            cairo_curve_to(cr, x + lean * 0.3 + 6, y - len * 0.35, x + lean * 0.7 - 6,
+                           y - len * 0.7, x + lean, y - len);
         }
         cairo_stroke(cr);
     }
@@ -259,20 +276,22 @@ void drawWholeBeard(cairo_t* cr, const Customer& c) {
     cairo_save(cr);
     massPath(cr, c, bumps);
     cairo_clip(cr);
-    hairTexture(cr, c, c.beardTexture, c.cx - c.beardHalf - 30, c.beardBottom - 20, c.cx + c.beardHalf + 30,
-                c.sideTop + 30, static_cast<unsigned>(c.number) * 7u);
+    hairTexture(cr, c, c.beardTexture, c.cx - c.beardHalf - 30, c.beardBottom - 20,
+                c.cx + c.beardHalf + 30, c.sideTop + 30, static_cast<unsigned>(c.number) * 7u);
     cairo_restore(cr);
     bushyMoustache(cr, c);
 }
 
-void drawBeardRegion(cairo_t* cr, const Customer& c, const std::vector<Point>& seeds, size_t index) {
+void drawBeardRegion(cairo_t* cr, const Customer& c, const std::vector<Point>& seeds,
+                     size_t index) {
     cairo_save(cr);
     clipToCell(cr, seeds, index);
     drawWholeBeard(cr, c);
     cairo_restore(cr);
 }
 
-void drawStubbleRegion(cairo_t* cr, const Customer& c, const std::vector<Point>& seeds, size_t index) {
+void drawStubbleRegion(cairo_t* cr, const Customer& c, const std::vector<Point>& seeds,
+                       size_t index) {
     cairo_save(cr);
     clipToCell(cr, seeds, index);
     clipToStubble(cr, c);

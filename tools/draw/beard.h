@@ -14,7 +14,8 @@ namespace draw {
 void drawWholeBeard(cairo_t* cr, const Customer& c);
 // Only the part of the beard nearer to seed `index` than to any other seed.
 void drawBeardRegion(cairo_t* cr, const Customer& c, const std::vector<Point>& seeds, size_t index);
-void drawStubbleRegion(cairo_t* cr, const Customer& c, const std::vector<Point>& seeds, size_t index);
+void drawStubbleRegion(cairo_t* cr, const Customer& c, const std::vector<Point>& seeds,
+                       size_t index);
 
 // A chosen style, made of a moustache, a chin piece and sides (see
 // art/pictures/beard_styles.txt for the names).
@@ -28,8 +29,8 @@ void drawStyle(cairo_t* cr, const Customer& c, const BeardStyle& style);
 Rgba beardLine(const Customer& c);
 // Strands ("straight", "wavy") or curls ("curly") over the box, in shades of
 // the beard colour; clip first.
-void hairTexture(cairo_t* cr, const Customer& c, const std::string& texture, double x0, double y0, double x1,
-                 double y1, unsigned seed);
+void hairTexture(cairo_t* cr, const Customer& c, const std::string& texture, double x0, double y0,
+                 double x1, double y1, unsigned seed);
 // Clips to the skin where a beard grows, leaving the mouth free.
 void clipToStubble(cairo_t* cr, const Customer& c);
 void stubbleDots(cairo_t* cr, const Customer& c, unsigned seed, double density);

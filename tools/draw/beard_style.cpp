@@ -25,7 +25,11 @@ using Parts = std::vector<Part>;
 struct Face {
     double x, mouthY, mouthHalf, top, lip, chinY;
     explicit Face(const Customer& c)
-        : x(c.cx), mouthY(c.mouthY), mouthHalf(c.mouthHalf), top(c.mouthY + 52), lip(c.mouthY - 38),
+        : x(c.cx),
+          mouthY(c.mouthY),
+          mouthHalf(c.mouthHalf),
+          top(c.mouthY + 52),
+          lip(c.mouthY - 38),
           chinY(c.chinY) {}
 };
 
@@ -35,10 +39,10 @@ Part lobes(const Face& f, double reach, double tipY, double bottomY) {
         for (int s : {-1, 1}) {
             const double x = f.x;
             cairo_move_to(cr, x, f.top - 2);
-            cairo_curve_to(cr, x + s * reach * 0.35, f.top + 8, x + s * reach * 0.85, f.top - 2 - (f.top - tipY) * 0.25,
-                           x + s * reach, tipY);
-            cairo_curve_to(cr, x + s * reach * 0.8, bottomY - 6 + (tipY - bottomY) * 0.3, x + s * reach * 0.3, bottomY - 8,
-                           x, bottomY + 4);
+            cairo_curve_to(cr, x + s * reach * 0.35, f.top + 8, x + s * reach * 0.85,
+                           f.top - 2 - (f.top - tipY) * 0.25, x + s * reach, tipY);
+            cairo_curve_to(cr, x + s * reach * 0.8, bottomY - 6 + (tipY - bottomY) * 0.3,
+                           x + s * reach * 0.3, bottomY - 8, x, bottomY + 4);
             cairo_close_path(cr);
         }
     }};
@@ -69,32 +73,38 @@ void addMoustache(Parts& parts, const Customer& c, const std::string& kind) {
     } else if (kind == "pencil") {
         parts.push_back(strokes(9, [=](cairo_t* cr, int s) {
             cairo_move_to(cr, x + s * 7, y + 28);
-            cairo_curve_to(cr, x + s * m * 0.5, y + 30, x + s * m * 0.9, y + 26, x + s * (m + 6), y + 16);
+            cairo_curve_to(cr, x + s * m * 0.5, y + 30, x + s * m * 0.9, y + 26, x + s * (m + 6),
+                           y + 16);
         }));
     } else if (kind == "handlebar") {
         parts.push_back(lobes(f, m + 12, y + 10, y + 16));
         parts.push_back(strokes(13, [=](cairo_t* cr, int s) {
             cairo_move_to(cr, x + s * (m + 4), y + 16);
-            cairo_curve_to(cr, x + s * (m + 36), y + 8, x + s * (m + 54), y + 30, x + s * (m + 46), y + 52);
-            cairo_curve_to(cr, x + s * (m + 40), y + 64, x + s * (m + 26), y + 58, x + s * (m + 30), y + 46);
+            cairo_curve_to(cr, x + s * (m + 36), y + 8, x + s * (m + 54), y + 30, x + s * (m + 46),
+                           y + 52);
+            cairo_curve_to(cr, x + s * (m + 40), y + 64, x + s * (m + 26), y + 58, x + s * (m + 30),
+                           y + 46);
         }));
     } else if (kind == "dali") {
         parts.push_back(lobes(f, m + 2, y + 14, y + 18));
         parts.push_back(strokes(8, [=](cairo_t* cr, int s) {
             cairo_move_to(cr, x + s * (m - 4), y + 18);
-            cairo_curve_to(cr, x + s * (m + 22), y + 22, x + s * (m + 24), y + 62, x + s * (m + 32), y + 112);
+            cairo_curve_to(cr, x + s * (m + 22), y + 22, x + s * (m + 24), y + 62, x + s * (m + 32),
+                           y + 112);
         }));
     } else if (kind == "english") {
         parts.push_back(lobes(f, m + 6, y + 12, y + 18));
         parts.push_back(strokes(10, [=](cairo_t* cr, int s) {
             cairo_move_to(cr, x + s * m, y + 18);
-            cairo_curve_to(cr, x + s * (m + 24), y + 18, x + s * (m + 46), y + 20, x + s * (m + 66), y + 30);
+            cairo_curve_to(cr, x + s * (m + 24), y + 18, x + s * (m + 46), y + 20, x + s * (m + 66),
+                           y + 30);
         }));
     } else if (kind == "fu") {
         parts.push_back(lobes(f, m + 6, y + 8, y + 16));
         parts.push_back(strokes(12, [=](cairo_t* cr, int s) {
             cairo_move_to(cr, x + s * (m + 2), y + 12);
-            cairo_curve_to(cr, x + s * (m + 24), y - 14, x + s * (m + 22), f.chinY + 40, x + s * (m + 12), f.chinY - 52);
+            cairo_curve_to(cr, x + s * (m + 24), y - 14, x + s * (m + 22), f.chinY + 40,
+                           x + s * (m + 12), f.chinY - 52);
         }));
     } else if (kind == "horseshoe") {
         parts.push_back(lobes(f, m + 18, y + 4, y + 14));
@@ -115,7 +125,8 @@ Part chinPatch(const Face& f, double half, double bottom, double point) {
         cairo_move_to(cr, x - half, lip + 2);
         cairo_curve_to(cr, x - half * 0.4, lip + 10, x + half * 0.4, lip + 10, x + half, lip + 2);
         cairo_curve_to(cr, x + half * 1.1, bottom + 40, x + half * point, bottom + 6, x, bottom);
-        cairo_curve_to(cr, x - half * point, bottom + 6, x - half * 1.1, bottom + 40, x - half, lip + 2);
+        cairo_curve_to(cr, x - half * point, bottom + 6, x - half * 1.1, bottom + 40, x - half,
+                       lip + 2);
         cairo_close_path(cr);
     }};
 }
@@ -157,8 +168,10 @@ void addChin(Parts& parts, const Customer& c, const std::string& kind) {
                              bool started = false;
                              for (const Point& p : jaw) {
                                  if (std::abs(p.x - x) > 96) continue;
-                                 if (!started) cairo_move_to(cr, p.x, p.y + 10);
-                                 else cairo_line_to(cr, p.x, p.y + 10);
+                                 if (!started)
+                                     cairo_move_to(cr, p.x, p.y + 10);
+                                 else
+                                     cairo_line_to(cr, p.x, p.y + 10);
                                  started = true;
                              }
                          },
@@ -167,8 +180,8 @@ void addChin(Parts& parts, const Customer& c, const std::string& kind) {
         parts.push_back(chinPatch(f, 54, chin - 16, 0.8));
         parts.push_back(strokes(18, [=](cairo_t* cr, int s) {
             cairo_move_to(cr, x + s * (c.mouthHalf + 10), c.mouthY + 8);
-            cairo_curve_to(cr, x + s * (c.mouthHalf + 16), c.mouthY - 14, x + s * (c.mouthHalf + 6), lip - 2,
-                           x + s * (c.mouthHalf - 10), lip - 6);
+            cairo_curve_to(cr, x + s * (c.mouthHalf + 16), c.mouthY - 14, x + s * (c.mouthHalf + 6),
+                           lip - 2, x + s * (c.mouthHalf - 10), lip - 6);
         }));
     } else {
         throw std::runtime_error("unknown chin piece '" + kind + "'");
@@ -191,9 +204,13 @@ Part fullBeard(const Customer& c, double spread, double drop, bool openMouth) {
                 const Face f(c);
                 const double x = f.x, m = c.mouthHalf + 30, side = c.cheekHalf;
                 std::vector<Point> pts = jaw;
-                for (const Point& p : std::vector<Point>{{x - side + 36, c.sideTop - 22}, {x - m - 26, c.cheekLow + 8},
-                                                         {x - m + 14, f.top + 2}, {x, f.top + 10}, {x + m - 14, f.top + 2},
-                                                         {x + m + 26, c.cheekLow + 8}, {x + side - 36, c.sideTop - 22}})
+                for (const Point& p : std::vector<Point>{{x - side + 36, c.sideTop - 22},
+                                                         {x - m - 26, c.cheekLow + 8},
+                                                         {x - m + 14, f.top + 2},
+                                                         {x, f.top + 10},
+                                                         {x + m - 14, f.top + 2},
+                                                         {x + m + 26, c.cheekLow + 8},
+                                                         {x + side - 36, c.sideTop - 22}})
                     pts.push_back(p);
                 splinePath(cr, pts, true, 0.6);
                 if (openMouth) mouthHole(cr, c, 0);
@@ -221,16 +238,22 @@ void addChops(Parts& parts, const Customer& c, bool join) {
     }});
 }
 
-void addSides(Parts& parts, const Customer& c, const std::string& kind, const std::string& moustache) {
+void addSides(Parts& parts, const Customer& c, const std::string& kind,
+              const std::string& moustache) {
     const double x = c.cx;
     // A walrus moustache hides the mouth, so the beard under it is closed.
     const bool open = moustache != "walrus";
     if (kind == "none" || kind == "stubble") return;
-    if (kind == "full") parts.push_back(fullBeard(c, 14, 40, open));
-    else if (kind == "short") parts.push_back(fullBeard(c, 4, 8, open));
-    else if (kind == "long") parts.push_back(fullBeard(c, 16, 130, open));
-    else if (kind == "chinstrap") parts.push_back(jawStroke(jawLine(c, c.sideTop, -6, 0), 26));
-    else if (kind == "chops") addChops(parts, c, false);
+    if (kind == "full")
+        parts.push_back(fullBeard(c, 14, 40, open));
+    else if (kind == "short")
+        parts.push_back(fullBeard(c, 4, 8, open));
+    else if (kind == "long")
+        parts.push_back(fullBeard(c, 16, 130, open));
+    else if (kind == "chinstrap")
+        parts.push_back(jawStroke(jawLine(c, c.sideTop, -6, 0), 26));
+    else if (kind == "chops")
+        addChops(parts, c, false);
     else if (kind == "friendly") {
         addChops(parts, c, true);
         addMoustache(parts, c, "chevron");
@@ -305,7 +328,8 @@ void drawStyle(cairo_t* cr, const Customer& c, const BeardStyle& style) {
         cairo_save(cr);
         cairo_set_fill_rule(cr, p.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         cairo_clip(cr);
-        hairTexture(cr, c, "straight", c.cx - c.cheekHalf - 40, c.chinY - 160, c.cx + c.cheekHalf + 40, c.sideTop + 20, seed++);
+        hairTexture(cr, c, "straight", c.cx - c.cheekHalf - 40, c.chinY - 160,
+                    c.cx + c.cheekHalf + 40, c.sideTop + 20, seed++);
         cairo_restore(cr);
     }
     cairo_new_path(cr);

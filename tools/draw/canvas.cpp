@@ -53,7 +53,8 @@ void writeJpeg(cairo_surface_t* surface, const std::filesystem::path& path) {
     // laid over white so a stray transparent pixel never turns black.
     std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
     for (int y = 0; y < h; ++y) {
-        const auto* px = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        const auto* px =
+            reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
         for (int x = 0; x < w; ++x) {
             const uint32_t p = px[x];
             const unsigned a = p >> 24;
@@ -72,7 +73,8 @@ void writeJpeg(cairo_surface_t* surface, const std::filesystem::path& path) {
 }  // namespace
 
 Rgba parseColour(std::string_view text) {
-    if (text.size() != 7 && text.size() != 9) throw std::runtime_error("bad colour '" + std::string(text) + "'");
+    if (text.size() != 7 && text.size() != 9)
+        throw std::runtime_error("bad colour '" + std::string(text) + "'");
     if (text[0] != '#') throw std::runtime_error("bad colour '" + std::string(text) + "'");
     Rgba c{channel(text, 1), channel(text, 3), channel(text, 5), 1.0};
     if (text.size() == 9) c.a = channel(text, 7);
@@ -86,7 +88,8 @@ Rgba shade(Rgba c, double factor) {
 }
 
 Rgba mix(Rgba a, Rgba b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
 }
 
 Rgba withAlpha(Rgba c, double a) {
@@ -97,7 +100,8 @@ Rgba withAlpha(Rgba c, double a) {
 void setColour(cairo_t* cr, Rgba c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height),
+    : width_(width),
+      height_(height),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
       cr_(cairo_create(surface_)) {
     // Picture coordinates: y grows upwards from the bottom edge.
@@ -137,7 +141,9 @@ void splinePath(cairo_t* cr, const std::vector<Point>& p, bool closed, double te
     const size_t n = p.size();
     if (n < 2) return;
     auto at = [&](long i) -> Point {
-        if (closed) return p[static_cast<size_t>((i % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n))];
+        if (closed)
+            return p[static_cast<size_t>((i % static_cast<long>(n) + static_cast<long>(n)) %
+                                         static_cast<long>(n))];
         return p[static_cast<size_t>(std::clamp(i, 0L, static_cast<long>(n) - 1))];
     };
     cairo_move_to(cr, p[0].x, p[0].y);
@@ -145,8 +151,8 @@ void splinePath(cairo_t* cr, const std::vector<Point>& p, bool closed, double te
     const double k = tension / 6.0;
     for (long i = 0; i < segments; ++i) {
         Point p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
-        cairo_curve_to(cr, p1.x + (p2.x - p0.x) * k, p1.y + (p2.y - p0.y) * k, p2.x - (p3.x - p1.x) * k,
-                       p2.y - (p3.y - p1.y) * k, p2.x, p2.y);
+        cairo_curve_to(cr, p1.x + (p2.x - p0.x) * k, p1.y + (p2.y - p0.y) * k,
+                       p2.x - (p3.x - p1.x) * k, p2.y - (p3.y - p1.y) * k, p2.x, p2.y);
     }
     if (closed) cairo_close_path(cr);
 }

@@ -63,7 +63,9 @@ void fillAndOutline(cairo_t* cr, Rgba fill, Rgba outline, double width);
 // A small repeatable random sequence, so every build draws the same scatter.
 class Random {
 public:
-    explicit Random(unsigned seed) : state_(seed * 2654435761u + 12345u) { if (state_ == 0) state_ = 1; }
+    explicit Random(unsigned seed) : state_(seed * 2654435761u + 12345u) {
+        if (state_ == 0) state_ = 1;
+    }
     double next();  // 0 <= value < 1
     double range(double lo, double hi) { return lo + (hi - lo) * next(); }
 

@@ -31,7 +31,8 @@ SurfacePtr readJpeg(const fs::path& path) {
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     const int w = static_cast<int>(info.output_width), h = static_cast<int>(info.output_height);
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h), &cairo_surface_destroy);
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h),
+                       &cairo_surface_destroy);
     unsigned char* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
     std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
@@ -41,7 +42,8 @@ SurfacePtr readJpeg(const fs::path& path) {
         jpeg_read_scanlines(&info, rows, 1);
         auto* px = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
         for (int x = 0; x < w; ++x)
-            px[x] = 0xff000000u | (unsigned{row[x * 3]} << 16) | (unsigned{row[x * 3 + 1]} << 8) | row[x * 3 + 2];
+            px[x] = 0xff000000u | (unsigned{row[x * 3]} << 16) | (unsigned{row[x * 3 + 1]} << 8) |
+                    row[x * 3 + 2];
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -52,7 +54,8 @@ SurfacePtr readJpeg(const fs::path& path) {
 SurfacePtr readPicture(const fs::path& path) {
     if (path.extension() == ".jpg") return readJpeg(path);
     SurfacePtr s(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy);
-    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot read " + path.string());
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot read " + path.string());
     return s;
 }
 
@@ -65,8 +68,8 @@ void makeContactSheets(const fs::path& manifest, const fs::path& assets, const f
     const int perSheet = kColumns * kRows;
     for (size_t first = 0; first < entries.size(); first += perSheet) {
         const int sheetNumber = static_cast<int>(first / perSheet) + 1;
-        cairo_surface_t* sheet =
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kColumns * kCell, kRows * (kCell + kLabel));
+        cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kColumns * kCell,
+                                                            kRows * (kCell + kLabel));
         cairo_t* cr = cairo_create(sheet);
         cairo_set_source_rgb(cr, 0.3, 0.3, 0.33);
         cairo_paint(cr);
@@ -77,7 +80,8 @@ void makeContactSheets(const fs::path& manifest, const fs::path& assets, const f
             for (int cy = 0; cy < kCell; cy += 20)
                 for (int cx = 0; cx < kCell; cx += 20) {
                     const bool dark = ((cx + cy) / 20) % 2;
-                    cairo_set_source_rgb(cr, dark ? 0.78 : 0.9, dark ? 0.78 : 0.9, dark ? 0.8 : 0.92);
+                    cairo_set_source_rgb(cr, dark ? 0.78 : 0.9, dark ? 0.78 : 0.9,
+                                         dark ? 0.8 : 0.92);
                     cairo_rectangle(cr, x + cx, y + cy, 20, 20);
                     cairo_fill(cr);
                 }
@@ -85,7 +89,8 @@ void makeContactSheets(const fs::path& manifest, const fs::path& assets, const f
             std::string label = e.name;
             try {
                 SurfacePtr pic = readPicture(assets / e.name);
-                const int w = cairo_image_surface_get_width(pic.get()), h = cairo_image_surface_get_height(pic.get());
+                const int w = cairo_image_surface_get_width(pic.get()),
+                          h = cairo_image_surface_get_height(pic.get());
                 const double s = std::min(1.0, std::min((kCell - 10.0) / w, (kCell - 10.0) / h));
                 cairo_save(cr);
                 cairo_translate(cr, x + (kCell - w * s) / 2, y + (kCell - h * s) / 2);
@@ -98,7 +103,8 @@ void makeContactSheets(const fs::path& manifest, const fs::path& assets, const f
                 label += "  MISSING";
             }
             cairo_set_source_rgb(cr, 1, 1, 1);
-            cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+            cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                                   CAIRO_FONT_WEIGHT_BOLD);
             cairo_set_font_size(cr, 15);
             cairo_move_to(cr, x + 6, y + kCell + 22);
             cairo_show_text(cr, label.c_str());

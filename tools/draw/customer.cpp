@@ -40,7 +40,8 @@ void circlePath(cairo_t* cr, double x, double y, double r) {
 
 // Circles drawn as one fluffy mass: every outline first, then every fill,
 // so only the outline of the whole mass shows.
-void fluffyMass(cairo_t* cr, const std::vector<std::array<double, 3>>& circles, Rgba fill, Rgba outline, double width) {
+void fluffyMass(cairo_t* cr, const std::vector<std::array<double, 3>>& circles, Rgba fill,
+                Rgba outline, double width) {
     for (const auto& c : circles) circlePath(cr, c[0], c[1], c[2]);
     setColour(cr, outline);
     cairo_set_line_width(cr, 2 * width);
@@ -49,13 +50,15 @@ void fluffyMass(cairo_t* cr, const std::vector<std::array<double, 3>>& circles, 
     cairo_fill(cr);
 }
 
-std::vector<std::array<double, 3>> arcOfCircles(double cx, double cy, double rx, double ry, double from, double to,
-                                                int count, double radius, unsigned seed) {
+std::vector<std::array<double, 3>> arcOfCircles(double cx, double cy, double rx, double ry,
+                                                double from, double to, int count, double radius,
+                                                unsigned seed) {
     Random rnd(seed);
     std::vector<std::array<double, 3>> out;
     for (int i = 0; i < count; ++i) {
         const double a = (from + (to - from) * i / std::max(1, count - 1)) * kPi / 180;
-        out.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a), radius * rnd.range(0.85, 1.15)});
+        out.push_back(
+            {cx + rx * std::cos(a), cy + ry * std::sin(a), radius * rnd.range(0.85, 1.15)});
     }
     return out;
 }
@@ -63,11 +66,13 @@ std::vector<std::array<double, 3>> arcOfCircles(double cx, double cy, double rx,
 void hairCurly(cairo_t* cr, const Customer& c, bool front) {
     const Rgba line = shade(c.hair, 0.45);
     if (!front) {
-        auto back = arcOfCircles(c.cx, c.templeY - 10, c.templeHalf + 12, c.crownY - c.templeY + 40, -15, 195, 15, 46, 11);
+        auto back = arcOfCircles(c.cx, c.templeY - 10, c.templeHalf + 12, c.crownY - c.templeY + 40,
+                                 -15, 195, 15, 46, 11);
         fluffyMass(cr, back, c.hair, line, 6);
         return;
     }
-    auto fringe = arcOfCircles(c.cx, c.templeY + 10, c.templeHalf - 5, c.crownY - c.templeY - 10, 8, 172, 11, 36, 12);
+    auto fringe = arcOfCircles(c.cx, c.templeY + 10, c.templeHalf - 5, c.crownY - c.templeY - 10, 8,
+                               172, 11, 36, 12);
     fluffyMass(cr, fringe, c.hair, line, 6);
     // Curl marks so the mass reads as curls.
     setColour(cr, shade(c.hair, 0.6));
@@ -83,22 +88,32 @@ void hairQuiff(cairo_t* cr, const Customer& c, bool front) {
     const Rgba line = shade(c.hair, 0.45);
     const double x = c.cx, th = c.templeHalf, ty = c.templeY, top = c.crownY;
     if (!front) {
-        splinePath(cr, {{x - th - 14, ty - 60}, {x - th - 10, ty + 80}, {x, top + 30}, {x + th + 10, ty + 80}, {x + th + 14, ty - 60},
-                        {x, ty + 40}},
+        splinePath(cr,
+                   {{x - th - 14, ty - 60},
+                    {x - th - 10, ty + 80},
+                    {x, top + 30},
+                    {x + th + 10, ty + 80},
+                    {x + th + 14, ty - 60},
+                    {x, ty + 40}},
                    true);
         fillAndOutline(cr, c.hair, line, 6);
         return;
     }
-    std::vector<Point> wave = {{x - th - 8, ty - 30}, {x - th + 5, ty + 90}, {x - 90, top + 45}, {x + 40, top + 95},
-                               {x + 170, top + 60}, {x + th + 12, ty + 70}, {x + th + 6, ty - 20}, {x + th - 30, ty + 40},
-                               {x + 90, top - 40}, {x - 10, top - 60}, {x - 110, top - 75}, {x - th + 30, ty + 20}};
+    std::vector<Point> wave = {
+        {x - th - 8, ty - 30}, {x - th + 5, ty + 90},  {x - 90, top + 45},
+        {x + 40, top + 95},    {x + 170, top + 60},    {x + th + 12, ty + 70},
+        {x + th + 6, ty - 20}, {x + th - 30, ty + 40}, {x + 90, top - 40},
+        {x - 10, top - 60},    {x - 110, top - 75},    {x - th + 30, ty + 20}};
     splinePath(cr, wave, true);
     fillAndOutline(cr, c.hair, line, 6);
     setColour(cr, shade(c.hair, 0.75));
     cairo_set_line_width(cr, 5);
     for (int i = 0; i < 4; ++i) {
         const double dx = -90 + i * 55;
-        splinePath(cr, {{x + dx, top - 40 - i * 6}, {x + dx + 40, top + 30}, {x + dx + 95, top + 52 - i * 6}}, false);
+        splinePath(
+            cr,
+            {{x + dx, top - 40 - i * 6}, {x + dx + 40, top + 30}, {x + dx + 95, top + 52 - i * 6}},
+            false);
         cairo_stroke(cr);
     }
     setColour(cr, withAlpha(shade(c.hair, 1.5), 0.7));
@@ -111,7 +126,8 @@ void hairAfro(cairo_t* cr, const Customer& c, bool front) {
     const Rgba line = shade(c.hair, 0.45);
     if (!front) {
         std::vector<std::array<double, 3>> cloud;
-        auto ring = arcOfCircles(c.cx, c.templeY + 30, c.templeHalf + 60, c.crownY - c.templeY + 40, -25, 205, 17, 52, 21);
+        auto ring = arcOfCircles(c.cx, c.templeY + 30, c.templeHalf + 60, c.crownY - c.templeY + 40,
+                                 -25, 205, 17, 52, 21);
         cloud.insert(cloud.end(), ring.begin(), ring.end());
         cloud.push_back({c.cx, c.templeY + 60, c.templeHalf + 40});
         fluffyMass(cr, cloud, c.hair, line, 6);
@@ -124,7 +140,8 @@ void hairAfro(cairo_t* cr, const Customer& c, bool front) {
         cairo_stroke(cr);
         return;
     }
-    auto fringe = arcOfCircles(c.cx, c.templeY - 10, c.templeHalf - 2, c.crownY - c.templeY + 10, 12, 168, 12, 30, 22);
+    auto fringe = arcOfCircles(c.cx, c.templeY - 10, c.templeHalf - 2, c.crownY - c.templeY + 10,
+                               12, 168, 12, 30, 22);
     fluffyMass(cr, fringe, c.hair, line, 6);
 }
 
@@ -134,7 +151,8 @@ void hairBald(cairo_t* cr, const Customer& c, bool front) {
     for (int side : {-1, 1}) {
         std::vector<std::array<double, 3>> tuft;
         for (int i = 0; i < 4; ++i)
-            tuft.push_back({c.cx + side * (c.templeHalf + 4 - i * 4), c.templeY - 40 + i * 34, 30.0 - i * 3});
+            tuft.push_back(
+                {c.cx + side * (c.templeHalf + 4 - i * 4), c.templeY - 40 + i * 34, 30.0 - i * 3});
         fluffyMass(cr, tuft, c.hair, line, 5);
     }
     // The shine on top of the head.
@@ -146,11 +164,17 @@ void hairBald(cairo_t* cr, const Customer& c, bool front) {
 }
 
 void drawHair(cairo_t* cr, const Customer& c, bool front) {
-    if (c.hairStyle == "curly") hairCurly(cr, c, front);
-    else if (c.hairStyle == "quiff") hairQuiff(cr, c, front);
-    else if (c.hairStyle == "afro") hairAfro(cr, c, front);
-    else if (c.hairStyle == "bald") hairBald(cr, c, front);
-    else throw std::runtime_error("customer " + std::to_string(c.number) + ": unknown hair style " + c.hairStyle);
+    if (c.hairStyle == "curly")
+        hairCurly(cr, c, front);
+    else if (c.hairStyle == "quiff")
+        hairQuiff(cr, c, front);
+    else if (c.hairStyle == "afro")
+        hairAfro(cr, c, front);
+    else if (c.hairStyle == "bald")
+        hairBald(cr, c, front);
+    else
+        throw std::runtime_error("customer " + std::to_string(c.number) + ": unknown hair style " +
+                                 c.hairStyle);
 }
 
 void drawEars(cairo_t* cr, const Customer& c) {
@@ -170,8 +194,12 @@ void drawEars(cairo_t* cr, const Customer& c) {
 void drawNose(cairo_t* cr, const Customer& c) {
     const double s = c.noseSize;
     if (c.noseShape == "long") {
-        splinePath(cr, {{c.cx - s * 0.45, c.noseY + s * 1.6}, {c.cx + s * 0.45, c.noseY + s * 1.6}, {c.cx + s * 0.9, c.noseY - s * 0.2},
-                        {c.cx, c.noseY - s * 0.75}, {c.cx - s * 0.9, c.noseY - s * 0.2}},
+        splinePath(cr,
+                   {{c.cx - s * 0.45, c.noseY + s * 1.6},
+                    {c.cx + s * 0.45, c.noseY + s * 1.6},
+                    {c.cx + s * 0.9, c.noseY - s * 0.2},
+                    {c.cx, c.noseY - s * 0.75},
+                    {c.cx - s * 0.9, c.noseY - s * 0.2}},
                    true);
     } else {
         ellipsePath(cr, c.cx, c.noseY, s, s * 0.85);
@@ -257,8 +285,14 @@ const Customer& customerNumber(const std::vector<Customer>& all, int number) {
 void facePath(cairo_t* cr, const Customer& c) {
     const double x = c.cx;
     splinePath(cr,
-               {{x, c.chinY}, {x + c.jawHalf, c.jawY}, {x + c.cheekHalf, c.cheekY}, {x + c.templeHalf, c.templeY},
-                {x, c.crownY}, {x - c.templeHalf, c.templeY}, {x - c.cheekHalf, c.cheekY}, {x - c.jawHalf, c.jawY}},
+               {{x, c.chinY},
+                {x + c.jawHalf, c.jawY},
+                {x + c.cheekHalf, c.cheekY},
+                {x + c.templeHalf, c.templeY},
+                {x, c.crownY},
+                {x - c.templeHalf, c.templeY},
+                {x - c.cheekHalf, c.cheekY},
+                {x - c.jawHalf, c.jawY}},
                true, 1.0);
 }
 
@@ -267,11 +301,21 @@ void beardZonePath(cairo_t* cr, const Customer& c, double spread) {
     const double side = c.cheekHalf + spread;
     const double under = c.noseY - c.noseSize * 0.7;
     splinePath(cr,
-               {{x + side, c.sideTop}, {x + side + spread * 0.3, c.jawY + 40}, {x + c.jawHalf + spread, c.jawY - 30},
-                {x + 40, c.chinY - spread}, {x - 40, c.chinY - spread}, {x - c.jawHalf - spread, c.jawY - 30},
-                {x - side - spread * 0.3, c.jawY + 40}, {x - side, c.sideTop}, {x - side + 40, c.sideTop - 30},
-                {x - m - 20, c.cheekLow}, {x - m + 12, under + 5}, {x, under + 12}, {x + m - 12, under + 5},
-                {x + m + 20, c.cheekLow}, {x + side - 40, c.sideTop - 30}},
+               {{x + side, c.sideTop},
+                {x + side + spread * 0.3, c.jawY + 40},
+                {x + c.jawHalf + spread, c.jawY - 30},
+                {x + 40, c.chinY - spread},
+                {x - 40, c.chinY - spread},
+                {x - c.jawHalf - spread, c.jawY - 30},
+                {x - side - spread * 0.3, c.jawY + 40},
+                {x - side, c.sideTop},
+                {x - side + 40, c.sideTop - 30},
+                {x - m - 20, c.cheekLow},
+                {x - m + 12, under + 5},
+                {x, under + 12},
+                {x + m - 12, under + 5},
+                {x + m + 20, c.cheekLow},
+                {x + side - 40, c.sideTop - 30}},
                true, 0.9);
 }
 
@@ -310,11 +354,27 @@ void drawBody(cairo_t* cr, const Customer& c) {
     }
     cairo_fill(cr);
     cairo_restore(cr);
-    // White collar round the neck.
-    ellipsePath(cr, x, 276, 120, 26);
-    fillAndOutline(cr, {0.98, 0.98, 0.96, 1}, {0.45, 0.45, 0.5, 1}, 6);
-    ellipsePath(cr, x, 282, 78, 14);
-    fillAndOutline(cr, shade(c.skin, 0.78), c.outline(), 4);
+    // A shadow under the chin, then the white towel wrapped round the neck.
+    cairo_save(cr);
+    cairo_rectangle(cr, x - 75, 250, 150, c.chinY + 10 - 250);
+    cairo_clip(cr);
+    ellipsePath(cr, x, c.chinY + 4, c.jawHalf * 0.7, 30);
+    setColour(cr, withAlpha(shade(c.skin, 0.6), 0.45));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_move_to(cr, x - 128, 292);
+    cairo_curve_to(cr, x - 80, 250, x + 80, 250, x + 128, 292);
+    setColour(cr, {0.45, 0.45, 0.5, 1});
+    cairo_set_line_width(cr, 40);
+    cairo_stroke_preserve(cr);
+    setColour(cr, {0.99, 0.99, 0.97, 1});
+    cairo_set_line_width(cr, 28);
+    cairo_stroke_preserve(cr);
+    setColour(cr, {0.86, 0.9, 0.95, 1});
+    cairo_set_line_width(cr, 6);
+    cairo_translate(cr, 0, -7);
+    cairo_stroke(cr);
+    cairo_translate(cr, 0, 7);
 }
 
 void drawHead(cairo_t* cr, const Customer& c, Finish finish) {
@@ -322,14 +382,6 @@ void drawHead(cairo_t* cr, const Customer& c, Finish finish) {
     drawEars(cr, c);
     facePath(cr, c);
     fillAndOutline(cr, c.skin, c.outline(), 7);
-    // A soft shade under the jaw gives the face some roundness.
-    cairo_save(cr);
-    facePath(cr, c);
-    cairo_clip(cr);
-    setColour(cr, withAlpha(shade(c.skin, 0.8), 0.35));
-    ellipsePath(cr, c.cx + 30, c.chinY + 10, c.jawHalf + 40, 60);
-    cairo_fill(cr);
-    cairo_restore(cr);
     drawBlush(cr, c, finish == Finish::Finished ? 0.65 : 0.45);
     drawNose(cr, c);
     drawHair(cr, c, true);
@@ -362,7 +414,8 @@ void drawMouth(cairo_t* cr, const Customer& c, Finish finish) {
     cairo_set_line_width(cr, 5);
     for (int side : {-1, 1}) {
         cairo_move_to(cr, x + side * (w + 4), y + 20);
-        cairo_curve_to(cr, x + side * (w + 10), y + 12, x + side * (w + 10), y + 4, x + side * (w + 4), y);
+        cairo_curve_to(cr, x + side * (w + 10), y + 12, x + side * (w + 10), y + 4,
+                       x + side * (w + 4), y);
         cairo_stroke(cr);
     }
 }
@@ -392,9 +445,11 @@ void drawBrows(cairo_t* cr, const Customer& c) {
         if (pass == 1) setColour(cr, c.brow);
         for (int side : {-1, 1}) {
             const Point e = c.eye(side);
-            const double inner = e.x - side * c.eyeSize * 0.9, outer = e.x + side * c.eyeSize * 0.95;
+            const double inner = e.x - side * c.eyeSize * 0.9,
+                         outer = e.x + side * c.eyeSize * 0.95;
             cairo_move_to(cr, inner, c.browY - c.browTilt);
-            cairo_curve_to(cr, inner + side * 18, c.browY + 14, outer - side * 18, c.browY + 14, outer, c.browY - 6);
+            cairo_curve_to(cr, inner + side * 18, c.browY + 14, outer - side * 18, c.browY + 14,
+                           outer, c.browY - 6);
             cairo_stroke(cr);
         }
     }
@@ -418,7 +473,8 @@ void drawGlasses(cairo_t* cr, const Customer& c) {
         cairo_stroke(cr);
     }
     cairo_move_to(cr, c.cx - c.eyeGap + r, c.eyeY + 4);
-    cairo_curve_to(cr, c.cx - 15, c.eyeY + 22, c.cx + 15, c.eyeY + 22, c.cx + c.eyeGap - r, c.eyeY + 4);
+    cairo_curve_to(cr, c.cx - 15, c.eyeY + 22, c.cx + 15, c.eyeY + 22, c.cx + c.eyeGap - r,
+                   c.eyeY + 4);
     cairo_stroke(cr);
 }
 
@@ -453,7 +509,8 @@ void drawEyesClosed(cairo_t* cr, const Customer& c) {
         setColour(cr, {0.16, 0.1, 0.08, 1});
         cairo_set_line_width(cr, 7);
         cairo_move_to(cr, e.x - s * 0.8, e.y);
-        cairo_curve_to(cr, e.x - s * 0.4, e.y - s * 0.55, e.x + s * 0.4, e.y - s * 0.55, e.x + s * 0.8, e.y);
+        cairo_curve_to(cr, e.x - s * 0.4, e.y - s * 0.55, e.x + s * 0.4, e.y - s * 0.55,
+                       e.x + s * 0.8, e.y);
         cairo_stroke(cr);
         cairo_set_line_width(cr, 5);
         for (int k = -1; k <= 1; ++k) {

@@ -24,11 +24,13 @@ struct Customer {
     double eyeY = 0, eyeGap = 0, eyeSize = 0;
     double browY = 0, browTilt = 0, browThick = 0;
     // The whole beard he comes in with.
-    double beardBottom = 0, beardHalf = 0, beardBottomHalf = 0, sideTop = 0, cheekLow = 0, fluff = 0;
+    double beardBottom = 0, beardHalf = 0, beardBottomHalf = 0, sideTop = 0, cheekLow = 0,
+           fluff = 0;
     std::string beardTexture, hairStyle, noseShape;
     bool mouthOnFace = true, glasses = false;
     Rgba skin, blush, hair, brow, beard, iris, cape, capeStripe, lips, frame, backdrop;
-    std::vector<Point> beardSeeds;    // one per beard region: the region is the part of the beard nearest it
+    std::vector<Point>
+        beardSeeds;  // one per beard region: the region is the part of the beard nearest it
     std::vector<Point> stubbleSeeds;  // the same for the stubble regions
 
     Rgba outline() const { return shade(skin, 0.35); }

@@ -50,18 +50,25 @@ private:
     double sum() {
         double v = product();
         for (;;) {
-            if (take('+')) v += product();
-            else if (take('-')) v -= product();
-            else return v;
+            if (take('+'))
+                v += product();
+            else if (take('-'))
+                v -= product();
+            else
+                return v;
         }
     }
     double product() {
         double v = unary();
         for (;;) {
-            if (take('*')) v *= unary();
-            else if (take('/')) v /= unary();
-            else if (take('%')) v = std::fmod(v, unary());
-            else return v;
+            if (take('*'))
+                v *= unary();
+            else if (take('/'))
+                v /= unary();
+            else if (take('%'))
+                v = std::fmod(v, unary());
+            else
+                return v;
         }
     }
     double unary() {
@@ -76,20 +83,24 @@ private:
             if (!take(')')) error();
             return v;
         }
-        if (at_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[at_])) || text_[at_] == '.')) {
+        if (at_ < text_.size() &&
+            (std::isdigit(static_cast<unsigned char>(text_[at_])) || text_[at_] == '.')) {
             size_t used = 0;
             double v = std::stod(std::string(text_.substr(at_)), &used);
             at_ += used;
             return v;
         }
         std::string name;
-        while (at_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_'))
+        while (at_ < text_.size() &&
+               (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_'))
             name += text_[at_++];
         if (name.empty()) error();
         if (take('(')) return call(name);
         if (name == "pi") return kPi;
         auto it = vars_.find(name);
-        if (it == vars_.end()) throw std::runtime_error("unknown value '" + name + "' in '" + std::string(text_) + "'");
+        if (it == vars_.end())
+            throw std::runtime_error("unknown value '" + name + "' in '" + std::string(text_) +
+                                     "'");
         return it->second;
     }
     double call(const std::string& name) {
@@ -100,7 +111,8 @@ private:
             if (!take(')')) error();
         }
         auto need = [&](size_t n) {
-            if (args.size() != n) throw std::runtime_error(name + " takes " + std::to_string(n) + " values");
+            if (args.size() != n)
+                throw std::runtime_error(name + " takes " + std::to_string(n) + " values");
         };
         if (name == "sin") return need(1), std::sin(args[0] * kPi / 180);
         if (name == "cos") return need(1), std::cos(args[0] * kPi / 180);

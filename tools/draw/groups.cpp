@@ -64,7 +64,8 @@ void drawPortrait(Canvas& canvas, const Customer& c) {
     frame(16);
     cairo_clip_preserve(cr);
     cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h * 0.6, 10, w / 2, h * 0.6, h * 0.75);
-    cairo_pattern_add_color_stop_rgb(g, 0, shade(c.backdrop, 1.4).r, shade(c.backdrop, 1.4).g, shade(c.backdrop, 1.4).b);
+    cairo_pattern_add_color_stop_rgb(g, 0, shade(c.backdrop, 1.4).r, shade(c.backdrop, 1.4).g,
+                                     shade(c.backdrop, 1.4).b);
     cairo_pattern_add_color_stop_rgb(g, 1, c.backdrop.r, c.backdrop.g, c.backdrop.b);
     cairo_set_source(cr, g);
     cairo_fill(cr);
@@ -93,38 +94,51 @@ size_t regionIndex(const Record& r) {
 
 const std::map<std::string, LayerDraw>& layerKinds() {
     static const std::map<std::string, LayerDraw> kinds = {
-        {"customer", [](Canvas& cv, const Kit& k, const Record& r) {
+        {"customer",
+         [](Canvas& cv, const Kit& k, const Record& r) {
              const Customer& c = who(k, r);
              drawCustomer(cv.cr(), c, Finish::InChair, true, c.mouthOnFace);
          }},
-        {"finished", [](Canvas& cv, const Kit& k, const Record& r) {
+        {"finished",
+         [](Canvas& cv, const Kit& k, const Record& r) {
              const Customer& c = who(k, r);
              drawCustomer(cv.cr(), c, Finish::Finished, false, c.mouthOnFace);
          }},
-        {"eyes_open", [](Canvas& cv, const Kit& k, const Record& r) { drawEyesOpen(cv.cr(), who(k, r)); }},
-        {"eyes_closed", [](Canvas& cv, const Kit& k, const Record& r) { drawEyesClosed(cv.cr(), who(k, r)); }},
+        {"eyes_open",
+         [](Canvas& cv, const Kit& k, const Record& r) { drawEyesOpen(cv.cr(), who(k, r)); }},
+        {"eyes_closed",
+         [](Canvas& cv, const Kit& k, const Record& r) { drawEyesClosed(cv.cr(), who(k, r)); }},
         {"brows", [](Canvas& cv, const Kit& k, const Record& r) { drawBrows(cv.cr(), who(k, r)); }},
-        {"lips", [](Canvas& cv, const Kit& k, const Record& r) { drawMouth(cv.cr(), who(k, r), Finish::InChair); }},
-        {"after_shave_lips", [](Canvas& cv, const Kit& k, const Record& r) { drawAfterShaveLips(cv.cr(), who(k, r)); }},
-        {"beard", [](Canvas& cv, const Kit& k, const Record& r) { drawWholeBeard(cv.cr(), who(k, r)); }},
-        {"beard_region", [](Canvas& cv, const Kit& k, const Record& r) {
+        {"lips", [](Canvas& cv, const Kit& k,
+                    const Record& r) { drawMouth(cv.cr(), who(k, r), Finish::InChair); }},
+        {"after_shave_lips",
+         [](Canvas& cv, const Kit& k, const Record& r) { drawAfterShaveLips(cv.cr(), who(k, r)); }},
+        {"beard",
+         [](Canvas& cv, const Kit& k, const Record& r) { drawWholeBeard(cv.cr(), who(k, r)); }},
+        {"beard_region",
+         [](Canvas& cv, const Kit& k, const Record& r) {
              const Customer& c = who(k, r);
              drawBeardRegion(cv.cr(), c, c.beardSeeds, regionIndex(r));
          }},
-        {"stubble_region", [](Canvas& cv, const Kit& k, const Record& r) {
+        {"stubble_region",
+         [](Canvas& cv, const Kit& k, const Record& r) {
              const Customer& c = who(k, r);
              drawStubbleRegion(cv.cr(), c, c.stubbleSeeds, regionIndex(r));
          }},
-        {"foam", [](Canvas& cv, const Kit& k, const Record& r) {
+        {"foam",
+         [](Canvas& cv, const Kit& k, const Record& r) {
              drawFoam(cv.cr(), boxesFor(k, r.names[0]), seedOf(r.names[0]));
          }},
-        {"cream", [](Canvas& cv, const Kit& k, const Record& r) {
+        {"cream",
+         [](Canvas& cv, const Kit& k, const Record& r) {
              drawCream(cv.cr(), boxesFor(k, r.names[0]), seedOf(r.names[0]));
          }},
-        {"water", [](Canvas& cv, const Kit& k, const Record& r) {
+        {"water",
+         [](Canvas& cv, const Kit& k, const Record& r) {
              drawWater(cv.cr(), boxesFor(k, r.names[0]), seedOf(r.names[0]));
          }},
-        {"tousled", [](Canvas& cv, const Kit& k, const Record& r) {
+        {"tousled",
+         [](Canvas& cv, const Kit& k, const Record& r) {
              drawTousled(cv.cr(), boxesFor(k, r.names[0]), who(k, r).beard, seedOf(r.names[0]));
          }},
     };
@@ -143,7 +157,8 @@ std::vector<std::string> customerLayers(const fs::path& sources, const fs::path&
         if (r.names.empty()) r.error("needs a picture name");
         const std::string& name = r.names[0];
         if (r.kind == "portrait") {
-            Canvas canvas(static_cast<int>(r.number("size", 0)), static_cast<int>(r.number("size", 1)));
+            Canvas canvas(static_cast<int>(r.number("size", 0)),
+                          static_cast<int>(r.number("size", 1)));
             drawPortrait(canvas, who(kit, r));
             canvas.write(out / name);
         } else {
@@ -164,7 +179,8 @@ std::vector<std::string> beardStyles(const fs::path& sources, const fs::path& ou
     std::vector<std::string> written;
     for (const Record& r : readRecords(sources / "beard_styles.txt")) {
         if (r.kind != "style" || r.names.empty()) r.error("style PICTURE customer=N ...");
-        const Customer& c = customerNumber(kit.customers, static_cast<int>(r.number("customer", 0)));
+        const Customer& c =
+            customerNumber(kit.customers, static_cast<int>(r.number("customer", 0)));
         Canvas canvas(640, 1096);
         drawStyle(canvas.cr(), c, readStyle(r));
         canvas.write(out / r.names[0]);
@@ -175,7 +191,8 @@ std::vector<std::string> beardStyles(const fs::path& sources, const fs::path& ou
 
 }  // namespace
 
-std::vector<std::string> drawGroup(const std::string& name, const fs::path& sources, const fs::path& out) {
+std::vector<std::string> drawGroup(const std::string& name, const fs::path& sources,
+                                   const fs::path& out) {
     if (name == "layers") return customerLayers(sources, out);
     if (name == "beard_styles") return beardStyles(sources, out);
     const StrokeFont font = StrokeFont::load(sources / "font.txt");

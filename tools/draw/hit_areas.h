@@ -11,7 +11,7 @@ namespace draw {
 
 struct HitArea {
     std::string picture;
-    double atX = 320, atY = 548;  // where the game centres the picture
+    double atX = 320, atY = 548;            // where the game centres the picture
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // design points
     // The rectangle in the picture's own pixels (origin bottom left, y up),
     // for a 640 x 1096 layer.

@@ -28,7 +28,8 @@ int usage() {
 }
 
 // The group must write exactly what the manifest lists for it, no more, no less.
-void check(const std::string& group, const std::vector<std::string>& written, const fs::path& manifest) {
+void check(const std::string& group, const std::vector<std::string>& written,
+           const fs::path& manifest) {
     std::set<std::string> expected, got(written.begin(), written.end());
     for (const auto& e : draw::readManifest(manifest))
         if (e.group == group) expected.insert(e.name);
@@ -48,9 +49,12 @@ int main(int argc, char** argv) {
     bool sheet = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--contact-sheet") sheet = true;
-        else if (arg.rfind("--", 0) == 0 && i + 1 < argc) options[arg.substr(2)] = argv[++i];
-        else return usage();
+        if (arg == "--contact-sheet")
+            sheet = true;
+        else if (arg.rfind("--", 0) == 0 && i + 1 < argc)
+            options[arg.substr(2)] = argv[++i];
+        else
+            return usage();
     }
     try {
         if (!options.count("sources") || !options.count("out")) return usage();

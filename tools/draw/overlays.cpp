@@ -17,14 +17,23 @@ void circlePath(cairo_t* cr, double x, double y, double r) {
     cairo_close_path(cr);
 }
 
-// Round blobs filling each box (grown by `margin`), on a jittered grid.
-std::vector<Circle> blobs(const std::vector<Box>& boxes, double margin, double step, double r0, double r1, Random& rnd) {
+// Round blobs filling each box (grown by `margin`) inside the ellipse
+// round it, so a cloud has a soft round edge and still covers the corners.
+std::vector<Circle> blobs(const std::vector<Box>& boxes, double margin, double step, double r0,
+                          double r1, Random& rnd) {
     std::vector<Circle> out;
     for (const Box& b : boxes) {
-        for (double y = b.y0 - margin + r0 * 0.6; y <= b.y1 + margin - r0 * 0.6; y += step)
-            for (double x = b.x0 - margin + r0 * 0.6; x <= b.x1 + margin - r0 * 0.6; x += step)
-                out.push_back({x + rnd.range(-step * 0.25, step * 0.25), y + rnd.range(-step * 0.25, step * 0.25),
-                               rnd.range(r0, r1)});
+        const double cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
+        const double rx = (b.x1 - b.x0) / 2 * 1.3 + margin, ry = (b.y1 - b.y0) / 2 * 1.3 + margin;
+        for (double y = cy - ry; y <= cy + ry; y += step)
+            for (double x = cx - rx; x <= cx + rx; x += step) {
+                const double px = x + rnd.range(-step * 0.3, step * 0.3),
+                             py = y + rnd.range(-step * 0.3, step * 0.3);
+                const double d = std::hypot((px - cx) / rx, (py - cy) / ry);
+                if (d > 0.92) continue;
+                // Smaller bubbles towards the rim make the edge lumpy.
+                out.push_back({px, py, rnd.range(r0, r1) * (d > 0.7 ? 0.8 : 1.0)});
+            }
     }
     return out;
 }
@@ -118,39 +127,58 @@ void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed) {
 void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned seed) {
     Random rnd(seed);
     const Rgba line = shade(hair, 0.42);
-    const auto base = blobs(boxes, 2, 28, 20, 27, rnd);
-    mass(cr, base, hair, line, 5);
-    // Strands sticking out every which way.
-    struct Strand {
-        Point a, b, c;
-    };
-    std::vector<Strand> strands;
-    for (const Box& box : boxes) {
-        const int count = static_cast<int>((box.x1 - box.x0) * (box.y1 - box.y0) / 450);
+    const auto base = blobs(boxes, -2, 24, 18, 26, rnd);
+    // Curly locks springing out of the mass every which way.
+    std::vector<std::vector<Point>> locks;
+    for (const Box& b : boxes) {
+        const double cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
+        const double rx = (b.x1 - b.x0) / 2, ry = (b.y1 - b.y0) / 2;
+        const int count = 7;
         for (int i = 0; i < count; ++i) {
-            const double x = rnd.range(box.x0, box.x1), y = rnd.range(box.y0, box.y1);
-            const double a = rnd.range(0, 2 * kPi), len = rnd.range(30, 60), bend = rnd.range(-0.9, 0.9);
-            strands.push_back({{x, y},
-                               {x + std::cos(a + bend) * len * 0.5, y + std::sin(a + bend) * len * 0.5},
-                               {x + std::cos(a) * len, y + std::sin(a) * len}});
+            const double a = (i + rnd.range(0, 0.6)) * 2 * kPi / count;
+            const double ca = std::cos(a), sa = std::sin(a);
+            const Point start{cx + ca * rx * 0.7, cy + sa * ry * 0.7};
+            const double len = rnd.range(44, 64), wave = rnd.range(10, 16) * (i % 2 ? 1 : -1);
+            std::vector<Point> lock;
+            for (int k = 0; k <= 4; ++k) {
+                const double t = k / 4.0, side = std::sin(t * kPi * 1.5) * wave;
+                lock.push_back(
+                    {start.x + ca * len * t - sa * side, start.y + sa * len * t + ca * side});
+            }
+            locks.push_back(lock);
         }
     }
-    for (int pass = 0; pass < 2; ++pass) {
-        setColour(cr, pass == 0 ? line : hair);
-        cairo_set_line_width(cr, pass == 0 ? 17 : 9);
-        for (const Strand& s : strands) {
-            cairo_move_to(cr, s.a.x, s.a.y);
-            cairo_curve_to(cr, s.b.x, s.b.y, s.b.x, s.b.y, s.c.x, s.c.y);
+    auto lockPaths = [&]() {
+        for (const auto& lock : locks) {
+            cairo_new_sub_path(cr);
+            splinePath(cr, lock, false);
+        }
+    };
+    lockPaths();
+    setColour(cr, line);
+    cairo_set_line_width(cr, 22);
+    cairo_stroke(cr);
+    for (const auto& c : base) circlePath(cr, c[0], c[1], c[2]);
+    cairo_set_line_width(cr, 10);
+    cairo_stroke(cr);
+    lockPaths();
+    setColour(cr, hair);
+    cairo_set_line_width(cr, 12);
+    cairo_stroke(cr);
+    for (const auto& c : base) circlePath(cr, c[0], c[1], c[2]);
+    cairo_fill(cr);
+    // Squiggles inside: the hair is all in a tangle.
+    cairo_set_line_width(cr, 4);
+    for (const Box& b : boxes) {
+        const int count = static_cast<int>((b.x1 - b.x0) * (b.y1 - b.y0) / 800);
+        for (int i = 0; i < count; ++i) {
+            const double x = rnd.range(b.x0 + 8, b.x1 - 8), y = rnd.range(b.y0 + 8, b.y1 - 8);
+            setColour(cr, i % 2 ? shade(hair, 0.65) : shade(hair, 1.35));
+            cairo_new_sub_path(cr);
+            const double a = rnd.range(0, 2 * kPi);
+            cairo_arc(cr, x, y, rnd.range(6, 10), a, a + 4.2);
             cairo_stroke(cr);
         }
-    }
-    setColour(cr, shade(hair, 1.3));
-    cairo_set_line_width(cr, 3);
-    for (size_t i = 0; i < strands.size(); i += 2) {
-        const Strand& s = strands[i];
-        cairo_move_to(cr, s.a.x, s.a.y);
-        cairo_curve_to(cr, s.b.x, s.b.y, s.b.x, s.b.y, s.c.x, s.c.y);
-        cairo_stroke(cr);
     }
 }
 

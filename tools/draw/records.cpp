@@ -24,7 +24,9 @@ double Record::number(const std::string& key, size_t index) const {
     }
 }
 
-double Record::numberOr(const std::string& key, double otherwise) const { return has(key) ? number(key) : otherwise; }
+double Record::numberOr(const std::string& key, double otherwise) const {
+    return has(key) ? number(key) : otherwise;
+}
 
 Rgba Record::colour(const std::string& key) const {
     try {
@@ -51,8 +53,10 @@ std::vector<Record> readRecords(const std::filesystem::path& path) {
             for (size_t i = 1; i < line.words.size(); ++i) {
                 const std::string& w = line.words[i].text;
                 const size_t eq = w.find('=');
-                if (eq == std::string::npos) r.names.push_back(w);
-                else r.values[w.substr(0, eq)] = {w.substr(eq + 1)};
+                if (eq == std::string::npos)
+                    r.names.push_back(w);
+                else
+                    r.values[w.substr(0, eq)] = {w.substr(eq + 1)};
             }
             records.push_back(std::move(r));
         } else {

@@ -25,14 +25,16 @@ struct Node {
 };
 
 bool opensBlock(const std::string& op) {
-    static const char* const blocks[] = {"picture", "button", "frames", "icon", "define", "at", "fade", "repeat", "clip"};
+    static const char* const blocks[] = {"picture", "button", "frames", "icon", "define",
+                                         "at",      "fade",   "repeat", "clip"};
     for (const char* b : blocks)
         if (op == b) return true;
     return false;
 }
 
 // Turns the flat lines into nested blocks closed by "end".
-std::vector<Node> parse(const std::vector<Line>& lines, size_t& at, const std::filesystem::path& path, bool nested) {
+std::vector<Node> parse(const std::vector<Line>& lines, size_t& at,
+                        const std::filesystem::path& path, bool nested) {
     std::vector<Node> nodes;
     while (at < lines.size()) {
         const Line& line = lines[at++];
@@ -74,10 +76,13 @@ public:
     }
 
 private:
-    [[noreturn]] void error(const Node& n, const std::string& message) const { fail(path_, n.line, message); }
+    [[noreturn]] void error(const Node& n, const std::string& message) const {
+        fail(path_, n.line, message);
+    }
 
     void need(const Node& n, size_t count) const {
-        if (n.args.size() < count) error(n, "'" + n.op + "' needs " + std::to_string(count) + " values");
+        if (n.args.size() < count)
+            error(n, "'" + n.op + "' needs " + std::to_string(count) + " values");
     }
 
     double num(const Node& n, size_t i) const {
@@ -221,20 +226,23 @@ private:
 
     std::vector<Point> points(const Node& n, size_t from = 0) const {
         std::vector<Point> pts;
-        for (size_t i = from; i + 1 < n.args.size(); i += 2) pts.push_back({num(n, i), num(n, i + 1)});
+        for (size_t i = from; i + 1 < n.args.size(); i += 2)
+            pts.push_back({num(n, i), num(n, i + 1)});
         return pts;
     }
 
     PatternPtr gradient(const Node& n, bool radialFill) {
-        cairo_pattern_t* p = radialFill
-                                 ? cairo_pattern_create_radial(num(n, 0), num(n, 1), 0, num(n, 0), num(n, 1), num(n, 2))
-                                 : cairo_pattern_create_linear(num(n, 0), num(n, 1), num(n, 2), num(n, 3));
+        cairo_pattern_t* p =
+            radialFill ? cairo_pattern_create_radial(num(n, 0), num(n, 1), 0, num(n, 0), num(n, 1),
+                                                     num(n, 2))
+                       : cairo_pattern_create_linear(num(n, 0), num(n, 1), num(n, 2), num(n, 3));
         const size_t first = radialFill ? 3 : 4;
         need(n, first + 2);
         const size_t stops = n.args.size() - first;
         for (size_t i = 0; i < stops; ++i) {
             Rgba c = colour(n, n.args[first + i].text);
-            cairo_pattern_add_color_stop_rgba(p, static_cast<double>(i) / static_cast<double>(stops - 1), c.r, c.g, c.b, c.a);
+            cairo_pattern_add_color_stop_rgba(
+                p, static_cast<double>(i) / static_cast<double>(stops - 1), c.r, c.g, c.b, c.a);
         }
         return PatternPtr(p, &cairo_pattern_destroy);
     }
@@ -307,19 +315,25 @@ private:
         auto v = [&]() { return num(n, i++); };
         while (i < n.args.size()) {
             const std::string& c = n.args[i++].text;
-            if (c == "M") { double x = v(), y = v(); cairo_move_to(cr, x, y); }
-            else if (c == "L") { double x = v(), y = v(); cairo_line_to(cr, x, y); }
-            else if (c == "C") {
+            if (c == "M") {
+                double x = v(), y = v();
+                cairo_move_to(cr, x, y);
+            } else if (c == "L") {
+                double x = v(), y = v();
+                cairo_line_to(cr, x, y);
+            } else if (c == "C") {
                 double a = v(), b = v(), c2 = v(), d = v(), e = v(), f = v();
                 cairo_curve_to(cr, a, b, c2, d, e, f);
             } else if (c == "Q") {
                 double qx = v(), qy = v(), x = v(), y = v();
                 double x0 = 0, y0 = 0;
                 cairo_get_current_point(cr, &x0, &y0);
-                cairo_curve_to(cr, x0 + 2.0 / 3 * (qx - x0), y0 + 2.0 / 3 * (qy - y0), x + 2.0 / 3 * (qx - x),
-                               y + 2.0 / 3 * (qy - y), x, y);
-            } else if (c == "Z") cairo_close_path(cr);
-            else error(n, "unknown path step '" + c + "'");
+                cairo_curve_to(cr, x0 + 2.0 / 3 * (qx - x0), y0 + 2.0 / 3 * (qy - y0),
+                               x + 2.0 / 3 * (qx - x), y + 2.0 / 3 * (qy - y), x, y);
+            } else if (c == "Z")
+                cairo_close_path(cr);
+            else
+                error(n, "unknown path step '" + c + "'");
         }
     }
 
@@ -342,7 +356,8 @@ private:
         } else if (op == "linear" || op == "radial") {
             st.gradient = gradient(n, op == "radial");
         } else if (op == "polyline" || op == "spline") {
-            if (op == "spline") splinePath(cr, points(n), false);
+            if (op == "spline")
+                splinePath(cr, points(n), false);
             else {
                 auto pts = points(n);
                 if (pts.empty()) error(n, "polyline needs points");
@@ -353,16 +368,20 @@ private:
         } else if (op == "arc") {
             cairo_new_sub_path(cr);
             const double a0 = num(n, 3), a1 = num(n, 4);
-            if (a1 >= a0) cairo_arc(cr, num(n, 0), num(n, 1), num(n, 2), a0 * kRad, a1 * kRad);
-            else cairo_arc_negative(cr, num(n, 0), num(n, 1), num(n, 2), a0 * kRad, a1 * kRad);
+            if (a1 >= a0)
+                cairo_arc(cr, num(n, 0), num(n, 1), num(n, 2), a0 * kRad, a1 * kRad);
+            else
+                cairo_arc_negative(cr, num(n, 0), num(n, 1), num(n, 2), a0 * kRad, a1 * kRad);
             paintPath(cr, false);
         } else if (op == "text") {
             need(n, 4);
             // An optional widest width shrinks the words to fit.
             double size = num(n, 2);
-            if (n.args.size() > 5) size = std::min(size, size * num(n, 5) / font_.width(n.args[3].text, size));
+            if (n.args.size() > 5)
+                size = std::min(size, size * num(n, 5) / font_.width(n.args[3].text, size));
             font_.write(cr, n.args[3].text, num(n, 0), num(n, 1), size, st.fill,
-                        st.line.a > 0 ? st.line : Rgba{0, 0, 0, 0}, n.args.size() > 4 ? num(n, 4) : 0.2);
+                        st.line.a > 0 ? st.line : Rgba{0, 0, 0, 0},
+                        n.args.size() > 4 ? num(n, 4) : 0.2);
         } else if (op == "colour") {
             need(n, 2);
             scope_.colours[n.args[0].text] = colour(n, n.args[1].text);
@@ -372,8 +391,10 @@ private:
         } else if (op == "at") {
             cairo_save(cr);
             cairo_translate(cr, num(n, 0), num(n, 1));
-            if (n.args.size() > 2) cairo_rotate(cr, -num(n, 2) * kRad);  // clockwise, as the game turns sprites
-            if (n.args.size() > 3) cairo_scale(cr, num(n, 3), n.args.size() > 4 ? num(n, 4) : num(n, 3));
+            if (n.args.size() > 2)
+                cairo_rotate(cr, -num(n, 2) * kRad);  // clockwise, as the game turns sprites
+            if (n.args.size() > 3)
+                cairo_scale(cr, num(n, 3), n.args.size() > 4 ? num(n, 4) : num(n, 3));
             body(canvas, n.body);
             cairo_restore(cr);
         } else if (op == "fade") {

@@ -14,11 +14,10 @@
 //   linear x0 y0 x1 y1 C0 C1 [C...]   radial cx cy r C0 C1 [C...]   (gradient fills)
 //   rect x y w h [radius]   circle cx cy r   ellipse cx cy rx ry   star cx cy r1 r2 n [turn]
 //   poly x y ...   curve x y ...  (smooth closed)   polyline x y ...   spline x y ... (smooth open)
-//   arc cx cy r from to   pie cx cy r from to   drop cx cy r   text cx cy size "WORDS" [weight [widest]]
-//   path M x y L x y C x1 y1 x2 y2 x y Q x1 y1 x y Z
-//   at x y [turn [scale]] ... end   fade ALPHA ... end   repeat N ... end (i = 0..N-1)
-//   clip SHAPE... end: what follows inside the block is cut to the shapes
-//   use NAME   colour NAME COLOUR   let NAME NUMBER
+//   arc cx cy r from to   pie cx cy r from to   drop cx cy r   text cx cy size "WORDS" [weight
+//   [widest]] path M x y L x y C x1 y1 x2 y2 x y Q x1 y1 x y Z at x y [turn [scale]] ... end   fade
+//   ALPHA ... end   repeat N ... end (i = 0..N-1) clip SHAPE... end: what follows inside the block
+//   is cut to the shapes use NAME   colour NAME COLOUR   let NAME NUMBER
 // Numbers may be expressions without spaces (see expression.h); a colour is
 // #rrggbb[aa], a name, NAME~0.8 (darker) / NAME~1.3 (lighter), NAME@0.5 (alpha).
 

@@ -36,11 +36,13 @@ StrokeFont StrokeFont::load(const std::filesystem::path& path) {
             fail(path, line.number, "stroke before the first glyph");
         } else if (op == "s") {
             std::vector<Point> points;
-            for (size_t i = 1; i < line.words.size(); ++i) points.push_back(pair(path, line.number, line.words[i].text));
+            for (size_t i = 1; i < line.words.size(); ++i)
+                points.push_back(pair(path, line.number, line.words[i].text));
             current->strokes.push_back(std::move(points));
         } else if (op == "a") {
             if (line.words.size() != 5) fail(path, line.number, "a cx,cy rx,ry from to");
-            current->arcs.push_back({pair(path, line.number, line.words[1].text), pair(path, line.number, line.words[2].text),
+            current->arcs.push_back({pair(path, line.number, line.words[1].text),
+                                     pair(path, line.number, line.words[2].text),
                                      std::stod(line.words[3].text), std::stod(line.words[4].text)});
         } else {
             fail(path, line.number, "unknown font command '" + op + "'");
@@ -51,7 +53,8 @@ StrokeFont StrokeFont::load(const std::filesystem::path& path) {
 
 const StrokeFont::Glyph& StrokeFont::glyph(char c) const {
     auto it = glyphs_.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-    if (it == glyphs_.end()) throw std::runtime_error(std::string("the font has no letter '") + c + "'");
+    if (it == glyphs_.end())
+        throw std::runtime_error(std::string("the font has no letter '") + c + "'");
     return it->second;
 }
 
@@ -62,13 +65,15 @@ double StrokeFont::width(const std::string& text, double size) const {
     return (w - kGap) * scale;
 }
 
-void StrokeFont::strokes(cairo_t* cr, const std::string& text, double x, double y, double scale) const {
+void StrokeFont::strokes(cairo_t* cr, const std::string& text, double x, double y,
+                         double scale) const {
     for (char c : text) {
         const Glyph& g = glyph(c);
         for (const auto& stroke : g.strokes) {
             cairo_move_to(cr, x + stroke[0].x * scale, y + stroke[0].y * scale);
             if (stroke.size() == 1) cairo_close_path(cr);  // a round dot
-            for (size_t i = 1; i < stroke.size(); ++i) cairo_line_to(cr, x + stroke[i].x * scale, y + stroke[i].y * scale);
+            for (size_t i = 1; i < stroke.size(); ++i)
+                cairo_line_to(cr, x + stroke[i].x * scale, y + stroke[i].y * scale);
             cairo_new_sub_path(cr);
         }
         for (const Arc& a : g.arcs) {
@@ -86,8 +91,8 @@ void StrokeFont::strokes(cairo_t* cr, const std::string& text, double x, double 
     }
 }
 
-void StrokeFont::write(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgba fill,
-                       Rgba outline, double weight) const {
+void StrokeFont::write(cairo_t* cr, const std::string& text, double cx, double cy, double size,
+                       Rgba fill, Rgba outline, double weight) const {
     const double scale = size / 6.0;
     const double x = cx - width(text, size) / 2;
     const double y = cy - size / 2;

@@ -47,7 +47,8 @@ std::vector<Line> readLines(const std::filesystem::path& path) {
         ++number;
         Line line;
         line.number = number;
-        while (line.indent < static_cast<int>(text.size()) && text[line.indent] == ' ') ++line.indent;
+        while (line.indent < static_cast<int>(text.size()) && text[line.indent] == ' ')
+            ++line.indent;
         line.words = splitWords(text, path, number);
         if (!line.words.empty()) lines.push_back(std::move(line));
     }

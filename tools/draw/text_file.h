@@ -15,8 +15,8 @@ struct Word {
 };
 
 struct Line {
-    int number = 0;   // 1-based, for messages
-    int indent = 0;   // leading spaces
+    int number = 0;  // 1-based, for messages
+    int indent = 0;  // leading spaces
     std::vector<Word> words;
 };
 

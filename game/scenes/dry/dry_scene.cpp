@@ -128,7 +128,8 @@ void DryScene::buildHair() {
 
 void DryScene::startOpeningMoves() {
     using namespace engine;
-    dryer->run(sequence(moveTo(kOpeningMoveSeconds, dryerHome), call([this] { computeHitRects(); })));
+    dryer->run(
+        sequence(moveTo(kOpeningMoveSeconds, dryerHome), call([this] { computeHitRects(); })));
     pulse(dryer, kAvailablePulseHalf);
     greyOut(comb);
     comb->run(moveTo(kOpeningMoveSeconds, combHome));
@@ -137,7 +138,8 @@ void DryScene::startOpeningMoves() {
 void DryScene::computeHitRects() {
     dryerRect = boxAt(dryer, dryerHome);
     combRect = boxAt(comb, combHome);
-    for (int k = 0; k < layers(); ++k) hairRects[k] = insetRect(hairLayers[k], variant_.hairInsets[k]);
+    for (int k = 0; k < layers(); ++k)
+        hairRects[k] = insetRect(hairLayers[k], variant_.hairInsets[k]);
     headRect = insetRect(beardPicture, variant_.headInsets);
 }
 
@@ -185,9 +187,11 @@ void DryScene::pickDryer() {
     isBusy = true;
     isDryerActive = true;
     Sprite* air = airStream;
-    auto showFrame = [air](int i) { return call([air, i] { Animations::changetexture(air, kAirFrames[i]); }); };
-    airStream->run(repeatForever(sequence(showFrame(0), delay(kAirFrameSeconds), showFrame(1),
-                                          delay(kAirFrameSeconds))));
+    auto showFrame = [air](int i) {
+        return call([air, i] { Animations::changetexture(air, kAirFrames[i]); });
+    };
+    airStream->run(repeatForever(
+        sequence(showFrame(0), delay(kAirFrameSeconds), showFrame(1), delay(kAirFrameSeconds))));
     pickUp(dryer);
 }
 

@@ -37,12 +37,12 @@ struct DryVariant {
     const char* customerFixed;   // one picture whoever the customer is, or nullptr
     const char* eyesOpen;
     const char* eyesClosed;
-    const char* lips;            // nullptr: this customer has no lips layer
+    const char* lips;  // nullptr: this customer has no lips layer
     engine::Vec2 lipsPosition;
     bool lipsVisible;
     const char* beard;
-    const char* hairPrefix;      // + layer number + ".png"
-    int hairCount;               // 3 or 4 layers, rectangles and levels
+    const char* hairPrefix;  // + layer number + ".png"
+    int hairCount;           // 3 or 4 layers, rectangles and levels
 
     // Hit rectangles: one per hair layer, and the head on the beard layer.
     std::array<Insets, kMaxHairLayers> hairInsets;

@@ -63,7 +63,8 @@ bool StyleScene::build() {
     if (!buildPrologue()) return false;
     buildExitDialog();
     buildNextButton();
-    leftArrow = buildArrow("c_left.png", "c_left_p.png", kLeftArrowAt, &StyleScene::onTouchScrollLeft);
+    leftArrow =
+        buildArrow("c_left.png", "c_left_p.png", kLeftArrowAt, &StyleScene::onTouchScrollLeft);
     leftArrow->setVisible(false);
     rightArrow =
         buildArrow("c_right.png", "c_right_p.png", kRightArrowAt, &StyleScene::onTouchScrollRight);
@@ -81,11 +82,11 @@ engine::Button* StyleScene::buildArrow(const char* normal, const char* pressed, 
     using namespace engine;
     auto menu = Menu::create();
     menu->setPosition(0, 0);
-    Button* arrow = menu->addButton(
-        Button::create(normal, pressed, [this, handler](Node* sender) { (this->*handler)(sender); }));
+    Button* arrow = menu->addButton(Button::create(
+        normal, pressed, [this, handler](Node* sender) { (this->*handler)(sender); }));
     arrow->setPosition(at);
-    arrow->run(repeatForever(
-        sequence(scaleTo(kArrowPulseHalf, 1.0f), scaleTo(kArrowPulseHalf, 0.9f))));
+    arrow->run(
+        repeatForever(sequence(scaleTo(kArrowPulseHalf, 1.0f), scaleTo(kArrowPulseHalf, 0.9f))));
     addChild(std::move(menu), 25);
     return arrow;
 }
@@ -128,8 +129,8 @@ void StyleScene::onTouchScrollRight(engine::Node* sender) {
     isStyleApplied = false;
     const int from = currentStyle;
     if (isScrolling || from < 1 || from > styles() - 1) return;
-    const bool quick = std::find(kQuickRightExits.begin(), kQuickRightExits.end(), from) !=
-                       kQuickRightExits.end();
+    const bool quick =
+        std::find(kQuickRightExits.begin(), kQuickRightExits.end(), from) != kQuickRightExits.end();
     scrollTo(from + 1, kEarlierWait, !quick);
     if (from == 1) leftArrow->setVisible(true);
     if (from == styles() - 1) rightArrow->setVisible(false);

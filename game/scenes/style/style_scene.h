@@ -26,10 +26,10 @@ struct StyleVariant {
     const char* customerPrefix;  // + customer number + ".png"
     const char* eyesOpen;
     const char* eyesClosed;
-    const char* lips;            // nullptr: this customer has no lips layer
+    const char* lips;  // nullptr: this customer has no lips layer
     bool lipsVisible;
-    const char* stylePrefix;     // + style number + ".png", in the strip and on the face
-    int styleCount;              // styles 1..styleCount, at most kMaxStyles
+    const char* stylePrefix;  // + style number + ".png", in the strip and on the face
+    int styleCount;           // styles 1..styleCount, at most kMaxStyles
 };
 
 extern const StyleVariant kPlay4;

@@ -2,6 +2,8 @@
 // them: blow each tousled region up with the dryer, comb it all away, and
 // watch, listen and count the strokes it takes.
 
+#include "game/scenes/dry/dry_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +18,6 @@
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "game/kit/store_keys.h"
-#include "game/scenes/dry/dry_scene.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -38,7 +39,7 @@ struct Customer {
     std::array<Vec2, 4> onlyInside;  // a point inside one region and no other
     Vec2 shared;                     // a point inside region `sharedFirst` and a later one
     int sharedFirst;
-    bool airLoopsAddUp;              // letting go of the dryer leaves its air flickering
+    bool airLoopsAddUp;  // letting go of the dryer leaves its air flickering
     const char* nextScene;
 };
 
@@ -50,14 +51,66 @@ constexpr std::array<Vec2, 4> kOnly3{{{600, 400}, {600, 280}, {400, 400}, {}}};
 void PrintTo(const Customer& c, std::ostream* os) { *os << c.scene; }
 
 const Customer kCustomers[] = {
-    {"Play2", &game::Play2::createScene, 0, "p1_chr_1.png", "p1_after_shave_lips.png", false,
-     {320, 548}, "p2_comb_hair_", 4, 40, kOnly4, {445, 333}, 1, false, "Play3"},
-    {"Play6", &game::Play6::createScene, 1, "p5_chr_2.png", nullptr, false, {}, "p6_comb_hair_", 4,
-     40, kOnly4, {445, 333}, 1, false, "Play7"},
-    {"Play10", &game::Play10::createScene, 0, "p9_chr_3.png", "p9_lips.png", true, {320, 548},
-     "p10_comb_hair_", 3, 44, kOnly3, {480, 400}, 0, true, "Play11"},
-    {"Play14", &game::Play14::createScene, 3, "p13_chr_4.png", "p9_lips.png", true, {320, 553},
-     "p14_comb_hair_", 4, 44, kOnly4, {445, 333}, 1, true, "Play15"},
+    {"Play2",
+     &game::Play2::createScene,
+     0,
+     "p1_chr_1.png",
+     "p1_after_shave_lips.png",
+     false,
+     {320, 548},
+     "p2_comb_hair_",
+     4,
+     40,
+     kOnly4,
+     {445, 333},
+     1,
+     false,
+     "Play3"},
+    {"Play6",
+     &game::Play6::createScene,
+     1,
+     "p5_chr_2.png",
+     nullptr,
+     false,
+     {},
+     "p6_comb_hair_",
+     4,
+     40,
+     kOnly4,
+     {445, 333},
+     1,
+     false,
+     "Play7"},
+    {"Play10",
+     &game::Play10::createScene,
+     0,
+     "p9_chr_3.png",
+     "p9_lips.png",
+     true,
+     {320, 548},
+     "p10_comb_hair_",
+     3,
+     44,
+     kOnly3,
+     {480, 400},
+     0,
+     true,
+     "Play11"},
+    {"Play14",
+     &game::Play14::createScene,
+     3,
+     "p13_chr_4.png",
+     "p9_lips.png",
+     true,
+     {320, 553},
+     "p14_comb_hair_",
+     4,
+     44,
+     kOnly4,
+     {445, 333},
+     1,
+     true,
+     "Play15"},
 };
 
 // On the part of the dryer that shows above the bottom edge.
@@ -145,7 +198,9 @@ TEST_P(DryScene, OpensWithTheCustomerAndTheToolsComingHome) {
     EXPECT_EQ(findByPicture(game::numbered(c().hairPrefix, c().layers + 1)), nullptr);
     EXPECT_FALSE(air()->isVisibleInTree());
 
-    // Nothing can be picked up on the way in, not even the dryer sliding past.
+    // Nothing can be picked up on the way in, not even the dryer sliding past,
+    // nor at the origin, where the rectangles wait until the tools are home.
+    tap(0, 0);
     wait(1.5);
     const Vec2 passing = dryer()->position();
     down(passing.x, 20);

@@ -2,6 +2,8 @@
 // them: page through the strip with the arrows, often too fast, and tap the
 // beard in view to put it on.
 
+#include "game/scenes/style/style_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,7 +16,6 @@
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "game/kit/store_keys.h"
-#include "game/scenes/style/style_scene.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -41,7 +42,8 @@ const Customer kCustomers[] = {
     {"Play4", &game::Play4::createScene, 0, "p1_chr_1.png", "p1_after_shave_lips.png", false,
      "p1_b", 16, false},
     {"Play8", &game::Play8::createScene, 1, "p5_chr_2.png", nullptr, false, "p5_b", 15, true},
-    {"Play12", &game::Play12::createScene, 2, "p9_chr_3.png", "p9_lips.png", true, "p9_b", 16, true},
+    {"Play12", &game::Play12::createScene, 2, "p9_chr_3.png", "p9_lips.png", true, "p9_b", 16,
+     true},
     {"Play16", &game::Play16::createScene, 3, "p13_chr_4.png", "p9_lips.png", true, "p9_b", 16,
      true},
 };
@@ -240,6 +242,7 @@ TEST_P(StyleScene, ATapPutsTheStyleInViewOnTheFaceOnce) {
     goTo(5);
     eng().clearEvents();
     tap(100, 600);  // beside the strip: nothing
+    tap(0, 0);      // nor where the rectangles of styles never shown lie
     EXPECT_EQ(storedId(), kNoId);
     EXPECT_FALSE(stars()->isActive());
 

@@ -1,0 +1,170 @@
+#include "scripts.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace bench {
+
+namespace {
+
+using engine::Vec2;
+
+// Where the tools wait at home once they have slid in, and the boxes their
+// work covers on the customer's face (the union of every customer's
+// regions, so one script serves all four).
+constexpr Vec2 kShampoo{120, 148};
+constexpr Vec2 kShowerHead{320, 310};
+constexpr Vec2 kTowel{520, 128};
+constexpr Vec2 kDryer{70, 120};
+constexpr Vec2 kComb{420, 128};
+constexpr Vec2 kTrimmer{120, 150};
+constexpr Vec2 kCream{320, 148};
+constexpr Vec2 kRazor{520, 148};
+constexpr Vec2 kRightArrow{520, 138};
+constexpr Vec2 kShownStyle{320, 178};
+
+struct Box {
+    float left, bottom, right, top, stepX, stepY;
+};
+constexpr Box kFace{230, 260, 540, 500, 15, 20};   // beard, foam and hair regions
+constexpr Box kHead{250, 330, 440, 560, 15, 20};   // where the comb works
+constexpr Box kRinse{240, 300, 520, 540, 20, 24};  // the shower over the head
+
+// Rows of a box, left to right then back, as a child rubs; `passes` times.
+std::vector<Vec2> scrub(const Box& b, int passes) {
+    std::vector<Vec2> points;
+    for (int pass = 0; pass < passes; ++pass) {
+        bool leftToRight = true;
+        for (float y = b.bottom; y <= b.top; y += b.stepY) {
+            for (float i = 0; b.left + i * b.stepX <= b.right; ++i) {
+                const float x = leftToRight ? b.left + i * b.stepX : b.right - i * b.stepX;
+                points.push_back({x, y});
+            }
+            leftToRight = !leftToRight;
+        }
+    }
+    return points;
+}
+
+std::vector<Vec2> line(Vec2 from, Vec2 to, int moves) {
+    std::vector<Vec2> points;
+    for (int i = 1; i <= moves; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(moves);
+        points.push_back(i == moves ? to : from + (to - from) * f);
+    }
+    return points;
+}
+
+std::vector<Vec2> firstPart(std::vector<Vec2> points, double share) {
+    points.resize(static_cast<std::size_t>(static_cast<double>(points.size()) * share));
+    return points;
+}
+
+Gesture waitFor(double seconds) { return {Gesture::wait, seconds, {}, {}, false}; }
+Gesture tapAt(Vec2 p) { return {Gesture::tap, 0, p, {}, false}; }
+Gesture strokeFrom(Vec2 from, std::vector<Vec2> path, bool hold = false) {
+    return {Gesture::stroke, 0, from, std::move(path), hold};
+}
+
+// The tools slide in over the scene's first two seconds.
+constexpr double kArrival = 2.5;
+
+// Shampoo to the head (the bottle squeezes its drops by itself), then the
+// foam rubbed in with a finger.
+Script washUntilRinse() {
+    return {waitFor(kArrival),
+            strokeFrom(kShampoo, line(kShampoo, {470, 433}, 30)),
+            waitFor(7),
+            strokeFrom({330, 420}, line({330, 420}, {410, 470}, 60)),
+            strokeFrom({330, 420}, line({330, 420}, {410, 470}, 60)),
+            waitFor(0.6)};
+}
+
+}  // namespace
+
+Family familyOf(const std::string& sceneName) {
+    if (sceneName.rfind("Play", 0) != 0) return Family::other;
+    const int number = std::atoi(sceneName.c_str() + 4);
+    if (number < 1 || number > 16) return Family::other;
+    constexpr Family byRemainder[4] = {Family::style, Family::wash, Family::dry, Family::shave};
+    return byRemainder[number % 4];
+}
+
+Script midTaskScript(Family family) {
+    switch (family) {
+        case Family::wash: {
+            // The shower in hand, half of the foam rinsed off, the spray on.
+            Script s = washUntilRinse();
+            s.push_back(strokeFrom(kShowerHead, firstPart(scrub(kRinse, 1), 0.5), true));
+            return s;
+        }
+        case Family::dry:
+            // The dryer in hand blowing, the tousled hair half grown.
+            return {waitFor(kArrival), strokeFrom(kDryer, firstPart(scrub(kFace, 1), 0.3), true)};
+        case Family::shave:
+            // Trimmed; the cream in hand, half spread.
+            return {waitFor(kArrival), strokeFrom(kTrimmer, scrub(kFace, 3)), waitFor(1.5),
+                    strokeFrom(kCream, firstPart(scrub(kFace, 1), 0.5), true)};
+        case Family::style:
+            // A style applied and the strip sliding on to the next one.
+            return {waitFor(kArrival), tapAt(kRightArrow), waitFor(1.2), tapAt(kShownStyle),
+                    waitFor(0.6),     tapAt(kRightArrow), waitFor(0.15)};
+        case Family::other:
+            break;
+    }
+    return {waitFor(kArrival)};
+}
+
+Script finishingScript(Family family) {
+    switch (family) {
+        case Family::wash: {
+            Script s = washUntilRinse();
+            s.push_back(strokeFrom(kShowerHead, scrub(kRinse, 2)));
+            s.push_back(waitFor(1.5));
+            s.push_back(strokeFrom(kTowel, scrub(kFace, 3)));
+            s.push_back(waitFor(1.5));
+            return s;
+        }
+        case Family::dry:
+            return {waitFor(kArrival), strokeFrom(kDryer, scrub(kFace, 2)), waitFor(1.5),
+                    strokeFrom(kComb, scrub(kHead, 2)), waitFor(1.5)};
+        case Family::shave:
+            return {waitFor(kArrival), strokeFrom(kTrimmer, scrub(kFace, 3)), waitFor(1.5),
+                    strokeFrom(kCream, scrub(kFace, 3)),   waitFor(1.5),
+                    strokeFrom(kRazor, scrub(kFace, 3)),   waitFor(1.5)};
+        case Family::style:
+            return {waitFor(kArrival), tapAt(kShownStyle), waitFor(1.5)};
+        case Family::other:
+            break;
+    }
+    return {waitFor(kArrival)};
+}
+
+void play(const Script& script, const Player& player) {
+    for (const Gesture& g : script) {
+        switch (g.kind) {
+            case Gesture::wait: {
+                const int frames = static_cast<int>(std::ceil(g.seconds * 60.0 - 1e-9));
+                for (int i = 0; i < frames; ++i) player.frame();
+                break;
+            }
+            case Gesture::tap:
+                player.down(g.from);
+                player.frame();
+                player.up(g.from);
+                break;
+            case Gesture::stroke:
+                player.down(g.from);
+                for (const Vec2& p : g.path) {
+                    player.frame();
+                    player.move(p);
+                }
+                if (g.hold) break;
+                player.frame();
+                player.up(g.path.empty() ? g.from : g.path.back());
+                break;
+        }
+    }
+}
+
+}  // namespace bench

@@ -1,0 +1,104 @@
+#include "session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/engine.h"
+#include "engine/menu.h"
+#include "engine/particles.h"
+#include "engine/sprite.h"
+
+namespace bench {
+
+Spread spreadOf(std::vector<double> samples) {
+    if (samples.empty()) return {};
+    std::sort(samples.begin(), samples.end());
+    auto at = [&](double q) {
+        const auto i = static_cast<std::size_t>(std::ceil(q * static_cast<double>(samples.size())));
+        return samples[std::clamp<std::size_t>(i, 1, samples.size()) - 1];
+    };
+    const std::size_t n = samples.size();
+    const double median =
+        n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+    return {median, at(0.99), samples.back()};
+}
+
+namespace {
+
+void addPicture(const std::shared_ptr<engine::Texture>& t, PictureBytes& out,
+                std::set<const engine::Texture*>& mine, std::set<const engine::Texture*>* seen) {
+    if (!t || !mine.insert(t.get()).second) return;
+    if (seen) seen->insert(t.get());
+    ++out.pictures;
+    out.held += t->bytes();
+    out.untrimmed += static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4;
+}
+
+void collect(const engine::Node& node, PictureBytes& out, std::set<const engine::Texture*>& mine,
+             std::set<const engine::Texture*>* seen) {
+    if (auto* s = dynamic_cast<const engine::Sprite*>(&node)) addPicture(s->texture(), out, mine, seen);
+    if (auto* b = dynamic_cast<const engine::Button*>(&node)) {
+        addPicture(b->normalTexture(), out, mine, seen);
+        addPicture(b->pressedTexture(), out, mine, seen);
+    }
+    if (auto* p = dynamic_cast<const engine::ParticleSystem*>(&node))
+        addPicture(p->texture(), out, mine, seen);
+    for (const auto& child : node.children()) collect(*child, out, mine, seen);
+}
+
+}  // namespace
+
+PictureBytes picturesOf(const engine::Node& root, std::set<const engine::Texture*>* seen) {
+    PictureBytes out;
+    std::set<const engine::Texture*> mine;
+    collect(root, out, mine, seen);
+    return out;
+}
+
+Session::Session(const std::string& assetsDir) {
+    engine::headless::Options options;
+    options.assetsDir = assetsDir;
+    engine_ = engine::headless::HeadlessEngine::create(options);
+    engine::install(engine_.get());
+    engine_->setFrameStatsVisible(false);  // as the game's start-up does
+    target_ = engine::sdl::OffscreenTarget::create(kWidth, kHeight);
+    if (!target_) throw std::runtime_error("cannot make an offscreen software renderer");
+}
+
+Session::~Session() {
+    // The scenes may hold pictures drawn on the target: they go first.
+    engine_.reset();
+    target_.reset();
+    engine::install(nullptr);
+}
+
+double Session::draw() {
+    const double start = now();
+    auto& renderer = target_->renderer();
+    renderer.resetCounts();
+    renderer.beginFrame(kWidth, kHeight, engine_->view().designSize);
+    engine_->core().render(renderer);
+    target_->present();
+    return now() - start;
+}
+
+void Session::playHeadless(const Script& script) {
+    auto& e = *engine_;
+    play(script, Player{[&e] { e.frame(); }, [&e](engine::Vec2 p) { e.touchDown(p); },
+                        [&e](engine::Vec2 p) { e.touchMove(p); },
+                        [&e](engine::Vec2 p) { e.touchUp(p); }});
+}
+
+void Session::handOver(std::unique_ptr<engine::Scene> scene) {
+    engine::Scene* wanted = scene.get();
+    auto& director = engine_->director();
+    if (!director.runningScene()) {
+        director.run(std::move(scene));
+        return;
+    }
+    director.replace(std::move(scene), 1.0);
+    while (director.runningScene() != wanted || director.isFading()) engine_->frame();
+}
+
+}  // namespace bench

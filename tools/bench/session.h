@@ -1,0 +1,73 @@
+#pragma once
+// One engine for the benchmark to drive: headless (fixed 1/60 s clock), with
+// an offscreen software SDL renderer at the design size to draw on, the
+// slowest real path.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/headless/headless_engine.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "scripts.h"
+
+namespace bench {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 1096;
+constexpr double kScreenPixels = static_cast<double>(kWidth) * kHeight;
+
+inline double now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct Spread {
+    double median = 0;
+    double p99 = 0;
+    double max = 0;
+};
+Spread spreadOf(std::vector<double> samples);
+
+// The pictures a scene holds: each distinct picture once.
+struct PictureBytes {
+    std::size_t pictures = 0;
+    std::size_t held = 0;       // what the engine keeps (trimmed)
+    std::size_t untrimmed = 0;  // the same pictures at their full size
+};
+PictureBytes picturesOf(const engine::Node& root, std::set<const engine::Texture*>* seen = nullptr);
+
+class Session {
+public:
+    explicit Session(const std::string& assetsDir);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    engine::headless::HeadlessEngine& eng() { return *engine_; }
+    engine::sdl::OffscreenTarget& target() { return *target_; }
+
+    // Draws the current frame (begin, render, present) and returns its
+    // seconds; the renderer's counts then hold what it drew.
+    double draw();
+    // Steps one frame without drawing.
+    void step() { engine_->frame(); }
+
+    // Plays a script headless (no drawing).
+    void playHeadless(const Script& script);
+
+    // Runs `scene` the way the game does (a one-second fade after the first
+    // scene) and steps until the fade is over.
+    void handOver(std::unique_ptr<engine::Scene> scene);
+
+    void setStore(const std::string& key, int value) { engine_->store().setInt(key, value); }
+
+private:
+    std::unique_ptr<engine::headless::HeadlessEngine> engine_;
+    std::unique_ptr<engine::sdl::OffscreenTarget> target_;
+};
+
+}  // namespace bench
