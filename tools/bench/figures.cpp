@@ -1,0 +1,120 @@
+#include "figures.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace bench {
+
+namespace {
+
+double mib(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+double share(const PictureBytes& b) {
+    return b.untrimmed ? static_cast<double>(b.held) / static_cast<double>(b.untrimmed) : 0;
+}
+
+void rule() {
+    std::printf("%s\n", std::string(104, '-').c_str());
+}
+
+}  // namespace
+
+void printTable(const Figures& f) {
+    std::printf("\nBarbershop benchmark: SDL software renderer at %d x %d, %u cores%s\n", kWidth,
+                kHeight, f.cores, f.quick ? " (quick: a few frames each, figures are rough)" : "");
+    std::printf("floor (one opaque full-screen copy and present): %.3f ms\n\n", f.floorMs);
+    std::printf("%-11s %9s %6s %9s %7s %9s %10s %6s %10s %10s\n", "scene", "overdraw", "draws",
+                "frame ms", "/floor", "tex MiB", "untrimmed", "share", "build cold", "build warm");
+    rule();
+    for (const SceneRow& r : f.rows) {
+        if (r.missing) {
+            std::printf("%-11s %9s\n", r.name.c_str(), "missing");
+            continue;
+        }
+        std::printf("%-11s %9.2f %6.0f %9.3f %7.1f %9.2f %10.2f %6.3f %8.2fms %8.2fms\n",
+                    r.name.c_str(), r.overdraw, r.drawCalls, r.frameMs, r.floorRatio,
+                    mib(r.bytes.held), mib(r.bytes.untrimmed), share(r.bytes), r.buildColdMs,
+                    r.buildWarmMs);
+    }
+    rule();
+    std::printf("%-11s %43.2f %10.2f %6.3f\n", "play scenes", mib(f.activityScenes.held),
+                mib(f.activityScenes.untrimmed), share(f.activityScenes));
+    std::printf("%-11s %43.2f %10.2f %6.3f\n", "whole game", mib(f.wholeGame.held),
+                mib(f.wholeGame.untrimmed), share(f.wholeGame));
+
+    const PlayThrough& p = f.play;
+    std::printf("\nplay-through %s\n", p.road.c_str());
+    std::printf("  %d frames drawn, %.1f s simulated%s\n", p.frames, p.simulatedSeconds,
+                f.paced ? ", paced at 60 Hz as the window is" : ", unpaced");
+    std::printf("  frame median %.3f ms, 99th percentile %.3f ms (x%.2f), max %.3f ms (x%.2f)\n",
+                p.frameMs.median, p.frameMs.p99, p.p99Ratio, p.frameMs.max, p.maxRatio);
+    for (const HandOverFrame& h : p.handOvers)
+        std::printf("  hand-over to %-10s %8.3f ms  x%.2f of the median\n", h.to.c_str(), h.ms,
+                    h.ratio);
+    for (const std::string& note : p.notes) std::printf("  note: %s\n", note.c_str());
+    std::printf("\nheadless, no drawing: %.0f x real time (%.1f s simulated)\n", f.headlessSpeed,
+                f.headlessSimulated);
+    std::printf("benchmark took %.1f s\n", f.benchSeconds);
+}
+
+namespace {
+
+std::string quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string bytesJson(const PictureBytes& b) {
+    std::ostringstream o;
+    o << "{\"pictures\":" << b.pictures << ",\"held\":" << b.held << ",\"untrimmed\":" << b.untrimmed
+      << ",\"share\":" << share(b) << "}";
+    return o.str();
+}
+
+}  // namespace
+
+bool writeJson(const Figures& f, const std::string& path) {
+    std::ostringstream o;
+    o.precision(6);
+    o << "{\"renderer\":\"sdl-software\",\"width\":" << kWidth << ",\"height\":" << kHeight
+      << ",\"cores\":" << f.cores << ",\"quick\":" << (f.quick ? "true" : "false")
+      << ",\"paced\":" << (f.paced ? "true" : "false") << ",\"floorMs\":" << f.floorMs
+      << ",\n\"scenes\":[";
+    for (std::size_t i = 0; i < f.rows.size(); ++i) {
+        const SceneRow& r = f.rows[i];
+        o << (i ? ",\n" : "\n") << "{\"name\":" << quoted(r.name);
+        if (r.missing) {
+            o << ",\"missing\":true}";
+            continue;
+        }
+        o << ",\"overdraw\":" << r.overdraw << ",\"drawCalls\":" << r.drawCalls
+          << ",\"frameMs\":" << r.frameMs << ",\"floorRatio\":" << r.floorRatio
+          << ",\"textures\":" << bytesJson(r.bytes) << ",\"buildColdMs\":" << r.buildColdMs
+          << ",\"buildWarmMs\":" << r.buildWarmMs << "}";
+    }
+    const PlayThrough& p = f.play;
+    o << "],\n\"playScenesTextures\":" << bytesJson(f.activityScenes)
+      << ",\"wholeGameTextures\":" << bytesJson(f.wholeGame) << ",\n\"playThrough\":{\"road\":"
+      << quoted(p.road) << ",\"frames\":" << p.frames << ",\"simulatedSeconds\":"
+      << p.simulatedSeconds << ",\"medianMs\":" << p.frameMs.median << ",\"p99Ms\":"
+      << p.frameMs.p99 << ",\"maxMs\":" << p.frameMs.max << ",\"p99Ratio\":" << p.p99Ratio
+      << ",\"maxRatio\":" << p.maxRatio << ",\"handOvers\":[";
+    for (std::size_t i = 0; i < p.handOvers.size(); ++i) {
+        const HandOverFrame& h = p.handOvers[i];
+        o << (i ? "," : "") << "{\"to\":" << quoted(h.to) << ",\"ms\":" << h.ms
+          << ",\"ratio\":" << h.ratio << "}";
+    }
+    o << "],\"notes\":[";
+    for (std::size_t i = 0; i < p.notes.size(); ++i) o << (i ? "," : "") << quoted(p.notes[i]);
+    o << "]},\n\"headlessSpeed\":" << f.headlessSpeed << ",\"headlessSimulatedSeconds\":"
+      << f.headlessSimulated << ",\"benchSeconds\":" << f.benchSeconds << "}\n";
+    std::ofstream file(path);
+    file << o.str();
+    return static_cast<bool>(file);
+}
+
+}  // namespace bench

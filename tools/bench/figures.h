@@ -1,0 +1,58 @@
+#pragma once
+// What the benchmark measures, and how it is shown: one table on the
+// terminal, the same figures as JSON.
+
+#include <string>
+#include <vector>
+
+#include "session.h"
+
+namespace bench {
+
+struct SceneRow {
+    std::string name;
+    bool missing = false;
+    double overdraw = 0;    // pixels drawn per frame / screen pixels
+    double drawCalls = 0;   // per frame
+    double frameMs = 0;     // median render + present
+    double floorRatio = 0;  // frameMs / the floor
+    PictureBytes bytes;
+    double buildColdMs = 0;  // first visit in the process
+    double buildWarmMs = 0;  // a later visit
+};
+
+struct HandOverFrame {
+    std::string to;
+    double ms = 0;
+    double ratio = 0;  // to the play-through's median frame
+};
+
+struct PlayThrough {
+    std::string road;  // the scenes visited
+    int frames = 0;
+    double simulatedSeconds = 0;
+    Spread frameMs;
+    double p99Ratio = 0;  // 99th percentile / median
+    double maxRatio = 0;
+    std::vector<HandOverFrame> handOvers;
+    std::vector<std::string> notes;  // where the scripts fell short
+};
+
+struct Figures {
+    unsigned cores = 0;
+    bool quick = false;
+    bool paced = true;
+    double floorMs = 0;
+    std::vector<SceneRow> rows;
+    PictureBytes activityScenes;  // the sixteen play scenes together
+    PictureBytes wholeGame;       // every picture any row held
+    PlayThrough play;
+    double headlessSpeed = 0;  // simulated seconds per wall second, no drawing
+    double headlessSimulated = 0;
+    double benchSeconds = 0;
+};
+
+void printTable(const Figures& f);
+bool writeJson(const Figures& f, const std::string& path);
+
+}  // namespace bench
