@@ -1,6 +1,7 @@
 #include "engine/node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -31,8 +32,13 @@ Rect boundsOf(const Affine& t, Vec2 size) {
 }
 }  // namespace
 
-Node::Node() = default;
-Node::~Node() = default;
+namespace {
+std::atomic<long> liveNodes{0};
+}
+
+Node::Node() { ++liveNodes; }
+Node::~Node() { --liveNodes; }
+long Node::liveCount() { return liveNodes.load(); }
 
 void Node::adopt(std::unique_ptr<Node> child, int z) {
     if (!child) return;

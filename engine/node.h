@@ -56,6 +56,9 @@ class Node {
 public:
     Node();
     virtual ~Node();
+    // Nodes alive in the process: a released scene must take all of its
+    // nodes with it (leak checks in tests and the monkey).
+    static long liveCount();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 

@@ -387,8 +387,9 @@ int runWindowed(const WindowOptions& options,
     }
     SdlQuit quitSdl;
     if (!hasRealDisplay()) {
-        reportError(options, "cannot open a window: no display found (DISPLAY and "
-                             "WAYLAND_DISPLAY are not set)");
+        reportError(options,
+                    "cannot open a window: no display found (DISPLAY and "
+                    "WAYLAND_DISPLAY are not set)");
         return 1;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

@@ -27,16 +27,18 @@ Spread spreadOf(std::vector<double> samples) {
 namespace {
 
 void addPicture(const std::shared_ptr<engine::Texture>& t, PictureBytes& out,
-                std::set<const engine::Texture*>& mine, std::set<const engine::Texture*>* seen) {
+                std::set<const engine::Texture*>& mine, PictureLedger* ledger) {
     if (!t || !mine.insert(t.get()).second) return;
-    if (seen) seen->insert(t.get());
+    const PictureBytes one{1, t->bytes(),
+                           static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4};
+    if (ledger) (*ledger)[t->file] = one;
     ++out.pictures;
-    out.held += t->bytes();
-    out.untrimmed += static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4;
+    out.held += one.held;
+    out.untrimmed += one.untrimmed;
 }
 
 void collect(const engine::Node& node, PictureBytes& out, std::set<const engine::Texture*>& mine,
-             std::set<const engine::Texture*>* seen) {
+             PictureLedger* seen) {
     if (auto* s = dynamic_cast<const engine::Sprite*>(&node)) addPicture(s->texture(), out, mine, seen);
     if (auto* b = dynamic_cast<const engine::Button*>(&node)) {
         addPicture(b->normalTexture(), out, mine, seen);
@@ -49,11 +51,21 @@ void collect(const engine::Node& node, PictureBytes& out, std::set<const engine:
 
 }  // namespace
 
-PictureBytes picturesOf(const engine::Node& root, std::set<const engine::Texture*>* seen) {
+PictureBytes picturesOf(const engine::Node& root, PictureLedger* ledger) {
     PictureBytes out;
     std::set<const engine::Texture*> mine;
-    collect(root, out, mine, seen);
+    collect(root, out, mine, ledger);
     return out;
+}
+
+PictureBytes totalOf(const PictureLedger& ledger) {
+    PictureBytes total;
+    for (const auto& [file, one] : ledger) {
+        total.pictures += one.pictures;
+        total.held += one.held;
+        total.untrimmed += one.untrimmed;
+    }
+    return total;
 }
 
 Session::Session(const std::string& assetsDir) {

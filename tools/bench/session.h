@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,7 +39,10 @@ struct PictureBytes {
     std::size_t held = 0;       // what the engine keeps (trimmed)
     std::size_t untrimmed = 0;  // the same pictures at their full size
 };
-PictureBytes picturesOf(const engine::Node& root, std::set<const engine::Texture*>* seen = nullptr);
+// Every picture seen, by file name, for totals over many scenes.
+using PictureLedger = std::map<std::string, PictureBytes>;
+PictureBytes picturesOf(const engine::Node& root, PictureLedger* ledger = nullptr);
+PictureBytes totalOf(const PictureLedger& ledger);
 
 class Session {
 public:

@@ -30,6 +30,9 @@ const std::vector<engine::Vec2> kToolHomes{
     {120, 148}, {520, 128}, {420, 128}, {320, 148}, {520, 148}, {70, 60}, {120, 60}, {320, 60},
 };
 
+// Tools wait below this line.
+constexpr float kLowBand = 330;
+
 // Longest stroke, in moves: long enough to finish a stage with the slowest
 // level step, short enough to keep the run quick.
 constexpr int kMostStrokeMoves = 320;
@@ -86,6 +89,7 @@ bool Random::chance(double probability) { return next() < probability * 42949672
 SceneView viewOf(const engine::Scene* scene) {
     SceneView view;
     if (!scene) return view;
+    view.scene = scene->name;
     const engine::Rect screen{0, 0, kScreenWidth, kScreenHeight};
     for (const engine::Node* node : engine::nodesInDrawOrder(*scene)) {
         const engine::Vec2 size = node->contentSize();
@@ -107,8 +111,10 @@ SceneView viewOf(const engine::Scene* scene) {
         minY = std::max(minY, screen.minY());
         maxX = std::min(maxX, screen.maxX());
         maxY = std::min(maxY, screen.maxY());
-        if (maxX - minX >= 1 && maxY - minY >= 1)
-            view.pictures.push_back({minX, minY, maxX - minX, maxY - minY});
+        if (maxX - minX < 1 || maxY - minY < 1) continue;
+        const engine::Rect box{minX, minY, maxX - minX, maxY - minY};
+        view.pictures.push_back(box);
+        if (box.y + box.height / 2 < kLowBand) view.low.push_back(box);
     }
     return view;
 }
@@ -137,28 +143,44 @@ Gestures::Point Gestures::aim(const SceneView& view) {
     return {random_.between(-40, kScreenWidth + 40), random_.between(-40, kScreenHeight + 40)};
 }
 
+Gestures::Point Gestures::aimAtTool(const SceneView& view) {
+    if (!view.low.empty() && random_.chance(0.8)) return inside(random_.pick(view.low));
+    const engine::Vec2 home = random_.pick(kToolHomes);
+    return {static_cast<int>(home.x) + random_.between(-20, 20),
+            static_cast<int>(home.y) + random_.between(-20, 20)};
+}
+
 // Gestures ------------------------------------------------------------------------
 
 const std::vector<Gestures::Kind>& Gestures::kinds() {
+    // Weights in tenths of a percent.
     static const std::vector<Kind> table{
-        {25, &Gestures::tap},   {20, &Gestures::drag},           {20, &Gestures::stroke},
-        {5, &Gestures::fingers}, {2, &Gestures::back},           {3, &Gestures::leaveAndReturn},
-        {25, &Gestures::wait},
+        {220, &Gestures::tap},    {170, &Gestures::drag}, {305, &Gestures::stroke},
+        {50, &Gestures::fingers}, {5, &Gestures::back},   {30, &Gestures::leaveAndReturn},
+        {220, &Gestures::wait},
     };
     return table;
 }
 
+// A child who has just got the game going rarely leaves it from the home
+// scene; games therefore last long enough to get somewhere.
+int Gestures::weightOf(const Kind& kind, const SceneView& view) const {
+    if (kind.make == &Gestures::back && view.scene == "Home") return 1;
+    return kind.weight;
+}
+
 std::vector<Step> Gestures::next(const SceneView& view) {
     int total = 0;
-    for (const Kind& k : kinds()) total += k.weight;
+    for (const Kind& k : kinds()) total += weightOf(k, view);
     int roll = random_.between(0, total - 1);
     std::vector<Step> out;
     for (const Kind& k : kinds()) {
-        if (roll < k.weight) {
+        const int weight = weightOf(k, view);
+        if (roll < weight) {
             (this->*k.make)(out, view);
             break;
         }
-        roll -= k.weight;
+        roll -= weight;
     }
     return out;
 }
@@ -202,11 +224,17 @@ void Gestures::drag(std::vector<Step>& out, const SceneView& view) {
 // A tool picked up and worked over the face, the way a child washes or
 // shaves: several sweeps, pauses, sometimes interrupted by leaving the app,
 // and now and then a lift the game never hears (the next touch of that
-// finger ends it).
+// finger ends it). Like a child it often goes back to where it started the
+// last time.
 void Gestures::stroke(std::vector<Step>& out, const SceneView& view) {
-    Point at = random_.chance(0.6) ? aim(view) : inFace();
+    const int roll = random_.between(0, 99);
+    Point at = roll < 40 && lastStrokeStart_.x >= 0 ? lastStrokeStart_
+               : roll < 70                          ? aimAtTool(view)
+               : roll < 90                          ? inFace()
+                                                    : aim(view);
+    lastStrokeStart_ = at;
     out.push_back({StepKind::Down, at.x, at.y, 0, 0});
-    const int sweeps = random_.between(2, 8);
+    const int sweeps = random_.between(3, 10);
     const int stepLength = random_.between(4, 20);
     const bool interrupted = random_.chance(0.1);
     for (int i = 0; i < sweeps; ++i) {

@@ -47,9 +47,12 @@ private:
 
 // What a child can aim at in the running scene: the on-screen boxes of its
 // visible pictures that are smaller than the screen (tools, buttons,
-// arrows, portraits, eyes).
+// arrows, portraits, eyes), and among them those low on the screen, where
+// the tools wait.
 struct SceneView {
+    std::string scene;
     std::vector<engine::Rect> pictures;
+    std::vector<engine::Rect> low;
 };
 SceneView viewOf(const engine::Scene* scene);
 
@@ -80,13 +83,16 @@ private:
     void wait(std::vector<Step>& out, const SceneView& view);
 
     Point aim(const SceneView& view);
+    Point aimAtTool(const SceneView& view);
     Point inFace();
     Point inside(const engine::Rect& r);
     void moveAlong(std::vector<Step>& out, Point& at, Point to, int stepLength, int finger);
     void frames(std::vector<Step>& out, int count);
 
+    int weightOf(const Kind& kind, const SceneView& view) const;
     static const std::vector<Kind>& kinds();
     Random random_;
+    Point lastStrokeStart_{-1, -1};
 };
 
 }  // namespace monkey

@@ -1,0 +1,99 @@
+// barbershop-bench: how fast the game draws and hands over on the SDL
+// software renderer, and how fast it simulates without drawing.
+//
+//   barbershop-bench [--assets DIR] [--json FILE] [--quick] [--unpaced] [--only SCENE]
+//   barbershop-bench --micro [Google Benchmark options]
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <thread>
+
+#include "measure.h"
+#include "micro.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: barbershop-bench [--assets DIR] [--json FILE] [--quick] [--unpaced] [--only SCENE]\n"
+    "       barbershop-bench --micro [Google Benchmark options]\n"
+    "  --quick    a few frames per measurement (a check that it works, not figures)\n"
+    "  --unpaced  the play-through draws frames back to back instead of at 60 Hz\n";
+
+struct Args {
+    std::string assets = BARBERSHOP_BENCH_ASSETS;
+    std::string json;
+    bool quick = false;
+    bool paced = true;
+    std::string only;
+};
+
+bool parse(int argc, char** argv, Args& a) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        if (arg == "--quick") {
+            a.quick = true;
+        } else if (arg == "--unpaced") {
+            a.paced = false;
+        } else if (arg == "--assets" || arg == "--json" || arg == "--only") {
+            if (!value(arg == "--assets" ? a.assets : arg == "--json" ? a.json : a.only))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--micro") == 0) return bench::runMicro(argc, argv);
+    Args args;
+    if (!parse(argc, argv, args)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_Init(0) != 0) {
+        std::fprintf(stderr, "barbershop-bench: %s\n", SDL_GetError());
+        return 1;
+    }
+    try {
+        const double start = bench::now();
+        bench::Figures f;
+        f.cores = std::thread::hardware_concurrency();
+        f.quick = args.quick;
+        f.paced = args.paced;
+        bench::Options o;
+        o.frames = args.quick ? 4 : 120;
+        o.paced = args.paced;
+        o.only = args.only;
+        f.floorMs = bench::measureFloor(args.assets, args.quick ? 4 : 400);
+        f.rows = bench::measureScenes(args.assets, o, f.floorMs, f.activityScenes, f.wholeGame);
+        if (args.only.empty()) {
+            f.play = bench::measurePlayThrough(args.assets, args.paced);
+            f.headlessSpeed = bench::measureHeadless(args.assets, args.quick ? 1 : 3,
+                                                     f.headlessSimulated);
+        }
+        f.benchSeconds = bench::now() - start;
+        bench::printTable(f);
+        if (!args.json.empty() && !bench::writeJson(f, args.json)) {
+            std::fprintf(stderr, "barbershop-bench: cannot write %s\n", args.json.c_str());
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "barbershop-bench: %s\n", e.what());
+        return 1;
+    }
+    SDL_Quit();
+    return 0;
+}

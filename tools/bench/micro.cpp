@@ -1,0 +1,105 @@
+// The engine's pieces one at a time: the floor, drawing one scene, stepping
+// one scene without drawing, building a scene on a fresh engine. Google
+// Benchmark picks the repetitions; the figures it prints are its own.
+
+#include "micro.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "game/kit/scene_map.h"
+#include "game/kit/store_keys.h"
+#include "session.h"
+
+namespace bench {
+
+namespace {
+
+const char* assets() { return BARBERSHOP_BENCH_ASSETS; }
+
+void floorCopy(benchmark::State& state) {
+    Session s(assets());
+    engine::Texture picture;
+    picture.width = kWidth;
+    picture.height = kHeight;
+    picture.trim = {0, 0, kWidth, kHeight};
+    picture.opaque = true;
+    picture.pixels.assign(static_cast<std::size_t>(kWidth) * kHeight, 0x806040FFu);
+    auto& renderer = s.target().renderer();
+    for (auto _ : state) {
+        renderer.beginFrame(kWidth, kHeight, {kWidth, kHeight});
+        renderer.drawTexture(picture, engine::Affine{}, engine::DrawStyle{});
+        s.target().present();
+    }
+}
+
+// A scene in the middle of its task, as the table's rows have it.
+std::unique_ptr<Session> sceneAtWork(const std::string& name) {
+    auto s = std::make_unique<Session>(assets());
+    s->setStore(game::kFinalKey, 1);
+    s->handOver(game::createSceneNamed(name));
+    s->playHeadless(midTaskScript(familyOf(name)));
+    return s;
+}
+
+void drawScene(benchmark::State& state, const std::string& name) {
+    auto s = sceneAtWork(name);
+    s->draw();
+    for (auto _ : state) {
+        s->step();
+        s->draw();
+    }
+}
+
+void stepScene(benchmark::State& state, const std::string& name) {
+    auto s = sceneAtWork(name);
+    for (auto _ : state) s->step();
+}
+
+void buildScene(benchmark::State& state, const std::string& name) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<Session>(assets());
+        s->setStore(game::kFinalKey, 1);
+        state.ResumeTiming();
+        auto scene = game::createSceneNamed(name);
+        benchmark::DoNotOptimize(scene.get());
+        state.PauseTiming();
+        scene.reset();
+        s.reset();
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+int runMicro(int argc, char** argv) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_Init(0) != 0) return 1;
+    // argv[1] is --micro; Google Benchmark reads the rest.
+    argv[1] = argv[0];
+    --argc;
+    ++argv;
+    benchmark::RegisterBenchmark("floor", floorCopy)->Unit(benchmark::kMicrosecond);
+    for (const char* name : {"Home", "Play5", "Play6", "Play7", "Play8", "Play17"}) {
+        const std::string n = name;
+        benchmark::RegisterBenchmark(("draw/" + n).c_str(), [n](benchmark::State& st) {
+            drawScene(st, n);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("step/" + n).c_str(), [n](benchmark::State& st) {
+            stepScene(st, n);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("build/" + n).c_str(), [n](benchmark::State& st) {
+            buildScene(st, n);
+        })->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace bench
