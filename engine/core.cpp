@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <set>
 
 #include "engine/internal/action_impl.h"
 #include "engine/internal/draw_order.h"
@@ -111,7 +112,9 @@ public:
             return;
         }
         recorder_.scene(scene->name, 0);
+        decodeAhead(*scene);
         running_ = std::move(scene);
+        settlePictures();
     }
 
     void replace(std::unique_ptr<Scene> scene, double fadeSeconds) override {
@@ -131,6 +134,7 @@ public:
         }
         const double fade = sanitizeFade(fadeSeconds);
         recorder_.scene(scene->name, fade);
+        decodeAhead(*scene);
         pending_ = std::move(scene);
         pendingFade_ = fade;
         dropClaims();
@@ -164,12 +168,17 @@ public:
     }
 
     void render(Renderer& renderer) override {
+        drawing_ = true;
         Scene* shown = running_.get();
         float black = 0;
         if (outgoing_) {
             const double p = std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0);
             if (p < 0.5) shown = outgoing_.get();
             black = static_cast<float>(p < 0.5 ? p * 2 : (1 - p) * 2);
+            if (p < 0.5)
+                prepareIncoming(renderer);
+            else
+                incoming_.clear();  // shown now: whatever is left is made as it is drawn
         }
         drawnNodes_ = 0;
         if (shown) drawTree(renderer, *shown, Affine{});
@@ -224,21 +233,22 @@ private:
     void advanceScenes(double dt) {
         // A snapshot: nodes added while the pass runs wait for the next frame,
         // and none can be destroyed meanwhile (scenes only go in applyPending).
-        std::vector<Node*> nodes;
-        if (outgoing_) nodes = nodesInDrawOrder(*outgoing_);
-        if (running_) {
-            auto more = nodesInDrawOrder(*running_);
-            nodes.insert(nodes.end(), more.begin(), more.end());
-        }
+        // The vector is kept from frame to frame: no allocation once it has grown.
+        snapshot_.clear();
+        if (outgoing_) appendInDrawOrder(*outgoing_, snapshot_);
+        if (running_) appendInDrawOrder(*running_, snapshot_);
         update_pass::begin();
-        for (Node* n : nodes) n->advance(dt);
+        for (Node* n : snapshot_) n->advance(dt);
         update_pass::end();
     }
 
     void advanceFade(double dt) {
         if (!outgoing_) return;
         fadeElapsed_ += dt;
-        if (fadeElapsed_ >= fadeDuration_ - kTimeTolerance) outgoing_.reset();
+        if (fadeElapsed_ < fadeDuration_ - kTimeTolerance) return;
+        outgoing_.reset();
+        incoming_.clear();
+        settlePictures();
     }
 
     void applyPending() {
@@ -249,14 +259,67 @@ private:
             outgoing_ = std::move(old);
             fadeDuration_ = pendingFade_;
             fadeElapsed_ = 0;
+            return;
         }
         // Without a fade the old scene is released here, with everything it owns.
+        old.reset();
+        incoming_.clear();
+        settlePictures();
+    }
+
+    // Once something draws, a scene handed over has its shown pictures
+    // decoded on the loader threads while the old scene fades out.
+    void decodeAhead(const Node& scene) {
+        if (!drawing_) return;
+        forEachShownPicture(scene, [this](const std::shared_ptr<Texture>& t) {
+            if (t->isLoaded()) return;
+            textures_.decodeAhead(t);
+            incoming_.push_back(t);
+        });
+    }
+
+    template <class Visit>
+    static void forEachShownPicture(const Node& node, const Visit& visit) {
+        if (!node.isVisible()) return;
+        node.forEachPicture(visit);
+        for (const Node* child : node.sortedChildren()) forEachShownPicture(*child, visit);
+    }
+
+    // The renderer's copies of the incoming pictures, made a few at a time
+    // in the frames before they show, so no frame makes them all.
+    void prepareIncoming(Renderer& renderer) {
+        std::size_t budget = kPrepareBytesPerFrame;
+        for (auto it = incoming_.begin(); it != incoming_.end() && budget > 0;) {
+            if (!(*it)->loadIfReady()) {
+                ++it;
+                continue;
+            }
+            const std::size_t done = renderer.prepare(**it);
+            budget -= std::min(budget, done);
+            it = incoming_.erase(it);
+        }
+    }
+
+    // A scene has arrived: the pictures neither it nor a scene that followed
+    // it before uses are let go.
+    void settlePictures() {
+        if (!running_) return;
+        const std::string& name = running_->name;
+        if (!settledScene_.empty() && settledScene_ != name) successors_[settledScene_].insert(name);
+        settledScene_ = name;
+        std::set<std::string> keep;
+        for (const std::string& next : successors_[name]) {
+            const auto& uses = sceneUses_[next];
+            keep.insert(uses.begin(), uses.end());
+        }
+        textures_.dropUnused(keep);
+        sceneUses_[name] = textures_.namesInUse();
     }
 
     void drawTree(Renderer& renderer, const Node& node, const Affine& parent) {
         if (!node.isVisible()) return;
         const Affine world = parent * node.toParentTransform();
-        const auto children = node.childrenInDrawOrder();
+        const auto& children = node.sortedChildren();  // drawing changes no tree
         std::size_t i = 0;
         for (; i < children.size() && children[i]->z() < 0; ++i)
             drawTree(renderer, *children[i], world);
@@ -324,6 +387,17 @@ private:
     double fadeElapsed_ = 0;
 
     std::map<int, Finger> fingers_;
+    std::vector<Node*> snapshot_;
+
+    // Pictures: what the incoming scene still needs made, and which
+    // scenes followed which (and what they showed), so a scene's successor
+    // finds its pictures still there.
+    static constexpr std::size_t kPrepareBytesPerFrame = 3u << 20;
+    bool drawing_ = false;
+    std::vector<std::shared_ptr<Texture>> incoming_;
+    std::string settledScene_;
+    std::map<std::string, std::set<std::string>> successors_;
+    std::map<std::string, std::set<std::string>> sceneUses_;
 };
 
 void CoreImpl::touchDown(int id, Vec2 point) {

@@ -46,44 +46,61 @@ void Node::adopt(std::unique_ptr<Node> child, int z) {
     child->z_ = z;
     child->addedOrder_ = ++nextAddedOrder;
     children_.push_back(std::move(child));
+    drawOrderValid_ = false;
 }
 
-std::vector<Node*> Node::childrenInDrawOrder() const {
-    std::vector<Node*> sorted;
-    sorted.reserve(children_.size());
-    for (const auto& c : children_) sorted.push_back(c.get());
-    std::sort(sorted.begin(), sorted.end(), [](const Node* l, const Node* r) {
+std::vector<Node*> Node::childrenInDrawOrder() const { return sortedChildren(); }
+
+// Frames draw the same tree again and again: the order is sorted once and
+// kept until it can have changed.
+const std::vector<Node*>& Node::sortedChildren() const {
+    if (drawOrderValid_) return drawOrder_;
+    drawOrder_.clear();
+    drawOrder_.reserve(children_.size());
+    for (const auto& c : children_) drawOrder_.push_back(c.get());
+    std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Node* l, const Node* r) {
         return l->z_ != r->z_ ? l->z_ < r->z_ : l->addedOrder_ < r->addedOrder_;
     });
-    return sorted;
+    drawOrderValid_ = true;
+    return drawOrder_;
 }
 
-void Node::setZ(int z) { z_ = z; }
+void Node::setZ(int z) {
+    if (z == z_) return;
+    z_ = z;
+    if (parent_) parent_->drawOrderValid_ = false;
+}
 
 namespace {
-void collectInDrawOrder(Node& node, std::vector<Node*>& out) {
-    const auto children = node.childrenInDrawOrder();
+void collectInDrawOrder(const Node& node, std::vector<Node*>& out) {
+    const auto& children = node.sortedChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->z() < 0; ++i) collectInDrawOrder(*children[i], out);
-    out.push_back(&node);
+    out.push_back(const_cast<Node*>(&node));
     for (; i < children.size(); ++i) collectInDrawOrder(*children[i], out);
 }
 }  // namespace
 
 std::vector<Node*> nodesInDrawOrder(const Node& root) {
     std::vector<Node*> out;
-    collectInDrawOrder(const_cast<Node&>(root), out);
+    collectInDrawOrder(root, out);
     return out;
 }
+
+void appendInDrawOrder(const Node& root, std::vector<Node*>& out) { collectInDrawOrder(root, out); }
 
 // Geometry -------------------------------------------------------------------
 
 Affine Node::toParentTransform() const {
     // Scale first, then rotate clockwise (y up), then place the anchor (the
     // centre of the content) at the position.
-    const double radians = rotation_ * std::numbers::pi / 180.0;
-    const float cosR = static_cast<float>(std::cos(radians));
-    const float sinR = static_cast<float>(std::sin(radians));
+    float cosR = 1;
+    float sinR = 0;
+    if (rotation_ != 0) {  // most nodes never turn: no trigonometry for them
+        const double radians = rotation_ * std::numbers::pi / 180.0;
+        cosR = static_cast<float>(std::cos(radians));
+        sinR = static_cast<float>(std::sin(radians));
+    }
     Affine t;
     t.a = cosR * scaleX_;
     t.b = -sinR * scaleX_;

@@ -27,6 +27,7 @@ namespace engine {
 
 class Renderer;
 class RunningAction;
+class Texture;
 
 struct Touch {
     int id = 0;            // finger number; the mouse is finger 0
@@ -72,6 +73,9 @@ public:
     Node* parent() const { return parent_; }
     const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
     std::vector<Node*> childrenInDrawOrder() const;
+    // The same order, kept until a child is added or a child's z changes;
+    // the reference is good until then.
+    const std::vector<Node*>& sortedChildren() const;
     int z() const { return z_; }
     void setZ(int z);
 
@@ -134,6 +138,9 @@ public:
     // to design points. Children are drawn by the engine.
     virtual void draw(Renderer& renderer, const Affine& toDesign) const;
     virtual std::string picture() const { return {}; }  // file shown, for dumps
+    // Every picture this node may draw (a button's normal and pressed
+    // pictures), so the engine can decode them ahead of the first frame.
+    virtual void forEachPicture(const std::function<void(const std::shared_ptr<Texture>&)>&) const {}
     virtual const char* kind() const { return "node"; }
 
     std::string name;  // optional, for logs and dumps
@@ -143,6 +150,8 @@ private:
 
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
+    mutable std::vector<Node*> drawOrder_;
+    mutable bool drawOrderValid_ = false;
     int z_ = 0;
     unsigned long addedOrder_ = 0;
     Vec2 position_;

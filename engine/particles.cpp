@@ -167,7 +167,9 @@ void ParticleSystem::step(double dt) {
 }
 
 void ParticleSystem::draw(Renderer& renderer, const Affine&) const {
-    if (!texture_ || texture_->empty()) return;
+    if (!texture_ || particles_.empty()) return;
+    texture_->load();
+    if (texture_->empty()) return;
     const Color3 tint = color();
     for (const Particle& p : particles_) {
         DrawStyle style;

@@ -75,6 +75,10 @@ public:
 
     void draw(Renderer& renderer, const Affine& toDesign) const override;
     std::string picture() const override { return settings_.texture; }
+    void forEachPicture(
+        const std::function<void(const std::shared_ptr<Texture>&)>& visit) const override {
+        if (texture_) visit(texture_);
+    }
     const char* kind() const override { return "particles"; }
 
 private:

@@ -3,6 +3,8 @@
 // points; the renderer maps them onto its output (show-all: uniform scale,
 // letter-boxed, nothing drawn outside the design area).
 
+#include <cstddef>
+
 #include "engine/geometry.h"
 #include "engine/texture.h"
 
@@ -26,6 +28,10 @@ public:
     virtual void drawPoint(Texture& texture, Vec2 centre, float size, float degrees,
                            const DrawStyle& style) = 0;
     virtual void fillRect(const Rect& designRect, Color3 color, uint8_t opacity) = 0;
+    // Makes the backend's copy of a loaded picture ahead of its first draw
+    // (the engine does this during a hand-over's fade, a little each frame).
+    // Returns the bytes copied; 0 when there was nothing to do.
+    virtual std::size_t prepare(Texture&) { return 0; }
 };
 
 }  // namespace engine

@@ -15,7 +15,9 @@ Vec2 sizeOf(const std::shared_ptr<Texture>& t) {
 
 void drawPicture(Renderer& renderer, const std::shared_ptr<Texture>& t, const Affine& toDesign,
                  const Node& node) {
-    if (!t || t->empty()) return;
+    if (!t || node.opacity() == 0) return;
+    t->load();  // decoded when first shown
+    if (t->empty()) return;
     renderer.drawTexture(*t, toDesign, DrawStyle{node.color(), node.opacity(), false});
 }
 }  // namespace
@@ -35,6 +37,11 @@ void Sprite::draw(Renderer& renderer, const Affine& toDesign) const {
 
 std::string Sprite::picture() const { return texture_ ? texture_->file : std::string(); }
 
+void Sprite::forEachPicture(
+    const std::function<void(const std::shared_ptr<Texture>&)>& visit) const {
+    if (texture_) visit(texture_);
+}
+
 // Button -------------------------------------------------------------------------
 
 Button::Button(const std::string& normalPicture, const std::string& pressedPicture, Handler handler)
@@ -51,11 +58,18 @@ void Button::activate() {
 }
 
 void Button::draw(Renderer& renderer, const Affine& toDesign) const {
+    if (pressed_ && pressed_texture_) pressed_texture_->load();
     const bool showPressed = pressed_ && pressed_texture_ && !pressed_texture_->empty();
     drawPicture(renderer, showPressed ? pressed_texture_ : normal_, toDesign, *this);
 }
 
 std::string Button::picture() const { return normalFile_; }
+
+void Button::forEachPicture(
+    const std::function<void(const std::shared_ptr<Texture>&)>& visit) const {
+    if (normal_) visit(normal_);
+    if (pressed_texture_) visit(pressed_texture_);
+}
 
 // Menu ---------------------------------------------------------------------------
 
@@ -88,7 +102,7 @@ Menu::Menu() {
 
 Button* Menu::buttonAt(Vec2 designPoint) const {
     const Affine toDesign = toWorldTransform();
-    const auto ordered = childrenInDrawOrder();
+    const auto& ordered = sortedChildren();
     for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
         auto* button = dynamic_cast<Button*>(*it);
         if (!button || !button->isEnabled() || !button->isVisibleInTree()) continue;

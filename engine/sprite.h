@@ -24,6 +24,8 @@ public:
 
     void draw(Renderer& renderer, const Affine& toDesign) const override;
     std::string picture() const override;
+    void forEachPicture(
+        const std::function<void(const std::shared_ptr<Texture>&)>& visit) const override;
     const char* kind() const override { return "sprite"; }
 
 private:

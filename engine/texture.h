@@ -1,10 +1,11 @@
 #pragma once
 // A picture as the engine keeps it: its logical size (what content sizes and
-// hit rectangles are computed from) and only the rectangle of its
-// non-transparent pixels, which is all that is stored and drawn.
+// hit rectangles are computed from) and only its non-transparent pixels,
+// which is all that is stored and drawn.
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,20 +18,47 @@ struct PixelRect {
     int height = 0;
 };
 
+class PictureLoad;  // engine internal: a decode waiting or under way
+
 class Texture {
 public:
     std::string file;          // the name it was loaded by
     int width = 0;             // logical size of the picture, in pixels
     int height = 0;
     PixelRect trim;            // the part that holds non-transparent pixels
+    // A tall picture whose shape narrows and widens (a person) is kept as
+    // horizontal bands, each trimmed to its own visible columns, so far
+    // fewer pixels are stored and drawn than its bounding rectangle holds.
+    // Empty means one band: the whole trim rectangle.
+    std::vector<PixelRect> bands;
     bool opaque = false;       // every pixel fully opaque (drawn without blending)
-    std::vector<uint32_t> pixels;  // trim.width * trim.height, RGBA8888 (R in the high byte)
+    // RGBA8888 (R in the high byte), each band's rows in turn; with one band
+    // that is trim.width * trim.height pixels.
+    std::vector<uint32_t> pixels;
 
     bool empty() const { return trim.width <= 0 || trim.height <= 0; }
     std::size_t bytes() const { return pixels.size() * sizeof(uint32_t); }
 
+    // The bands to draw: `bands`, or the trim rectangle alone.
+    std::span<const PixelRect> drawnBands() const {
+        if (!bands.empty()) return bands;
+        return {&trim, empty() ? 0u : 1u};
+    }
+
+    // Pictures are decoded when first needed: until then only the logical
+    // size is known and the texture is empty. load() finishes the decode
+    // (waiting for a loader thread that has it in hand); a file found broken
+    // then is logged and stays empty. Drawing loads by itself.
+    void load();
+    bool isLoaded() const { return pending == nullptr; }
+    // load() if a loader thread has finished the decode already; never
+    // waits. True when the texture is loaded.
+    bool loadIfReady();
+
     // A backend's own copy (a GPU or renderer texture), made on first draw.
     std::shared_ptr<void> backendHandle;
+    // The decode still to be collected; null once loaded.
+    std::shared_ptr<PictureLoad> pending;
 };
 
 }  // namespace engine

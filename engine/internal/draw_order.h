@@ -10,5 +10,8 @@
 namespace engine {
 
 std::vector<Node*> nodesInDrawOrder(const Node& root);
+// The same walk appended to `out`, so a caller can keep one vector for
+// every frame.
+void appendInDrawOrder(const Node& root, std::vector<Node*>& out);
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 #include "engine/audio_device.h"
 #include "engine/core.h"
+#include "engine/internal/picture_load.h"
 #include "engine/services.h"
 #include "engine/trace.h"
 
@@ -45,23 +46,28 @@ private:
     std::function<void(const std::string&)> sink_;
 };
 
-// Decodes a picture file into a trimmed texture; on failure returns null and
-// says why in `error`.
-std::shared_ptr<Texture> decodeTexture(const std::string& path, const std::string& file,
-                                       std::string& error);
-
 class TextureCache final : public Textures {
 public:
-    TextureCache(Recorder& recorder, std::string assetsDir)
-        : recorder_(recorder), assetsDir_(std::move(assetsDir)) {}
+    TextureCache(Recorder& recorder, std::string assetsDir);
+    ~TextureCache() override;
     std::shared_ptr<Texture> get(const std::string& file) override;
-    std::size_t bytesHeld() const override;
+    std::size_t bytesHeld() const override;  // decoded pixels
     void clear() override { cache_.clear(); }
 
+    // Starts decoding on a loader thread, if it still waits.
+    void decodeAhead(const std::shared_ptr<Texture>& texture);
+    // Forgets every picture nothing else holds, except those named in `keep`.
+    void dropUnused(const std::set<std::string>& keep);
+    // The pictures something besides the cache holds.
+    std::set<std::string> namesInUse() const;
+
 private:
+    std::function<void(const std::string&)> errorSink();
     Recorder& recorder_;
     std::string assetsDir_;
     std::unordered_map<std::string, std::shared_ptr<Texture>> cache_;
+    std::shared_ptr<bool> alive_;  // a decode finished after the cache is gone reports nothing
+    PictureLoader loader_;         // last: its threads stop before the rest goes
 };
 
 class AudioService final : public Audio {

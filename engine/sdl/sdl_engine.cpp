@@ -208,7 +208,7 @@ private:
     // the touch itself arrives as a finger, and one finger is one touch.
     void mouseButton(const SDL_MouseButtonEvent& b) {
         if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return;
-        Vec2 at = windowToDesign(static_cast<float>(b.x), static_cast<float>(b.y));
+        Vec2 at = windowToPoint(static_cast<float>(b.x), static_cast<float>(b.y));
         if (b.type == SDL_MOUSEBUTTONDOWN) {
             if (mouseDown_) core_.touchCancel(0);
             mouseDown_ = true;
@@ -221,12 +221,14 @@ private:
 
     void mouseMotion(const SDL_MouseMotionEvent& m) {
         if (m.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
-        core_.touchMove(0, windowToDesign(static_cast<float>(m.x), static_cast<float>(m.y)));
+        core_.touchMove(0, windowToPoint(static_cast<float>(m.x), static_cast<float>(m.y)));
     }
 
     void finger(const SDL_TouchFingerEvent& f) {
         if (f.touchId == SDL_MOUSE_TOUCHID) return;
-        Vec2 at = outputToDesign(f.x * outputSize().width, f.y * outputSize().height);
+        // Finger positions come as fractions of the window.
+        Size window = windowSize();
+        Vec2 at = windowToPoint(f.x * float(window.width), f.y * float(window.height));
         if (f.type == SDL_FINGERDOWN) {
             core_.touchDown(fingers_.press(f.fingerId), at);
         } else if (f.type == SDL_FINGERMOTION) {
@@ -272,20 +274,14 @@ private:
         return Viewport::showAll(out.width, out.height, core_.view().designSize);
     }
 
-    // Points outside the design area stay outside: a finger sliding into the
-    // bars keeps its real position.
-    Vec2 outputToDesign(float x, float y) const { return viewport().toDesign(x, y); }
+    Size windowSize() const {
+        Size size;
+        SDL_GetWindowSize(window_, &size.width, &size.height);
+        return size;
+    }
 
-    // Window coordinates are in screen points; on a HiDPI screen the output
-    // has more pixels than the window has points.
-    Vec2 windowToDesign(float x, float y) const {
-        int w = 0;
-        int h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        Size out = outputSize();
-        float sx = w > 0 ? static_cast<float>(out.width) / static_cast<float>(w) : 1.0f;
-        float sy = h > 0 ? static_cast<float>(out.height) / static_cast<float>(h) : 1.0f;
-        return outputToDesign(x * sx, y * sy);
+    Vec2 windowToPoint(float x, float y) const {
+        return windowToDesign(x, y, windowSize(), outputSize(), core_.view().designSize);
     }
 
     void draw() {

@@ -72,6 +72,14 @@ private:
     std::vector<std::pair<int64_t, int>> fingers_;
 };
 
+// A point in the window, in the window's own coordinates (screen points,
+// from the top left), as a design point. The drawing fills the renderer's
+// output, which on a HiDPI screen has more pixels than the window has
+// points; the design area sits in it letter-boxed. A point in the bars maps
+// outside the design area: it is not clamped, so a finger sliding off the
+// picture keeps its real position.
+Vec2 windowToDesign(float x, float y, Size window, Size output, Vec2 designSize);
+
 // "barbershop-2025-01-31-142501.png" for that local time.
 std::string screenshotFileName(const std::tm& localTime);
 

@@ -34,33 +34,23 @@ Vec2 Viewport::toPixels(Vec2 design) const {
 
 namespace {
 
-constexpr uint32_t kHandleMagic = 0x53444c54;  // marks handles this file made
+constexpr uint32_t kCopiesMagic = 0x53444c54;  // marks handles this file made
 
-struct Handle {
-    uint32_t magic = kHandleMagic;
-    SDL_Renderer* owner = nullptr;
-    SDL_Texture* texture = nullptr;
-    bool failed = false;
-    ~Handle() {
-        if (texture) SDL_DestroyTexture(texture);
-    }
-};
+// Pictures are kept RGBA (red in the high byte); SDL's own order, which its
+// software blitters are fastest at, is ARGB.
+uint32_t toArgb(uint32_t rgba) { return rgba >> 8 | rgba << 24; }
 
-Handle* handleOf(const Texture& t) {
-    auto* h = static_cast<Handle*>(t.backendHandle.get());
-    return h && h->magic == kHandleMagic ? h : nullptr;
+// The pixel with `color` and `opacity` multiplied in, the way SDL's
+// modulation does it.
+uint32_t tintedArgb(uint32_t rgba, Color3 color, uint8_t opacity) {
+    const uint32_t r = (rgba >> 24) * color.r / 255;
+    const uint32_t g = ((rgba >> 16) & 0xFF) * color.g / 255;
+    const uint32_t b = ((rgba >> 8) & 0xFF) * color.b / 255;
+    const uint32_t a = (rgba & 0xFF) * opacity / 255;
+    return a << 24 | r << 16 | g << 8 | b;
 }
 
-void applyStyle(SDL_Texture* t, const Texture& texture, const DrawStyle& style) {
-    SDL_SetTextureColorMod(t, style.color.r, style.color.g, style.color.b);
-    SDL_SetTextureAlphaMod(t, style.opacity);
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    if (style.additive)
-        mode = SDL_BLENDMODE_ADD;
-    else if (texture.opaque && style.opacity == 255)
-        mode = SDL_BLENDMODE_NONE;
-    SDL_SetTextureBlendMode(t, mode);
-}
+bool isWhite(Color3 c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 
 // The axis-aligned box of `r` turned clockwise by `degrees` about `pivot`
 // (relative to its top-left corner).
@@ -81,19 +71,56 @@ SDL_FRect rotatedBounds(const SDL_FRect& r, double degrees, SDL_FPoint pivot) {
     return {r.x + pivot.x + minX, r.y + pivot.y + minY, maxX - minX, maxY - minY};
 }
 
+void destroyAll(std::vector<SDL_Texture*>& textures) {
+    for (SDL_Texture* t : textures) {
+        if (t) SDL_DestroyTexture(t);
+    }
+    textures.clear();
+}
+
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+struct SdlRenderer::Copies {
+    uint32_t magic = kCopiesMagic;
+    SDL_Renderer* owner = nullptr;
+    bool failed = false;
+    // Software: one texture per band; otherwise one, the trim rectangle.
+    std::vector<SDL_Texture*> bands;
+    // Software: the bands with a tint and opacity multiplied in, for `tint`.
+    std::vector<SDL_Texture*> tinted;
+    Color3 tintColor;
+    uint8_t tintOpacity = 255;
+    // Software: nearest-scaled copies for particles (smoothing a few pixels
+    // costs the software renderer a scratch picture per particle).
+    std::vector<SDL_Texture*> points;
+
+    void destroy() {
+        destroyAll(bands);
+        destroyAll(tinted);
+        destroyAll(points);
+        owner = nullptr;
+    }
+    ~Copies() { destroy(); }
+};
+
+namespace {
+SdlRenderer::Copies* copiesIn(const Texture& t) {
+    auto* c = static_cast<SdlRenderer::Copies*>(t.backendHandle.get());
+    return c && c->magic == kCopiesMagic ? c : nullptr;
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& weak : made_) {
-        auto alive = weak.lock();
-        if (!alive) continue;
-        auto* h = static_cast<Handle*>(alive.get());
-        if (h->texture) SDL_DestroyTexture(h->texture);
-        h->texture = nullptr;
-        h->owner = nullptr;
+        if (auto alive = weak.lock()) static_cast<Copies*>(alive.get())->destroy();
     }
+    if (shade_) SDL_DestroyTexture(shade_);
 }
 
 void SdlRenderer::beginFrame(int outputWidth, int outputHeight, Vec2 designSize) {
@@ -124,17 +151,55 @@ void SdlRenderer::count(const SDL_FRect& drawn) {
         counts_.pixels += static_cast<std::uint64_t>(std::lround((right - left) * (bottom - top)));
 }
 
-SDL_Texture* SdlRenderer::textureFor(Texture& texture) {
-    Handle* h = handleOf(texture);
-    if (h && h->owner == renderer_) return h->texture;
-    auto made = std::make_shared<Handle>();
+// Makes one texture per band (software) or one of the trim rectangle, each
+// pixel tinted when a tint is given; `replace` writes into `out`'s textures.
+void SdlRenderer::uploadBands(const Texture& texture, std::vector<SDL_Texture*>& out,
+                              SDL_ScaleMode mode, Color3 color, uint8_t opacity, bool replace) {
+    const auto bands = texture.drawnBands();
+    const bool tinted = !isWhite(color) || opacity != 255;
+    auto convert = [&](uint32_t p) { return tinted ? tintedArgb(p, color, opacity) : toArgb(p); };
+    auto make = [&](int w, int h) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, w, h);
+        if (t) SDL_SetTextureScaleMode(t, mode);
+        return t;
+    };
+    if (!software_) {
+        // One texture: blending transparent pixels costs a GPU nothing.
+        const PixelRect& trim = texture.trim;
+        scratch_.assign(static_cast<std::size_t>(trim.width) * trim.height, 0);
+        std::size_t at = 0;
+        for (const PixelRect& b : bands) {
+            for (int y = 0; y < b.height; ++y) {
+                uint32_t* row = scratch_.data() + static_cast<std::size_t>(b.y - trim.y + y) * trim.width +
+                                (b.x - trim.x);
+                for (int x = 0; x < b.width; ++x) row[x] = convert(texture.pixels[at++]);
+            }
+        }
+        if (!replace) out.push_back(make(trim.width, trim.height));
+        if (out[0]) SDL_UpdateTexture(out[0], nullptr, scratch_.data(), trim.width * 4);
+        return;
+    }
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const PixelRect& b = bands[i];
+        const std::size_t n = static_cast<std::size_t>(b.width) * b.height;
+        scratch_.resize(n);
+        for (std::size_t k = 0; k < n; ++k) scratch_[k] = convert(texture.pixels[at + k]);
+        at += n;
+        if (!replace) out.push_back(make(b.width, b.height));
+        if (out[i]) SDL_UpdateTexture(out[i], nullptr, scratch_.data(), b.width * 4);
+    }
+}
+
+SdlRenderer::Copies* SdlRenderer::copiesOf(Texture& texture) {
+    Copies* c = copiesIn(texture);
+    if (c && c->owner == renderer_) return c->failed ? nullptr : c;
+    auto made = std::make_shared<Copies>();
     made->owner = renderer_;
-    made->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC,
-                                      texture.trim.width, texture.trim.height);
-    if (made->texture) {
-        SDL_UpdateTexture(made->texture, nullptr, texture.pixels.data(), texture.trim.width * 4);
-        SDL_SetTextureScaleMode(made->texture, SDL_ScaleModeLinear);
-    } else if (isInstalled()) {
+    uploadBands(texture, made->bands, SDL_ScaleModeLinear, {}, 255, false);
+    for (SDL_Texture* t : made->bands) made->failed = made->failed || !t;
+    if (made->failed && isInstalled()) {
         get().log("cannot draw picture " + texture.file + ": " + SDL_GetError());
     }
     texture.backendHandle = made;
@@ -142,59 +207,170 @@ SDL_Texture* SdlRenderer::textureFor(Texture& texture) {
         std::erase_if(made_, [](const std::weak_ptr<void>& w) { return w.expired(); });
     }
     made_.push_back(made);
-    return made->texture;
+    return made->failed ? nullptr : made.get();
 }
 
-void SdlRenderer::drawTexture(Texture& texture, const Affine& toDesign, const DrawStyle& style) {
-    if (texture.empty() || style.opacity == 0) return;
-    if (texture.pixels.size() < static_cast<std::size_t>(texture.trim.width) * texture.trim.height)
-        return;
-    SDL_Texture* t = textureFor(texture);
-    if (!t) return;
-    applyStyle(t, texture, style);
+std::size_t SdlRenderer::prepare(Texture& texture) {
+    if (!texture.isLoaded() || texture.empty()) return 0;
+    if (Copies* c = copiesIn(texture); c && c->owner == renderer_) return 0;
+    copiesOf(texture);
+    return texture.bytes();
+}
 
-    // Picture coordinates have y up from the bottom of the logical size; the
-    // trim is counted from the top.
-    const PixelRect& trim = texture.trim;
-    const Vec2 centreLocal{trim.x + trim.width / 2.0f,
-                           texture.height - trim.y - trim.height / 2.0f};
-    const Vec2 centre = viewport_.toPixels(toDesign.apply(centreLocal));
-    // Split the transform into scale, clockwise rotation and a mirror (no shear).
-    const float sx = std::hypot(toDesign.a, toDesign.b);
-    const float det = toDesign.a * toDesign.d - toDesign.b * toDesign.c;
-    const float sy = sx > 0 ? det / sx : std::hypot(toDesign.c, toDesign.d);
-    const double degrees = std::atan2(-toDesign.b, toDesign.a) * 180.0 / std::numbers::pi;
-    const float w = trim.width * sx * viewport_.scale;
-    const float h = trim.height * std::fabs(sy) * viewport_.scale;
-    const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-    const SDL_RendererFlip flip = sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-    count(rotatedBounds(dst, degrees, {dst.w / 2, dst.h / 2}));
-    if (std::fabs(degrees) < 1e-3 && flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-    } else {
-        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, degrees, nullptr, flip);
+void SdlRenderer::drawBands(const Texture& texture, const std::vector<SDL_Texture*>& bands,
+                            const Affine& m) {
+    // Split the mapping into scale, clockwise rotation and a mirror (no shear).
+    const float sx = std::hypot(m.a, m.b);
+    const float det = m.a * m.d - m.b * m.c;
+    const float sy = sx > 0 ? det / sx : std::hypot(m.c, m.d);
+    // y grows downwards on the output, upwards in the picture.
+    const double degrees = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
+    const bool turned = std::fabs(degrees) >= 1e-3 || sy > 0;
+    const auto rects = texture.drawnBands();
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        // Software: band i of the picture; otherwise the whole trim rectangle.
+        const PixelRect& r = software_ ? rects[i] : texture.trim;
+        const float left = static_cast<float>(r.x);
+        const float right = static_cast<float>(r.x + r.width);
+        const float bottom = static_cast<float>(texture.height - r.y - r.height);
+        const float top = static_cast<float>(texture.height - r.y);
+        SDL_FRect dst;
+        if (!turned) {
+            const Vec2 a = m.apply({left, top});
+            const Vec2 b = m.apply({right, bottom});
+            dst = {a.x, a.y, b.x - a.x, b.y - a.y};
+            if (software_) {
+                // Whole pixels with shared edges: bands meet without a seam,
+                // and an unscaled picture takes the plain copy.
+                const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+                dst = {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+            }
+            count(dst);
+            SDL_RenderCopyF(renderer_, bands[i], nullptr, &dst);
+            continue;
+        }
+        // Each band turns about its own centre, placed where the mapping puts
+        // it: together they are the picture turned as a whole.
+        const Vec2 centre = m.apply({(left + right) / 2, (bottom + top) / 2});
+        const float w = (right - left) * sx;
+        const float h = (top - bottom) * std::fabs(sy);
+        dst = {centre.x - w / 2, centre.y - h / 2, w, h};
+        count(rotatedBounds(dst, degrees, {w / 2, h / 2}));
+        const SDL_RendererFlip flip = sy > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        SDL_RenderCopyExF(renderer_, bands[i], nullptr, &dst, degrees, nullptr, flip);
     }
+}
+
+namespace {
+
+// Design points to output pixels, composed after `toDesign`.
+Affine pixelsFrom(const Viewport& v, const Affine& toDesign) {
+    Affine view;
+    view.a = v.scale;
+    view.d = -v.scale;
+    view.tx = v.offsetX;
+    view.ty = v.offsetY + v.designSize.y * v.scale;
+    return view * toDesign;
+}
+
+void setStyle(const std::vector<SDL_Texture*>& textures, Color3 color, uint8_t opacity,
+              SDL_BlendMode mode) {
+    for (SDL_Texture* t : textures) {
+        SDL_SetTextureColorMod(t, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(t, opacity);
+        SDL_SetTextureBlendMode(t, mode);
+    }
+}
+
+SDL_BlendMode modeFor(const Texture& texture, const DrawStyle& style) {
+    if (style.additive) return SDL_BLENDMODE_ADD;
+    return texture.opaque && style.opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+void SdlRenderer::drawTexture(Texture& texture, const Affine& toDesign, const DrawStyle& style) {
+    if (style.opacity == 0) return;
+    texture.load();
+    if (texture.empty() || texture.pixels.empty()) return;
+    Copies* c = copiesOf(texture);
+    if (!c) return;
+    const SDL_BlendMode mode = modeFor(texture, style);
+    const bool tinted = !isWhite(style.color) || style.opacity != 255;
+    if (software_ && tinted && !style.additive) {
+        const bool fresh = c->tinted.empty();
+        if (fresh || !(c->tintColor == style.color) || c->tintOpacity != style.opacity) {
+            uploadBands(texture, c->tinted, SDL_ScaleModeLinear, style.color, style.opacity, !fresh);
+            c->tintColor = style.color;
+            c->tintOpacity = style.opacity;
+        }
+        setStyle(c->tinted, {}, 255, mode);
+        drawBands(texture, c->tinted, pixelsFrom(viewport_, toDesign));
+        return;
+    }
+    setStyle(c->bands, style.color, style.opacity, mode);
+    drawBands(texture, c->bands, pixelsFrom(viewport_, toDesign));
 }
 
 void SdlRenderer::drawPoint(Texture& texture, Vec2 centre, float size, float degrees,
                             const DrawStyle& style) {
-    if (texture.empty() || style.opacity == 0 || !(size > 0) || texture.width <= 0 ||
-        texture.height <= 0)
+    if (style.opacity == 0 || !(size > 0)) return;
+    texture.load();
+    if (texture.empty() || texture.pixels.empty() || texture.width <= 0 || texture.height <= 0)
         return;
-    SDL_Texture* t = textureFor(texture);
-    if (!t) return;
-    applyStyle(t, texture, style);
-    const float kx = size / texture.width;
-    const float ky = size / texture.height;
-    const PixelRect& trim = texture.trim;
-    const Vec2 topLeft =
-        viewport_.toPixels({centre.x - size / 2 + trim.x * kx, centre.y + size / 2 - trim.y * ky});
-    const SDL_FRect dst{topLeft.x, topLeft.y, trim.width * kx * viewport_.scale,
-                        trim.height * ky * viewport_.scale};
-    const Vec2 c = viewport_.toPixels(centre);
-    const SDL_FPoint pivot{c.x - dst.x, c.y - dst.y};
-    count(rotatedBounds(dst, degrees, pivot));
-    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, degrees, &pivot, SDL_FLIP_NONE);
+    Copies* c = copiesOf(texture);
+    if (!c) return;
+    std::vector<SDL_Texture*>* copies = &c->bands;
+    if (software_) {
+        if (c->points.empty()) uploadBands(texture, c->points, SDL_ScaleModeNearest, {}, 255, false);
+        copies = &c->points;
+    }
+    setStyle(*copies, style.color, style.opacity, modeFor(texture, style));
+    // The picture's whole square, turned clockwise about its centre.
+    Affine place;
+    const double rad = degrees * std::numbers::pi / 180.0;
+    const float cosR = static_cast<float>(std::cos(rad)), sinR = static_cast<float>(std::sin(rad));
+    place.a = cosR * size / static_cast<float>(texture.width);
+    place.b = -sinR * size / static_cast<float>(texture.width);
+    place.c = sinR * size / static_cast<float>(texture.height);
+    place.d = cosR * size / static_cast<float>(texture.height);
+    const Vec2 half{texture.width / 2.0f, texture.height / 2.0f};
+    place.tx = centre.x - (place.a * half.x + place.c * half.y);
+    place.ty = centre.y - (place.b * half.x + place.d * half.y);
+    drawBands(texture, *copies, pixelsFrom(viewport_, place));
+}
+
+void SdlRenderer::shade(const SDL_FRect& area, Color3 color, uint8_t opacity) {
+    if (!shade_ || shadeWidth_ != clip_.w || shadeHeight_ != clip_.h) {
+        if (shade_) SDL_DestroyTexture(shade_);
+        shade_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   clip_.w, clip_.h);
+        shadeWidth_ = clip_.w;
+        shadeHeight_ = clip_.h;
+        shadePixel_ = 0;
+        if (!shade_) return;
+        SDL_SetTextureBlendMode(shade_, SDL_BLENDMODE_BLEND);
+    }
+    const uint32_t pixel = static_cast<uint32_t>(opacity) << 24 | color.r << 16 | color.g << 8 | color.b;
+    if (pixel != shadePixel_) {
+        void* data = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(shade_, nullptr, &data, &pitch) != 0) return;
+        for (int y = 0; y < shadeHeight_; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data) + y * pitch);
+            std::fill(row, row + shadeWidth_, pixel);
+        }
+        SDL_UnlockTexture(shade_);
+        shadePixel_ = pixel;
+    }
+    const int x0 = std::max(clip_.x, static_cast<int>(std::lround(area.x)));
+    const int y0 = std::max(clip_.y, static_cast<int>(std::lround(area.y)));
+    const int x1 = std::min(clip_.x + clip_.w, static_cast<int>(std::lround(area.x + area.w)));
+    const int y1 = std::min(clip_.y + clip_.h, static_cast<int>(std::lround(area.y + area.h)));
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Rect src{x0 - clip_.x, y0 - clip_.y, x1 - x0, y1 - y0};
+    const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderCopy(renderer_, shade_, &src, &dst);
 }
 
 void SdlRenderer::fillRect(const Rect& designRect, Color3 color, uint8_t opacity) {
@@ -203,6 +379,12 @@ void SdlRenderer::fillRect(const Rect& designRect, Color3 color, uint8_t opacity
     const SDL_FRect r{topLeft.x, topLeft.y, designRect.width * viewport_.scale,
                       designRect.height * viewport_.scale};
     count(r);
+    if (software_ && opacity != 255) {
+        // A translucent fill (the fade) as a translucent picture: the
+        // software renderer blends pictures several times faster than fills.
+        shade(r, color, opacity);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_,
                                opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, opacity);
@@ -232,7 +414,8 @@ public:
         SDL_RenderFlush(sdl_);
         if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
         const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
-        return reinterpret_cast<const uint32_t*>(row)[x];
+        const uint32_t argb = reinterpret_cast<const uint32_t*>(row)[x];
+        return argb << 8 | argb >> 24;
     }
     int width() const override { return surface_->w; }
     int height() const override { return surface_->h; }
@@ -248,7 +431,7 @@ private:
 std::unique_ptr<OffscreenTarget> OffscreenTarget::create(int width, int height) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA8888);
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     if (!sdl) {

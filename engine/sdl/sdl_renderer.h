@@ -52,14 +52,34 @@ public:
     void drawPoint(Texture& texture, Vec2 centre, float size, float degrees,
                    const DrawStyle& style) override;
     void fillRect(const Rect& designRect, Color3 color, uint8_t opacity) override;
+    std::size_t prepare(Texture& texture) override;
+
+    struct Copies;  // the renderer's textures made from one picture
 
 private:
-    SDL_Texture* textureFor(Texture& texture);
+    Copies* copiesOf(Texture& texture);
+    void uploadBands(const Texture& texture, std::vector<SDL_Texture*>& out, SDL_ScaleMode mode,
+                     Color3 color, uint8_t opacity, bool replace);
+    // Draws every band of `texture` mapped by `toPixels` (picture pixels, y
+    // up, to output pixels).
+    void drawBands(const Texture& texture, const std::vector<SDL_Texture*>& bands,
+                   const Affine& toPixels);
+    void shade(const SDL_FRect& area, Color3 color, uint8_t opacity);
     void count(const SDL_FRect& drawn);
+
     SDL_Renderer* renderer_;
+    // The software renderer blends a tint or an opacity of its own very
+    // slowly, and its plain blend fast: it gets copies with the tint already
+    // multiplied in, and one picture per band.
+    bool software_ = false;
     Viewport viewport_;
     SDL_Rect clip_{};
     DrawCounts counts_;
+    std::vector<uint32_t> scratch_;
+    SDL_Texture* shade_ = nullptr;  // software: a translucent fill as a picture
+    int shadeWidth_ = 0;
+    int shadeHeight_ = 0;
+    uint32_t shadePixel_ = 0;
     // The copies this renderer made; they are destroyed with it (destroy the
     // SdlRenderer before its SDL_Renderer), so a texture kept in the cache
     // never points into a renderer that is gone.

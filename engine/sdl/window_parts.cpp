@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/sdl/sdl_engine.h"
+#include "engine/sdl/sdl_renderer.h"
 
 namespace engine::sdl {
 
@@ -22,6 +23,12 @@ Size fitAspect(int availableWidth, int availableHeight, Vec2 designSize) {
     }
     int width = static_cast<int>(std::floor(availableHeight * aspect + 1e-9));
     return {std::max(width, 1), availableHeight};
+}
+
+Vec2 windowToDesign(float x, float y, Size window, Size output, Vec2 designSize) {
+    const float sx = window.width > 0 ? float(output.width) / float(window.width) : 1.0f;
+    const float sy = window.height > 0 ? float(output.height) / float(window.height) : 1.0f;
+    return Viewport::showAll(output.width, output.height, designSize).toDesign(x * sx, y * sy);
 }
 
 int FingerNumbers::press(int64_t fingerId) {

@@ -25,6 +25,10 @@ engine::Rect Animations::rectSize(const engine::Node* sprite, int dx, int dy, in
     return rect;
 }
 
+engine::Rect Animations::rectSize(const engine::Node* sprite, const Insets& insets) {
+    return rectSize(sprite, insets.dx, insets.dy, insets.dw, insets.dh);
+}
+
 void Animations::scaleUpDown2(engine::Node* node) {
     using namespace engine;
     node->run(repeatForever(sequence(scaleTo(1.0, 0.9f), scaleTo(1.0, 1.1f))));

@@ -1,13 +1,20 @@
 #pragma once
-// The star burst that marks a finished step, its flash, and the blinking
-// eyes.
+// The star burst that marks a finished step, its flash, the blinking eyes,
+// and the two short forms every scene uses for its sound effects.
 
+#include "engine/engine.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
 
 namespace game {
+
+// A sound effect, once or looped, and every effect stopped.
+inline void playEffect(const char* file, bool loop = false) {
+    engine::audio().playEffect(file, loop);
+}
+inline void stopEffects() { engine::audio().stopAllEffects(); }
 
 // 300 stars from "c_star.png", added to `layer` at z 5 at `position` and
 // stopped at once, so nothing shows until the first flash.

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "game/kit/animations.h"
 #include "game/kit/effects.h"
+#include "game/kit/layout.h"
 #include "game/kit/scene_map.h"
 
 namespace game {
@@ -43,6 +44,7 @@ constexpr std::array<FrameSpec, 18> kFrames{{
 // name is logged so the missing row is found.
 constexpr FrameSpec kNoFrame{"", false, false, {}, nullptr, false, false, false};
 
+constexpr engine::Vec2 kPanelPos{320, 616};
 constexpr engine::Vec2 kYesPos{215, 376};
 constexpr engine::Vec2 kNoPos{425, 376};
 constexpr std::array<engine::Vec2, 4> kIconPos{{{210, 746}, {430, 746}, {210, 526}, {430, 526}}};
@@ -87,14 +89,9 @@ void ExitDialog::build(engine::Node* layer) {
     }
     menu = layer->addChild(std::move(dialogMenu), 515);
 
-    auto dim = engine::Sprite::create("e_overlay.png");
-    dim->setPosition(320, 548);
-    dim->setOpacity(200);
-    overlay = layer->addChild(std::move(dim), 512);
-
-    auto question = engine::Sprite::create("e_exitGame.png");
-    question->setPosition(320, 616);
-    panel = layer->addChild(std::move(question), 514);
+    overlay = addSprite(layer, "e_overlay.png", kScreenCentre, 512);
+    overlay->setOpacity(200);
+    panel = addSprite(layer, "e_exitGame.png", kPanelPos, 514);
 
     hide();
 }
@@ -107,7 +104,7 @@ void ExitDialog::hide() {
 }
 
 void ExitDialog::handle(engine::Node* sender) {
-    engine::audio().playEffect("m_click.mp3");
+    playEffect("m_click.mp3");
     if (sender == yesButton) {
         engine::director().end();
         return;
@@ -152,10 +149,15 @@ void PlayScene::starFlash() {
     game::starFlash(starBurst, nextButton ? static_cast<engine::Node*>(nextButton) : this);
 }
 
+void PlayScene::celebrate(const char* chime) {
+    playEffect(chime);
+    starFlash();
+}
+
 void PlayScene::MenuCloseCallback(engine::Node* sender) {
     if (sender == nullptr || sender != nextButton) return;
     nextButton->setVisible(false);
-    engine::audio().playEffect("m_menuClick.mp3");
+    playEffect("m_menuClick.mp3");
     if (frame().freezeBeforeNext) stopAllRecursive();
     if (frame().nextLeadsTo) handOverTo(frame().nextLeadsTo);
 }
@@ -166,8 +168,8 @@ void PlayScene::onKeyReleased(engine::Key key) {
     backKeyHandled = true;
     // A looped tool sound held while the player leaves would otherwise play on
     // in the home scene, which never stops effects.
-    audio().stopAllEffects();
-    audio().playEffect("m_click.mp3");
+    stopEffects();
+    playEffect("m_click.mp3");
     if (frame().freezeBeforeBack) stopAllRecursive();
     handOverTo("Home");
     if (frame().backKeyRearms) run(sequence(delay(1.0), call([this] { backKeyHandled = false; })));

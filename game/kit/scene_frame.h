@@ -78,6 +78,9 @@ protected:
     // Restart starBurst and stop it 1 s later on nextButton (on the layer in
     // a scene without one).
     void starFlash();
+    // A finished step: its chime, then the star flash. The tool stages chime
+    // "adjust.mp3"; a chosen beard and the final picture "m_adjust.mp3".
+    void celebrate(const char* chime);
 
     virtual bool onTouchBegan(const engine::Touch&) { return true; }
     virtual void onTouchMoved(const engine::Touch&) {}

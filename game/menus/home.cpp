@@ -6,7 +6,9 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "game/kit/animations.h"
+#include "game/kit/effects.h"
 #include "game/kit/host_messages.h"
+#include "game/kit/layout.h"
 #include "game/shell/game_application.h"
 
 namespace game {
@@ -26,9 +28,7 @@ bool Home::build() {
     addKeyListener([this](engine::Key key) { onKeyReleased(key); });
     buildSoundButtons();
 
-    auto bg = engine::Sprite::create("h_bg.png");
-    bg->setPosition(320, 548);
-    background = addChild(std::move(bg), 0);
+    background = addSprite(this, "h_bg.png", kScreenCentre, 0);
 
     buildMoreGamesPicture();
     buildPlayAndRateUs();
@@ -61,10 +61,8 @@ void Home::buildSoundButtons() {
 
 void Home::buildMoreGamesPicture() {
     using namespace engine;
-    auto picture = Sprite::create("h_more_1.png");
-    picture->setPosition(moreGamesPicturePos);
-    picture->setRotation(2);
-    moreGamesPicture = addChild(std::move(picture), 0);
+    moreGamesPicture = addSprite(this, "h_more_1.png", moreGamesPicturePos, 0);
+    moreGamesPicture->setRotation(2);
 
     std::vector<Action> steps;
     for (int i = 1; i <= kMoreGamesFrames; ++i) {
@@ -96,7 +94,7 @@ void Home::buildPlayAndRateUs() {
 }
 
 void Home::eventHandler(engine::Node* sender) {
-    engine::audio().playEffect("m_click.mp3");
+    playEffect("m_click.mp3");
     if (sender == playButton) {
         handOverTo("Selection1");
     } else if (sender == rateUsButton) {
@@ -124,7 +122,7 @@ void Home::menuSoundCallback(engine::Node*) {
 void Home::onKeyReleased(engine::Key key) {
     if (key != engine::Key::Back || backKeyHandled) return;
     backKeyHandled = true;
-    engine::audio().playEffect("m_click.mp3");
+    playEffect("m_click.mp3");
     engine::director().end();
 }
 

@@ -7,12 +7,12 @@
 #include "engine/engine.h"
 #include "game/kit/effects.h"
 #include "game/kit/host_messages.h"
+#include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
 
 namespace game {
 namespace {
 
-constexpr engine::Vec2 kCentre{320, 548};
 constexpr engine::Vec2 kReplayPos{540, 958};
 constexpr engine::Vec2 kStarBurstPos{320, 498};
 
@@ -42,8 +42,7 @@ bool Play17::build() {
 
     startBlink(eyesOpen, eyesClosed);
     starBurst = addStarBurst(this, kStarBurstPos);
-    engine::audio().playEffect("m_adjust.mp3");
-    starFlash();
+    celebrate("m_adjust.mp3");
     buildExitDialog();
     return true;
 }
@@ -57,12 +56,6 @@ void Play17::buildReplayButton(engine::Menu* menu) {
     replayButton->run(repeatForever(sequence(scaleTo(0.3, 1.1f), scaleTo(0.3, 1.0f))));
 }
 
-engine::Sprite* Play17::addPicture(const std::string& file, engine::Vec2 position, int z) {
-    auto sprite = engine::Sprite::create(file);
-    sprite->setPosition(position);
-    return addChild(std::move(sprite), z);
-}
-
 void Play17::buildPictures() {
     const std::string chr = numbered("p17_chr_", customerNumber, "");
     struct Picture {
@@ -73,18 +66,18 @@ void Play17::buildPictures() {
     };
     // In this order: equal z-orders draw in the order added.
     const std::array<Picture, 9> pictures{{
-        {&Play17::background, "bg.jpg", kCentre, 0},
-        {&Play17::board, "c_board.png", kCentre, 1},
+        {&Play17::background, "bg.jpg", kScreenCentre, 0},
+        {&Play17::board, "c_board.png", kScreenCentre, 1},
         {&Play17::resultText, "p17_text.png", resultTextPos, 1},
-        {&Play17::light, "c_light.png", kCentre, 1},
-        {&Play17::customer, chr + ".png", kCentre, 0},
-        {&Play17::eyesOpen, chr + "_eyes_open.png", kCentre, 1},
-        {&Play17::eyesClosed, chr + "_eyes_close.png", kCentre, 1},
-        {&Play17::eyebrows, chr + "_eyebrows.png", kCentre, 0},
-        {&Play17::afterShaveLips, "p9_lips.png", kCentre, 0},
+        {&Play17::light, "c_light.png", kScreenCentre, 1},
+        {&Play17::customer, chr + ".png", kScreenCentre, 0},
+        {&Play17::eyesOpen, chr + "_eyes_open.png", kScreenCentre, 1},
+        {&Play17::eyesClosed, chr + "_eyes_close.png", kScreenCentre, 1},
+        {&Play17::eyebrows, chr + "_eyebrows.png", kScreenCentre, 0},
+        {&Play17::afterShaveLips, "p9_lips.png", kScreenCentre, 0},
     }};
     for (const Picture& picture : pictures) {
-        this->*picture.field = addPicture(picture.file, picture.position, picture.z);
+        this->*picture.field = addSprite(this, picture.file, picture.position, picture.z);
     }
     afterShaveLips->setVisible(customerNumber == 3 || customerNumber == 4);
 
@@ -97,12 +90,12 @@ void Play17::buildPictures() {
                     std::to_string(customerNumber) + ", showing none");
         return;
     }
-    appliedBeard = addPicture(numbered(set.prefix, beardNumber), kCentre, 0);
+    appliedBeard = addSprite(this, numbered(set.prefix, beardNumber), kScreenCentre, 0);
 }
 
 void Play17::menuCloseCallReplay(engine::Node* sender) {
     if (sender == nullptr || sender != replayButton) return;
-    engine::audio().playEffect("m_menuClick.mp3");
+    playEffect("m_menuClick.mp3");
     handOverTo("Home");
 }
 

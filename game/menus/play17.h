@@ -43,7 +43,6 @@ protected:
 private:
     void buildReplayButton(engine::Menu* menu);
     void buildPictures();
-    engine::Sprite* addPicture(const std::string& file, engine::Vec2 position, int z);
 };
 
 }  // namespace game

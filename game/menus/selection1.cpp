@@ -4,7 +4,9 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "game/kit/effects.h"
 #include "game/kit/host_messages.h"
+#include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
 
 namespace game {
@@ -23,18 +25,11 @@ bool Selection1::build() {
     using namespace engine;
     if (!buildPrologue()) return false;
 
-    auto bg = Sprite::create("s1_bg.jpg");
-    bg->setPosition(320, 548);
-    background = addChild(std::move(bg), 0);
-
-    auto title = Sprite::create("s1_text.png");
-    title->setPosition(titleTextPos);
-    titleText = addChild(std::move(title), 0);
-
+    background = addSprite(this, "s1_bg.jpg", kScreenCentre, 0);
+    titleText = addSprite(this, "s1_text.png", titleTextPos, 0);
     for (int i = 0; i < 4; ++i) {
-        auto customer = Sprite::create("s1_btn_" + std::to_string(i + 1) + ".png");
-        customer->setPosition(customerButtonPos[i]);
-        customerButtons[i] = addChild(std::move(customer), 1);
+        customerButtons[i] =
+            addSprite(this, "s1_btn_" + std::to_string(i + 1) + ".png", customerButtonPos[i], 1);
         customerButtons[i]->run(repeatForever(sequence(scaleTo(0.3, 0.9f), scaleTo(0.3, 1.0f))));
     }
     // Taken before any pulse has run, and kept: the pictures only breathe.
@@ -54,7 +49,7 @@ bool Selection1::onTouchBegan(const engine::Touch& touch) {
 void Selection1::choose(int index) {
     using namespace engine;
     customerChosen = true;
-    audio().playEffect("m_select.mp3");
+    playEffect("m_select.mp3");
     chosenCustomer = index;
     Sprite* chosen = customerButtons[index];
     chosen->stopAllActions();

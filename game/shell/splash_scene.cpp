@@ -2,6 +2,7 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "game/kit/layout.h"
 #include "game/kit/scene_frame.h"
 
 namespace game {
@@ -9,7 +10,6 @@ namespace game {
 engine::Sprite* spritebg = nullptr;
 
 namespace {
-constexpr engine::Vec2 kCentre{320, 548};
 constexpr double kHoldSeconds = 1.5;
 constexpr double kFadeToHome = 0.8;
 }  // namespace
@@ -21,10 +21,9 @@ std::unique_ptr<engine::Scene> SplashScene::createScene() {
 bool SplashScene::build() {
     using namespace engine;
     if (!Layer::init()) return false;
-    spritebg = addChild(Sprite::create("Splash.jpg"), 1);
-    spritebg->setPosition(kCentre);
+    spritebg = addSprite(this, "Splash.jpg", kScreenCentre, 1);
     // A move to where it already is: the hold before the home scene.
-    spritebg->run(sequence(moveTo(kHoldSeconds, kCentre), call([] { handOverTo("Home", kFadeToHome); })));
+    spritebg->run(sequence(moveTo(kHoldSeconds, kScreenCentre), call([] { handOverTo("Home", kFadeToHome); })));
     return true;
 }
 

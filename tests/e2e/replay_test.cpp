@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -104,6 +106,111 @@ void checkFragments(const Expectation& e, const std::vector<std::string>& trace)
     }
 }
 
+// The program options a script asks for in its header, a comment line
+// `# args: --scene Play17 --set final=3` among the comment lines before its
+// first command. Only --scene NAME and --set KEY=VALUE are taken, each
+// checked here, so a script can never hand arbitrary text to the program.
+struct ScriptArgs {
+    std::vector<std::string> args;
+    std::string error;  // empty when the header is good (or there is none)
+};
+
+bool isSceneName(const std::string& s) {
+    if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) return false;
+    for (char c : s) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+bool isStoreSetting(const std::string& s) {
+    const std::size_t equals = s.find('=');
+    if (equals == std::string::npos || equals == 0) return false;
+    for (char c : s.substr(0, equals)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.')
+            return false;
+    }
+    // A whole number the store can keep (32 bits), and nothing after it.
+    const char* first = s.data() + equals + 1;
+    const char* last = s.data() + s.size();
+    std::int32_t value = 0;
+    auto [end, error] = std::from_chars(first, last, value);
+    return first != last && error == std::errc() && end == last;
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text + " ") {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
+// The words of one `# args:` line, checked.
+std::string readArgsLine(const std::string& text, std::vector<std::string>& args) {
+    const std::vector<std::string> words = wordsOf(text);
+    if (words.empty()) return "`# args:` names no option";
+    bool sceneGiven = false;
+    for (std::size_t i = 0; i < words.size(); i += 2) {
+        const std::string& option = words[i];
+        if (option != "--scene" && option != "--set") {
+            return "`# args:` takes only --scene NAME and --set KEY=VALUE, not '" + option + "'";
+        }
+        if (i + 1 == words.size()) return option + " needs a value";
+        const std::string& value = words[i + 1];
+        if (option == "--scene") {
+            if (sceneGiven) return "--scene is given twice";
+            if (!isSceneName(value)) return "--scene " + value + ": not a scene name";
+            sceneGiven = true;
+        } else if (!isStoreSetting(value)) {
+            return "--set " + value + ": expected KEY=VALUE with a whole number";
+        }
+        args.push_back(option);
+        args.push_back(value);
+    }
+    return {};
+}
+
+ScriptArgs readScriptArgs(const std::string& script) {
+    ScriptArgs result;
+    bool inHeader = true;
+    bool seen = false;
+    int number = 0;
+    for (const std::string& raw : linesOf(script)) {
+        ++number;
+        std::size_t first = raw.find_first_not_of(" \t\r");
+        if (first == std::string::npos) continue;
+        if (raw[first] != '#') {
+            inHeader = false;
+            continue;
+        }
+        std::size_t word = raw.find_first_not_of(" \t", first + 1);
+        if (word == std::string::npos || raw.compare(word, 5, "args:") != 0) continue;
+        std::string where = "line " + std::to_string(number) + ": ";
+        if (!inHeader) {
+            result.error =
+                where + "`# args:` belongs among the comment lines before the first command";
+        } else if (seen) {
+            result.error = where + "a second `# args:` line";
+        } else {
+            seen = true;
+            std::string problem = readArgsLine(raw.substr(word + 5), result.args);
+            if (!problem.empty()) result.error = where + problem;
+        }
+        if (!result.error.empty()) {
+            result.args.clear();
+            return result;
+        }
+    }
+    return result;
+}
+
 struct Replay {
     RunResult run;
     std::string trace;
@@ -137,14 +244,17 @@ TEST_P(ScriptReplay, TraceMatchesExpectAndRepeats) {
     Expectation expected = readExpectation(readFile(expectPath));
     for (const auto& problem : expected.problems) ADD_FAILURE() << expectPath << ": " << problem;
 
-    Replay first = replay(script);
+    ScriptArgs header = readScriptArgs(readFile(script));
+    ASSERT_EQ(header.error, "") << script << ": " << header.error;
+
+    Replay first = replay(script, header.args);
     EXPECT_EQ(first.run.status, expected.status) << "stderr:\n" << first.run.err;
     std::vector<std::string> trace = linesOf(first.trace);
     checkShape(trace);
     checkFragments(expected, trace);
 
     // A replay is only worth keeping if it says the same every time.
-    Replay second = replay(script);
+    Replay second = replay(script, header.args);
     EXPECT_EQ(second.run.status, first.run.status);
     EXPECT_TRUE(second.trace == first.trace) << "the second run's trace differs";
 }
@@ -172,6 +282,53 @@ TEST(ScriptErrors, BadLinesStopTheRunBeforeItStarts) {
         << r.run.err;
     EXPECT_EQ(r.trace, "") << "nothing may run";
     EXPECT_EQ(r.run.err.find("[log]"), std::string::npos) << "nothing may run:\n" << r.run.err;
+}
+
+// The header may start a replay in its own scene with its own store, and
+// nothing else: any other text is refused before the program is run.
+TEST(ScriptArgsHeader, TakesOnlySceneAndStoreSettings) {
+    using Args = std::vector<std::string>;
+    struct Case {
+        const char* script;
+        Args args;
+        const char* error;  // a part of the message; "" when the header is good
+    };
+    const Case cases[] = {
+        {"# a replay\nwait 1\n", {}, ""},
+        {"# args: --scene Play17 --set final=3 --set id=5\ntap 1 2\n",
+         {"--scene", "Play17", "--set", "final=3", "--set", "id=5"},
+         ""},
+        {"\n# first\n#args:   --set final=-2\t--scene Home\nwait 1\n",
+         {"--set", "final=-2", "--scene", "Home"},
+         ""},
+        {"# args: --set id=2147483647\n", {"--set", "id=2147483647"}, ""},
+        // A later comment that only mentions the word is no header.
+        {"wait 1\n# the args: below are none\n", {}, ""},
+        {"# args:\n", {}, "line 1: `# args:` names no option"},
+        {"# args: --data /tmp/x\n", {}, "not '--data'"},
+        {"# args: --headless --script other.script\n", {}, "not '--headless'"},
+        {"# args: --scene Play8 ; rm -rf x\n", {}, "not ';'"},
+        {"# args: --scene\n", {}, "--scene needs a value"},
+        {"# args: --scene Play8 --scene Play9\n", {}, "--scene is given twice"},
+        {"# args: --scene ../Play8\n", {}, "--scene ../Play8: not a scene name"},
+        {"# args: --set final\n", {}, "--set final: expected KEY=VALUE"},
+        {"# args: --set final=one\n", {}, "--set final=one"},
+        {"# args: --set =1\n", {}, "--set =1"},
+        {"# args: --set final=2147483648\n", {}, "--set final=2147483648"},
+        {"# args: --set fi$nal=1\n", {}, "--set fi$nal=1"},
+        {"# args: --scene Home\n# args: --set final=1\n", {}, "line 2: a second `# args:` line"},
+        {"wait 1\n# args: --scene Home\n", {}, "line 2: `# args:` belongs among the comment lines"},
+    };
+    for (const Case& c : cases) {
+        ScriptArgs got = readScriptArgs(c.script);
+        EXPECT_EQ(got.args, c.args) << c.script;
+        if (std::string(c.error).empty()) {
+            EXPECT_EQ(got.error, "") << c.script;
+        } else {
+            EXPECT_NE(got.error.find(c.error), std::string::npos)
+                << c.script << "\ngot: " << got.error;
+        }
+    }
 }
 
 // A shot is written where the script says; one that cannot be written is

@@ -1,6 +1,10 @@
 // The scene runner: fades, what happens to input and to requests while a
 // hand-over is under way, when the old scene goes, and the frame loop.
 
+#include <fstream>
+#include <iterator>
+#include <map>
+
 #include "engine/actions.h"
 #include "engine/sprite.h"
 #include "engine_test_support.h"
@@ -235,6 +239,64 @@ TEST_F(DirectorTest, AfterEndNothingMoves) {
     eng().frames(5);
     EXPECT_TRUE(eng().director().hasEnded());
     EXPECT_NEAR(a.mover->position().x, 1, 1e-3);
+}
+
+std::unique_ptr<Scene> sceneShowing(const std::string& name, const std::vector<std::string>& files) {
+    auto scene = std::make_unique<Scene>(name);
+    for (const std::string& f : files) scene->addChild(Sprite::create(f));
+    return scene;
+}
+
+TEST_F(DirectorTest, WhenAFadeEndsOnlyPicturesStillInReachAreKept) {
+    for (const char* f : {"a.png", "b.png", "both.png"}) makeSolid(f, 4, 4);
+    std::map<std::string, std::weak_ptr<Texture>> first;
+    auto keepWatch = [&](const char* f) { first[f] = eng().textures().get(f); };
+    auto stillFirst = [&](const char* f) { return !first[f].expired(); };
+    auto handOver = [&](std::unique_ptr<Scene> s) {
+        eng().director().replace(std::move(s), 1.0);
+        eng().frames(61);
+    };
+
+    eng().director().run(sceneShowing("A", {"a.png", "both.png"}));
+    for (const char* f : {"a.png", "b.png", "both.png"}) keepWatch(f);
+    handOver(sceneShowing("B", {"b.png", "both.png"}));
+    EXPECT_FALSE(stillFirst("a.png")) << "nothing in reach shows it";
+    EXPECT_TRUE(stillFirst("both.png"));
+    EXPECT_TRUE(stillFirst("b.png"));
+
+    handOver(sceneShowing("A", {"a.png", "both.png"}));
+    // B followed A before: its pictures wait for it.
+    EXPECT_TRUE(stillFirst("b.png"));
+    eng().director().replace(sceneShowing("B", {"b.png"}), 1.0);
+    eng().frame();
+    auto* shown = dynamic_cast<Sprite*>(eng().director().runningScene()->children().front().get());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->texture(), first["b.png"].lock());
+}
+
+TEST_F(DirectorTest, PicturesDecodedAheadOfAHandOverChangeNothingTheGameSees) {
+    makePicture("noise.png", 64, 64, [](int x, int y) { return (x * 7919u + y * 104729u) | 0xFF; });
+    std::ifstream in(assets() + "/noise.png", std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    writeAsset("cut.png", whole.substr(0, 80));
+    std::vector<uint32_t> pixels[2];
+    for (int drawing = 0; drawing < 2; ++drawing) {
+        SCOPED_TRACE(drawing ? "drawn before: decoded ahead" : "never drawn before");
+        start();
+        eng().setFrameStatsVisible(false);
+        runEmpty("A");
+        if (drawing) {
+            ASSERT_TRUE(eng().shot(root_ + "/first.png"));
+        }
+        eng().director().replace(sceneShowing("B", {"noise.png", "cut.png"}), 1.0);
+        eng().frames(45);  // past the middle of the fade; nothing drew B yet
+        EXPECT_FALSE(logged("cut.png")) << "a fault is reported when the picture is first needed";
+        ASSERT_TRUE(eng().shot(root_ + "/second.png"));
+        EXPECT_EQ(loggedTimes("cannot load picture cut.png: "), 1);
+        pixels[drawing] = eng().textures().get("noise.png")->pixels;
+    }
+    EXPECT_EQ(pixels[0].size(), 64u * 64);
+    EXPECT_EQ(pixels[0], pixels[1]);
 }
 
 }  // namespace

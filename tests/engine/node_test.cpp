@@ -105,7 +105,13 @@ TEST(NodeDrawOrder, ZSortsChildrenTiesKeepTheOrderAddedNegativeZGoesBehind) {
     for (Node* n : nodesInDrawOrder(root)) order.push_back(n->name);
     EXPECT_EQ(order, (std::vector<std::string>{"b", "e", "root", "a-behind", "a", "d", "c"}));
 
-    root.children()[2]->setZ(-2);  // "c" moves behind everything
+    // The order is kept between frames; what changes it is seen at once.
+    root.children()[2]->setZ(-2);                         // "c" moves behind everything
+    root.children()[0]->children()[0]->setZ(3);           // "a-behind" now after "a"
+    root.addChild(std::make_unique<Node>(), 1)->name = "f";  // added after the order was taken
+    order.clear();
+    for (Node* n : nodesInDrawOrder(root)) order.push_back(n->name);
+    EXPECT_EQ(order, (std::vector<std::string>{"c", "b", "e", "root", "a", "a-behind", "d", "f"}));
     EXPECT_EQ(root.childrenInDrawOrder().front()->name, "c");
 }
 

@@ -1,7 +1,12 @@
-// Pictures: trimmed to their visible pixels with the logical size kept, a
-// missing or broken file reported once and drawn as nothing, and how the
-// drawing lands on a letter-boxed output.
+// Pictures: known by their size at once and decoded when needed, trimmed to
+// their visible pixels (tall shaped ones in bands) with the logical size
+// kept, a missing or broken file reported once and drawn as nothing, and
+// how the drawing lands on a letter-boxed output.
 
+#include <fstream>
+#include <iterator>
+
+#include "engine/internal/picture_load.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sprite.h"
 #include "engine_test_support.h"
@@ -16,8 +21,12 @@ TEST_F(EngineTest, PicturesKeepTheirSizeButOnlyTheirVisiblePixels) {
     makePicture("blob.png", 20, 10,
                 [](int x, int y) { return x >= 5 && x < 9 && y >= 2 && y < 5 ? kRed : kClear; });
     auto t = eng().textures().get("blob.png");
-    EXPECT_EQ(t->width, 20);
+    EXPECT_EQ(t->width, 20);  // from the header: nothing decoded yet
     EXPECT_EQ(t->height, 10);
+    EXPECT_FALSE(t->isLoaded());
+    EXPECT_EQ(eng().textures().bytesHeld(), 0u);
+    t->load();
+    EXPECT_TRUE(t->isLoaded());
     EXPECT_EQ(t->trim.x, 5);
     EXPECT_EQ(t->trim.y, 2);
     EXPECT_EQ(t->trim.width, 4);
@@ -28,10 +37,13 @@ TEST_F(EngineTest, PicturesKeepTheirSizeButOnlyTheirVisiblePixels) {
     EXPECT_EQ(eng().textures().get("blob.png"), t);  // cached
 
     makeSolid("solid.png", 3, 2, kGreen);
-    EXPECT_TRUE(eng().textures().get("solid.png")->opaque);
+    auto solid = eng().textures().get("solid.png");
+    solid->load();
+    EXPECT_TRUE(solid->opaque);
 
     makeSolid("clear.png", 640, 1096, kClear);
     auto clear = eng().textures().get("clear.png");
+    clear->load();
     EXPECT_TRUE(clear->empty());
     EXPECT_EQ(clear->width, 640);
     auto sprite = Sprite::create("clear.png");
@@ -58,6 +70,119 @@ TEST_F(EngineTest, AMissingOrBrokenPictureIsLoggedOnceAndDrawsNothing) {
         EXPECT_TRUE(eng().shot(root_ + "/shot.png"));
         start();
     }
+}
+
+// A "T": a bar 200 wide over 64 rows, then a stem 20 wide for 192 rows.
+uint32_t tee(int x, int y) { return y < 64 || (x >= 90 && x < 110) ? kRed : kClear; }
+
+TEST_F(EngineTest, ATallShapedPictureKeepsOnlyItsBands) {
+    makePicture("tee.png", 200, 256, tee);
+    auto t = eng().textures().get("tee.png");
+    t->load();
+    EXPECT_EQ(t->trim.width, 200);
+    EXPECT_EQ(t->trim.height, 256);
+    EXPECT_EQ(t->pixels.size(), 200u * 64 + 20u * 192);  // the bar and the stem, nothing beside
+    EXPECT_EQ(t->pixels, std::vector<uint32_t>(t->pixels.size(), kRed));
+    std::size_t covered = 0;
+    for (const PixelRect& b : t->drawnBands()) covered += static_cast<std::size_t>(b.width) * b.height;
+    EXPECT_EQ(covered, t->pixels.size());
+}
+
+TEST(PictureBands, RowsAreCutWhereTheShapeChangesAndJoinedWhereItDoesNot) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> rows;  // visible columns per row; {1, 0}: none
+        std::vector<PixelRect> bands;
+    };
+    auto rows = [](int n, int from, int to) { return std::vector<std::pair<int, int>>(n, {from, to}); };
+    auto join = [](std::vector<std::pair<int, int>> a, const std::vector<std::pair<int, int>>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {"nothing visible", rows(40, 1, 0), {}},
+        {"a block is one band", rows(40, 10, 59), {{10, 0, 50, 40}}},
+        {"wide bar over a narrow stem", join(rows(32, 0, 199), rows(64, 90, 109)),
+         {{0, 0, 200, 32}, {90, 32, 20, 64}}},
+        {"an empty gap splits", join(join(rows(16, 0, 99), rows(32, 1, 0)), rows(16, 0, 99)),
+         {{0, 0, 100, 16}, {0, 48, 100, 16}}},
+        {"a small picture stays whole", join(join(rows(8, 0, 9), rows(8, 1, 0)), rows(8, 4, 5)),
+         {{0, 0, 10, 24}}},
+        {"transparent rows at the top are trimmed", join(rows(5, 1, 0), rows(11, 3, 4)),
+         {{3, 5, 2, 11}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> minX, maxX;
+        for (auto [from, to] : c.rows) {
+            minX.push_back(from);
+            maxX.push_back(to);
+        }
+        const auto bands = bandsOf(minX, maxX);
+        ASSERT_EQ(bands.size(), c.bands.size());
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            EXPECT_EQ(bands[i].x, c.bands[i].x) << i;
+            EXPECT_EQ(bands[i].y, c.bands[i].y) << i;
+            EXPECT_EQ(bands[i].width, c.bands[i].width) << i;
+            EXPECT_EQ(bands[i].height, c.bands[i].height) << i;
+        }
+    }
+}
+
+TEST_F(EngineTest, SizesComeFromTheHeaderOfPngAndJpegPictures) {
+    makeSolid("wide.png", 33, 7, kBlue);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_RGBA8888);
+    SDL_FillRect(s, nullptr, kGreen);
+    ASSERT_EQ(IMG_SaveJPG(s, (assets() + "/photo.jpg").c_str(), 90), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+    const struct {
+        const char* file;
+        int w, h;
+    } cases[] = {{"wide.png", 33, 7}, {"photo.jpg", 30, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto t = eng().textures().get(c.file);
+        EXPECT_FALSE(t->isLoaded());
+        EXPECT_EQ(t->width, c.w);
+        EXPECT_EQ(t->height, c.h);
+        t->load();
+        EXPECT_TRUE(t->opaque);
+        EXPECT_EQ(t->trim.width, c.w);
+    }
+    EXPECT_FALSE(logged("cannot load picture"));
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(EngineTest, AFaultBehindASoundHeaderIsLoggedOnceWhenThePictureIsFirstNeeded) {
+    makePicture("noise.png", 64, 64, [](int x, int y) { return (x * 7919u + y * 104729u) | 0xFF; });
+    const std::string whole = readAll(assets() + "/noise.png");
+    writeAsset("cut.png", whole.substr(0, 80));  // the header, then the data breaks off
+    Scene* scene = runEmpty();
+    Sprite* cut = scene->addChild(Sprite::create("cut.png"));
+    EXPECT_EQ(cut->contentSize(), (Vec2{64, 64}));  // the header was sound
+    EXPECT_FALSE(logged("cut.png"));
+    eng().setFrameStatsVisible(false);
+    for (int shot = 0; shot < 2; ++shot) {
+        ASSERT_TRUE(eng().shot(root_ + "/shot.png"));
+        EXPECT_EQ(loggedTimes("cannot load picture cut.png: "), 1);
+    }
+    EXPECT_TRUE(cut->texture()->empty());
+}
+
+TEST_F(EngineTest, AHeaderWithAnAbsurdSizeIsRefusedAtOnce) {
+    makeSolid("small.png", 4, 4);
+    std::string bytes = readAll(assets() + "/small.png");
+    bytes[16] = 0, bytes[17] = 0, bytes[18] = 0x27, bytes[19] = 0x10;  // width 10000
+    writeAsset("huge.png", bytes);
+    auto t = eng().textures().get("huge.png");
+    EXPECT_TRUE(logged("cannot load picture huge.png: size 10000 x 4 is out of range"));
+    EXPECT_TRUE(t->isLoaded());
+    EXPECT_TRUE(t->empty());
+    EXPECT_EQ(t->width, 0);
 }
 
 TEST(Viewport, ShowAllScalesUniformlyAndCentres) {
@@ -157,6 +282,101 @@ TEST_F(DrawingTest, OpacityAndTintReachThePicture) {
     EXPECT_NEAR(static_cast<int>(g >> 24), 128, 2);
     const uint32_t f = at(*target, {200, 100});
     EXPECT_NEAR(static_cast<int>(f >> 24), 64, 2);
+}
+
+TEST_F(DrawingTest, ABandedPictureDrawsAsOneWhateverItsTransform) {
+    makePicture("tee.png", 200, 256, tee);
+    eng().setFrameStatsVisible(false);
+    Scene* scene = runEmpty();
+    Sprite* t = scene->addChild(Sprite::create("tee.png"));
+    t->setPosition(320, 548);  // picture (x, y from the top) sits at (220 + x, 676 - y)
+    auto target = sdl::OffscreenTarget::create(640, 1096);
+    const struct {
+        const char* what;
+        float rotation, scale;
+        Vec2 bar, beside;           // a point of the bar, and one beside the stem
+        Vec2 stemFrom, barAtStem;   // from the stem's far end into the bar, across the bands
+    } cases[] = {
+        {"plain", 0, 1, {230, 670}, {260, 430}, {320, 425}, {320, 670}},
+        {"scaled by 1.37 (band edges between pixels)", 0, 1.37f, {190, 690}, {260, 420}, {320, 380},
+         {320, 715}},
+        {"shrunk by 0.8", 0, 0.8f, {250, 640}, {270, 500}, {320, 450}, {320, 645}},
+        {"turned 90 clockwise", 90, 1, {420, 600}, {200, 500}, {197, 548}, {440, 548}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t->setRotation(c.rotation);
+        t->setScale(c.scale);
+        draw(*target);
+        EXPECT_EQ(at(*target, c.bar), kRed);
+        EXPECT_EQ(at(*target, c.beside), 0xFFu);
+        // No seam where the stem's band meets the bar's: every point is drawn.
+        std::vector<Vec2> missed;
+        for (float f = 0; f <= 1; f += 1.0f / 256) {
+            const Vec2 p = c.stemFrom + (c.barAtStem - c.stemFrom) * f;
+            if (at(*target, p) != kRed) missed.push_back(p);
+        }
+        EXPECT_TRUE(missed.empty()) << missed.size() << " points missed, the first at "
+                                    << missed[0].x << ", " << missed[0].y;
+    }
+}
+
+TEST_F(DrawingTest, ATranslucentFillDarkensWhatIsBelow) {
+    makeSolid("white.png", 640, 1096, 0xFFFFFFFF);
+    eng().setFrameStatsVisible(false);
+    runEmpty()->addChild(Sprite::create("white.png"))->setPosition(320, 548);
+    auto target = sdl::OffscreenTarget::create(640, 1096);
+    for (int opacity : {64, 128, 255}) {
+        target->renderer().beginFrame(640, 1096, {640, 1096});
+        eng().core().render(target->renderer());
+        target->renderer().fillRect({0, 0, 320, 1096}, {0, 0, 0}, static_cast<uint8_t>(opacity));
+        target->present();
+        EXPECT_NEAR(static_cast<int>(at(*target, {100, 500}) >> 24), 255 - opacity, 2) << opacity;
+        EXPECT_EQ(at(*target, {500, 500}), 0xFFFFFFFFu) << "beside the fill";
+    }
+}
+
+TEST_F(DrawingTest, TheRendererCountsThePixelsEachCallCovers) {
+    makeSolid("dot.png", 10, 10);
+    makePicture("tee.png", 200, 256, tee);
+    auto target = sdl::OffscreenTarget::create(640, 1096);
+    auto& r = target->renderer();
+    auto place = [](float x, float y) {
+        Affine m;
+        m.tx = x;
+        m.ty = y;
+        return m;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> draw;
+        std::uint64_t pixels;
+    } cases[] = {
+        {"inside", [&] { r.drawTexture(*eng().textures().get("dot.png"), place(100, 100), {}); }, 100},
+        {"half outside on the left",
+         [&] { r.drawTexture(*eng().textures().get("dot.png"), place(-5, 100), {}); }, 50},
+        {"far outside", [&] { r.drawTexture(*eng().textures().get("dot.png"), place(900, 100), {}); }, 0},
+        {"only the bands of a shaped picture",
+         [&] { r.drawTexture(*eng().textures().get("tee.png"), place(0, 0), {}); }, 200 * 64 + 20 * 192},
+        {"a translucent fill of the design area",
+         [&] { r.fillRect({-50, -50, 800, 1200}, {0, 0, 0}, 100); }, 640 * 1096},
+    };
+    for (const auto& c : cases) {
+        r.beginFrame(640, 1096, {640, 1096});
+        r.resetCounts();
+        c.draw();
+        EXPECT_EQ(r.counts().pixels, c.pixels) << c.what;
+    }
+}
+
+TEST_F(DrawingTest, APreparedPictureIsCopiedOnceAndOnlyWhenDecoded) {
+    makeSolid("dot.png", 10, 10);
+    auto target = sdl::OffscreenTarget::create(640, 1096);
+    auto t = eng().textures().get("dot.png");
+    EXPECT_EQ(target->renderer().prepare(*t), 0u) << "not decoded yet: nothing to copy";
+    t->load();
+    EXPECT_EQ(target->renderer().prepare(*t), 400u);
+    EXPECT_EQ(target->renderer().prepare(*t), 0u);
 }
 
 }  // namespace

@@ -22,6 +22,40 @@ TEST(WindowSize, LargestWithTheDesignsAspectThatFits) {
     }
 }
 
+// A window point lands on the design point drawn under it, wherever the
+// bars are and however many pixels the output has per window point.
+TEST(WindowToDesign, UnderThePointerAndNotClamped) {
+    struct Case {
+        const char* what;
+        float x, y;
+        Size window, output;
+        engine::Vec2 expected;
+    };
+    const Size design{640, 1096};
+    const Size half{320, 548};
+    // 800x600: the design area is 350.36 wide from x = 224.82 (bars left and right).
+    const Size wide{800, 600};
+    // 640x1296: the design area is 1096 high from y = 100 (bars above and below).
+    const Size tall{640, 1296};
+    for (Case c : {
+             Case{"top left corner", 0, 0, design, design, {0, 1096}},
+             Case{"bottom right corner", 640, 1096, design, design, {640, 0}},
+             Case{"play button, half size", 232.5f, 424, half, half, {465, 248}},
+             Case{"play button, HiDPI", 232.5f, 424, half, design, {465, 248}},
+             Case{"left edge of the picture, wide", 224.82f, 300, wide, wide, {0, 548}},
+             Case{"in the left bar", 112.41f, 0, wide, wide, {-205.33f, 1096}},
+             Case{"in the right bar", 800, 600, wide, wide, {1050.67f, 0}},
+             Case{"in the right bar, HiDPI", 400, 300, {400, 300}, wide, {1050.67f, 0}},
+             Case{"in the top bar", 320, 50, tall, tall, {320, 1146}},
+             Case{"below the picture", 0, 1296, tall, tall, {0, -100}},
+             Case{"below the picture, HiDPI", 0, 648, {320, 648}, tall, {0, -100}},
+         }) {
+        engine::Vec2 got = engine::sdl::windowToDesign(c.x, c.y, c.window, c.output, {640, 1096});
+        EXPECT_NEAR(got.x, c.expected.x, 0.05) << c.what;
+        EXPECT_NEAR(got.y, c.expected.y, 0.05) << c.what;
+    }
+}
+
 // The mouse is finger 0, so touch fingers start at 1, and a lifted finger's
 // number is given to the next finger down.
 TEST(FingerNumbers, SmallNumbersFromOneReused) {

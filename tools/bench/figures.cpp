@@ -52,6 +52,10 @@ void printTable(const Figures& f) {
         std::printf("  hand-over to %-10s %8.3f ms  x%.2f of the median\n", h.to.c_str(), h.ms,
                     h.ratio);
     for (const std::string& note : p.notes) std::printf("  note: %s\n", note.c_str());
+    if (f.listSlowest) {
+        for (const SlowFrame& s : p.slowest)
+            std::printf("  slow frame %5zu %8.3f ms  %s\n", s.index, s.ms, s.shown.c_str());
+    }
     std::printf("\nheadless, no drawing: %.0f x real time (%.1f s simulated)\n", f.headlessSpeed,
                 f.headlessSimulated);
     std::printf("benchmark took %.1f s\n", f.benchSeconds);

@@ -27,6 +27,12 @@ struct HandOverFrame {
     double ratio = 0;  // to the play-through's median frame
 };
 
+struct SlowFrame {
+    std::size_t index = 0;
+    double ms = 0;
+    std::string shown;  // the scene on the screen
+};
+
 struct PlayThrough {
     std::string road;  // the scenes visited
     int frames = 0;
@@ -36,6 +42,7 @@ struct PlayThrough {
     double maxRatio = 0;
     std::vector<HandOverFrame> handOvers;
     std::vector<std::string> notes;  // where the scripts fell short
+    std::vector<SlowFrame> slowest;
 };
 
 struct Figures {
@@ -50,6 +57,7 @@ struct Figures {
     double headlessSpeed = 0;  // simulated seconds per wall second, no drawing
     double headlessSimulated = 0;
     double benchSeconds = 0;
+    bool listSlowest = false;
 };
 
 void printTable(const Figures& f);

@@ -1,7 +1,10 @@
 // barbershop-bench: how fast the game draws and hands over on the SDL
 // software renderer, and how fast it simulates without drawing.
 //
-//   barbershop-bench [--assets DIR] [--json FILE] [--quick] [--unpaced] [--only SCENE]
+//   barbershop-bench [--assets DIR] [--json FILE] [--quick] [--unpaced] [--slowest]
+//                    [--only SCENE]
+//   barbershop-bench --detail SCENE
+//   barbershop-bench --check-scripts
 //   barbershop-bench --micro [Google Benchmark options]
 
 #include <SDL.h>
@@ -18,10 +21,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: barbershop-bench [--assets DIR] [--json FILE] [--quick] [--unpaced] [--only SCENE]\n"
+    "usage: barbershop-bench [--assets DIR] [--json FILE] [--quick] [--unpaced] [--slowest]\n"
+    "                        [--only SCENE]\n"
+    "       barbershop-bench --detail SCENE   (every draw call of one mid-task frame)\n"
+    "       barbershop-bench --check-scripts  (whether the scripts finish each task)\n"
     "       barbershop-bench --micro [Google Benchmark options]\n"
     "  --quick    a few frames per measurement (a check that it works, not figures)\n"
-    "  --unpaced  the play-through draws frames back to back instead of at 60 Hz\n";
+    "  --unpaced  the play-through draws frames back to back instead of at 60 Hz\n"
+    "  --slowest  lists the play-through's slowest frames\n";
 
 struct Args {
     std::string assets = BARBERSHOP_BENCH_ASSETS;
@@ -29,6 +36,9 @@ struct Args {
     bool quick = false;
     bool paced = true;
     std::string only;
+    std::string detail;
+    bool slowest = false;
+    bool checkScripts = false;
 };
 
 bool parse(int argc, char** argv, Args& a) {
@@ -43,9 +53,16 @@ bool parse(int argc, char** argv, Args& a) {
             a.quick = true;
         } else if (arg == "--unpaced") {
             a.paced = false;
-        } else if (arg == "--assets" || arg == "--json" || arg == "--only") {
-            if (!value(arg == "--assets" ? a.assets : arg == "--json" ? a.json : a.only))
-                return false;
+        } else if (arg == "--check-scripts") {
+            a.checkScripts = true;
+        } else if (arg == "--slowest") {
+            a.slowest = true;
+        } else if (arg == "--assets" || arg == "--json" || arg == "--only" || arg == "--detail") {
+            std::string& target = arg == "--assets" ? a.assets
+                                  : arg == "--json" ? a.json
+                                  : arg == "--only" ? a.only
+                                                    : a.detail;
+            if (!value(target)) return false;
         } else {
             return false;
         }
@@ -68,11 +85,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
+        if (args.checkScripts) {
+            bench::checkScripts(args.assets);
+            SDL_Quit();
+            return 0;
+        }
+        if (!args.detail.empty()) {
+            bench::printDrawCalls(args.assets, args.detail);
+            SDL_Quit();
+            return 0;
+        }
         const double start = bench::now();
         bench::Figures f;
         f.cores = std::thread::hardware_concurrency();
         f.quick = args.quick;
-        f.paced = args.paced;
+        f.paced = args.paced && !args.quick;
+        f.listSlowest = args.slowest;
         bench::Options o;
         o.frames = args.quick ? 4 : 120;
         o.paced = args.paced;
@@ -80,7 +108,7 @@ int main(int argc, char** argv) {
         f.floorMs = bench::measureFloor(args.assets, args.quick ? 4 : 400);
         f.rows = bench::measureScenes(args.assets, o, f.floorMs, f.activityScenes, f.wholeGame);
         if (args.only.empty()) {
-            f.play = bench::measurePlayThrough(args.assets, args.paced);
+            f.play = bench::measurePlayThrough(args.assets, f.paced);
             f.headlessSpeed = bench::measureHeadless(args.assets, args.quick ? 1 : 3,
                                                      f.headlessSimulated);
         }

@@ -121,6 +121,67 @@ std::vector<SceneRow> measureScenes(const std::string& assetsDir, const Options&
 
 namespace {
 
+// Passes every call on and prints it with the pixels it covered.
+class ListingRenderer final : public engine::Renderer {
+public:
+    explicit ListingRenderer(engine::sdl::SdlRenderer& r) : r_(r) {}
+    void drawTexture(engine::Texture& t, const engine::Affine& m,
+                     const engine::DrawStyle& s) override {
+        const auto before = r_.counts().pixels;
+        r_.drawTexture(t, m, s);
+        print("texture", t.file, before, s, t.drawnBands().size());
+    }
+    void drawPoint(engine::Texture& t, engine::Vec2 c, float size, float degrees,
+                   const engine::DrawStyle& s) override {
+        const auto before = r_.counts().pixels;
+        r_.drawPoint(t, c, size, degrees, s);
+        ++points_;
+        pointPixels_ += r_.counts().pixels - before;
+    }
+    void fillRect(const engine::Rect& rect, engine::Color3 c, uint8_t opacity) override {
+        const auto before = r_.counts().pixels;
+        r_.fillRect(rect, c, opacity);
+        print("rect", "", before, {c, opacity, false}, 1);
+    }
+    void done() const {
+        if (points_) std::printf("  %-8s %-30s %8.3f  (%d particles)\n", "points", "",
+                                 static_cast<double>(pointPixels_) / kScreenPixels, points_);
+    }
+
+private:
+    void print(const char* what, const std::string& file, std::uint64_t before,
+               const engine::DrawStyle& s, std::size_t bands) const {
+        std::printf("  %-8s %-30s %8.3f  colour %3d %3d %3d opacity %3d  bands %zu\n", what,
+                    file.c_str(), static_cast<double>(r_.counts().pixels - before) / kScreenPixels,
+                    s.color.r, s.color.g, s.color.b, s.opacity, bands);
+    }
+    engine::sdl::SdlRenderer& r_;
+    int points_ = 0;
+    std::uint64_t pointPixels_ = 0;
+};
+
+}  // namespace
+
+void printDrawCalls(const std::string& assetsDir, const std::string& scene) {
+    Session s(assetsDir);
+    storeCustomerFor(s, scene);
+    s.handOver(game::createSceneNamed(scene));
+    s.playHeadless(midTaskScript(familyOf(scene)));
+    s.draw();
+    auto& sdl = s.target().renderer();
+    sdl.resetCounts();
+    sdl.beginFrame(kWidth, kHeight, s.eng().view().designSize);
+    ListingRenderer listing(sdl);
+    std::printf("%s, one mid-task frame (share of the screen per call):\n", scene.c_str());
+    s.eng().core().render(listing);
+    listing.done();
+    std::printf("  overdraw %.3f in %llu calls\n",
+                static_cast<double>(sdl.counts().pixels) / kScreenPixels,
+                static_cast<unsigned long long>(sdl.counts().calls));
+}
+
+namespace {
+
 // The road of one customer: home, the selection, his four scenes, the final
 // picture. Every frame is a whole frame of the game: input, step, drawing.
 class Road {
@@ -131,24 +192,35 @@ public:
         auto& e = s_.eng();
         const double simulatedStart = e.time();
         s_.setStore(game::kFinalKey, 0);
-        input([&] { e.director().run(game::createSceneNamed("Home")); });
-        playScript({{Gesture::wait, 2.5, {}, {}, false},
-                    {Gesture::tap, 0, {465, 248}, {}, false},  // play
-                    {Gesture::wait, 1.2, {}, {}, false},
-                    {Gesture::tap, 0, {450, 808}, {}, false},  // the second customer
-                    {Gesture::wait, 3.2, {}, {}, false}});
+        // As the game starts: the splash, which hands over to the home scene.
+        input([&] { e.director().run(game::createSceneNamed("SplashScene")); });
+        startFrames_ = 1;
+        playScript({waitFor(2.5),
+                    waitFor(2.5),
+                    tapAt({465, 248}),  // play
+                    waitFor(1.2),
+                    tapAt({450, 808}),  // the second customer
+                    waitFor(3.2)});
         for (const char* scene : {"Play5", "Play6", "Play7", "Play8"}) {
             playScript(finishingScript(familyOf(scene)));
             pressNext(scene, out.notes);
-            playScript({{Gesture::wait, 1.2, {}, {}, false}});
+            playScript({waitFor(1.2)});
         }
-        playScript({{Gesture::wait, 3.0, {}, {}, false}});
-        out.road = "Home > Selection1 > Play5 > Play6 > Play7 > Play8 > Play17";
+        playScript({waitFor(3.0)});
+        out.road = "SplashScene > Home > Selection1 > Play5 > Play6 > Play7 > Play8 > Play17";
         out.simulatedSeconds = e.time() - simulatedStart;
         out.frames = static_cast<int>(frameTimes_.size());
         out.frameMs = spreadOf(frameTimes_);
-        for (auto& [index, to] : handOverFrames_)
-            out.handOvers.push_back({to, frameTimes_[index], 0});
+        for (auto& [index, to] : handOverFrames_) {
+            if (index >= startFrames_) out.handOvers.push_back({to, frameTimes_[index], 0});
+        }
+        // The slowest frames, with what was on the screen.
+        std::vector<std::size_t> order(frameTimes_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [this](std::size_t a, std::size_t b) { return frameTimes_[a] > frameTimes_[b]; });
+        for (std::size_t i = 0; i < std::min<std::size_t>(order.size(), kSlowest); ++i)
+            out.slowest.push_back({order[i], frameTimes_[order[i]], shown_[order[i]]});
     }
 
 private:
@@ -157,7 +229,8 @@ private:
         play(script, Player{[this] { frame(); },
                             [&](engine::Vec2 p) { input([&] { e.touchDown(p); }); },
                             [&](engine::Vec2 p) { input([&] { e.touchMove(p); }); },
-                            [&](engine::Vec2 p) { input([&] { e.touchUp(p); }); }});
+                            [&](engine::Vec2 p) { input([&] { e.touchUp(p); }); },
+                            [&] { return celebrationsIn(e.events()); }});
     }
 
     // When the script did not finish a task (the scenes are still growing),
@@ -172,7 +245,7 @@ private:
                             "'s task: its next button was shown by the benchmark");
             layer->nextButton->setVisible(true);
         }
-        playScript({{Gesture::tap, 0, {547, 958}, {}, false}});
+        playScript({tapAt({547, 958})});
     }
 
     template <class Fn>
@@ -190,6 +263,7 @@ private:
         if (draw_) s_.draw();
         const double end = now();
         frameTimes_.push_back(end - start + pendingInput_);
+        shown_.push_back(onScreen());
         pendingInput_ = 0;
         for (auto& [index, to] : handOverFrames_) {
             if (index == kThisFrame) index = frameTimes_.size() - 1;
@@ -208,7 +282,16 @@ private:
         }
     }
 
+    std::string onScreen() const {
+        const auto& d = s_.eng().director();
+        std::string what = d.runningScene() ? d.runningScene()->name : std::string("-");
+        return d.isFading() ? "fading to " + what : what;
+    }
+
     static constexpr std::size_t kThisFrame = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kSlowest = 12;
+    std::size_t startFrames_ = 0;
+    std::vector<std::string> shown_;
     Session& s_;
     bool draw_;
     bool paced_;
@@ -220,6 +303,22 @@ private:
 
 }  // namespace
 
+void checkScripts(const std::string& assetsDir) {
+    for (int i = 1; i <= 16; ++i) {
+        const std::string name = "Play" + std::to_string(i);
+        if (!exists(name)) continue;
+        Session s(assetsDir);
+        storeCustomerFor(s, name);
+        s.handOver(game::createSceneNamed(name));
+        const Script script = finishingScript(familyOf(name));
+        s.playHeadless(script);
+        engine::Scene* running = s.eng().director().runningScene();
+        auto* layer = dynamic_cast<game::PlayScene*>(running->children().front().get());
+        const bool done = layer && layer->nextButton && layer->nextButton->isVisible();
+        std::printf("%-7s %s (%zu stages celebrated)\n", name.c_str(), done ? "finished" : "NOT finished", celebrationsIn(s.eng().events()));
+    }
+}
+
 PlayThrough measurePlayThrough(const std::string& assetsDir, bool paced) {
     Session s(assetsDir);
     PlayThrough out;
@@ -228,6 +327,7 @@ PlayThrough measurePlayThrough(const std::string& assetsDir, bool paced) {
     toMs(out.frameMs.median);
     toMs(out.frameMs.p99);
     toMs(out.frameMs.max);
+    for (SlowFrame& f : out.slowest) toMs(f.ms);
     for (HandOverFrame& h : out.handOvers) {
         toMs(h.ms);
         h.ratio = out.frameMs.median > 0 ? h.ms / out.frameMs.median : 0;

@@ -21,12 +21,14 @@ constexpr Vec2 kTrimmer{120, 150};
 constexpr Vec2 kCream{320, 148};
 constexpr Vec2 kRazor{520, 148};
 constexpr Vec2 kRightArrow{520, 138};
-constexpr Vec2 kShownStyle{320, 178};
+constexpr Vec2 kShownStyle{320, 150};
 
 struct Box {
     float left, bottom, right, top, stepX, stepY;
 };
-constexpr Box kFace{230, 260, 540, 500, 15, 20};   // beard, foam and hair regions
+constexpr Box kFace{230, 260, 540, 500, 15, 20};   // foam regions
+constexpr Box kHair{300, 250, 620, 430, 15, 16};   // where the dryer blows
+constexpr Box kBeard{225, 245, 540, 500, 16, 20};  // the beard and cream regions
 constexpr Box kHead{250, 330, 440, 560, 15, 20};   // where the comb works
 constexpr Box kRinse{240, 300, 520, 540, 20, 24};  // the shower over the head
 
@@ -60,10 +62,12 @@ std::vector<Vec2> firstPart(std::vector<Vec2> points, double share) {
     return points;
 }
 
-Gesture waitFor(double seconds) { return {Gesture::wait, seconds, {}, {}, false}; }
-Gesture tapAt(Vec2 p) { return {Gesture::tap, 0, p, {}, false}; }
 Gesture strokeFrom(Vec2 from, std::vector<Vec2> path, bool hold = false) {
-    return {Gesture::stroke, 0, from, std::move(path), hold};
+    return {Gesture::stroke, 0, from, std::move(path), hold, false};
+}
+// A stage's work: rubbing over `box` until the stage is done (at most 4 passes).
+Gesture work(Vec2 tool, const Box& box) {
+    return {Gesture::stroke, 0, tool, scrub(box, 4), false, true};
 }
 
 // The tools slide in over the scene's first two seconds.
@@ -72,15 +76,14 @@ constexpr double kArrival = 2.5;
 // Shampoo to the head (the bottle squeezes its drops by itself), then the
 // foam rubbed in with a finger.
 Script washUntilRinse() {
-    return {waitFor(kArrival),
-            strokeFrom(kShampoo, line(kShampoo, {470, 433}, 30)),
-            waitFor(7),
-            strokeFrom({330, 420}, line({330, 420}, {410, 470}, 60)),
-            strokeFrom({330, 420}, line({330, 420}, {410, 470}, 60)),
-            waitFor(0.6)};
+    return {waitFor(kArrival), strokeFrom(kShampoo, line(kShampoo, {470, 433}, 30)), waitFor(7),
+            work({330, 420}, kHead), waitFor(0.6)};
 }
 
 }  // namespace
+
+Gesture waitFor(double seconds) { return {Gesture::wait, seconds, {}, {}, false, false}; }
+Gesture tapAt(engine::Vec2 p) { return {Gesture::tap, 0, p, {}, false, false}; }
 
 Family familyOf(const std::string& sceneName) {
     if (sceneName.rfind("Play", 0) != 0) return Family::other;
@@ -100,11 +103,11 @@ Script midTaskScript(Family family) {
         }
         case Family::dry:
             // The dryer in hand blowing, the tousled hair half grown.
-            return {waitFor(kArrival), strokeFrom(kDryer, firstPart(scrub(kFace, 1), 0.3), true)};
+            return {waitFor(kArrival), strokeFrom(kDryer, firstPart(scrub(kHair, 1), 0.3), true)};
         case Family::shave:
             // Trimmed; the cream in hand, half spread.
-            return {waitFor(kArrival), strokeFrom(kTrimmer, scrub(kFace, 3)), waitFor(1.5),
-                    strokeFrom(kCream, firstPart(scrub(kFace, 1), 0.5), true)};
+            return {waitFor(kArrival), work(kTrimmer, kBeard), waitFor(1.5),
+                    strokeFrom(kCream, firstPart(scrub(kBeard, 1), 0.5), true)};
         case Family::style:
             // A style applied and the strip sliding on to the next one.
             return {waitFor(kArrival), tapAt(kRightArrow), waitFor(1.2), tapAt(kShownStyle),
@@ -119,25 +122,31 @@ Script finishingScript(Family family) {
     switch (family) {
         case Family::wash: {
             Script s = washUntilRinse();
-            s.push_back(strokeFrom(kShowerHead, scrub(kRinse, 2)));
+            s.push_back(work(kShowerHead, kRinse));
             s.push_back(waitFor(1.5));
-            s.push_back(strokeFrom(kTowel, scrub(kFace, 3)));
+            s.push_back(work(kTowel, kFace));
             s.push_back(waitFor(1.5));
             return s;
         }
         case Family::dry:
-            return {waitFor(kArrival), strokeFrom(kDryer, scrub(kFace, 2)), waitFor(1.5),
-                    strokeFrom(kComb, scrub(kHead, 2)), waitFor(1.5)};
+            return {waitFor(kArrival), work(kDryer, kHair), waitFor(1.5), work(kComb, kHead),
+                    waitFor(1.5)};
         case Family::shave:
-            return {waitFor(kArrival), strokeFrom(kTrimmer, scrub(kFace, 3)), waitFor(1.5),
-                    strokeFrom(kCream, scrub(kFace, 3)),   waitFor(1.5),
-                    strokeFrom(kRazor, scrub(kFace, 3)),   waitFor(1.5)};
+            return {waitFor(kArrival), work(kTrimmer, kBeard), waitFor(1.5), work(kCream, kBeard),
+                    waitFor(1.5),      work(kRazor, kBeard),   waitFor(1.5)};
         case Family::style:
             return {waitFor(kArrival), tapAt(kShownStyle), waitFor(1.5)};
         case Family::other:
             break;
     }
     return {waitFor(kArrival)};
+}
+
+std::size_t celebrationsIn(const std::vector<engine::CoreEvent>& events) {
+    std::size_t n = 0;
+    for (const engine::CoreEvent& e : events)
+        n += e.type == "effect" && e.name.find("adjust") != std::string::npos ? 1 : 0;
+    return n;
 }
 
 void play(const Script& script, const Player& player) {
@@ -153,16 +162,20 @@ void play(const Script& script, const Player& player) {
                 player.frame();
                 player.up(g.from);
                 break;
-            case Gesture::stroke:
-                player.down(g.from);
+            case Gesture::stroke: {
+                const std::size_t before = g.untilStageDone ? player.celebrations() : 0;
+                Vec2 at = g.from;
+                player.down(at);
                 for (const Vec2& p : g.path) {
                     player.frame();
-                    player.move(p);
+                    player.move(at = p);
+                    if (g.untilStageDone && player.celebrations() > before) break;
                 }
                 if (g.hold) break;
                 player.frame();
-                player.up(g.path.empty() ? g.from : g.path.back());
+                player.up(at);
                 break;
+            }
         }
     }
 }

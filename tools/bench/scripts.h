@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core.h"
 #include "engine/geometry.h"
 
 namespace bench {
@@ -24,9 +25,15 @@ struct Gesture {
     engine::Vec2 from;
     std::vector<engine::Vec2> path;
     bool hold = false;  // the finger stays down (the tool stays in hand)
+    // The finger lifts as soon as the scene celebrates a finished stage:
+    // `path` is then only the most it will rub.
+    bool untilStageDone = false;
 };
 
 using Script = std::vector<Gesture>;
+
+Gesture waitFor(double seconds);
+Gesture tapAt(engine::Vec2 point);
 
 // The families by the scene's number: 1 wash, 2 dry, 3 shave, 0 style.
 enum class Family { wash, dry, shave, style, other };
@@ -43,7 +50,11 @@ struct Player {
     std::function<void(engine::Vec2)> down;
     std::function<void(engine::Vec2)> move;
     std::function<void(engine::Vec2)> up;
+    std::function<std::size_t()> celebrations;  // stages celebrated so far
 };
+
+// The stages a scene has celebrated (its "adjust" sound) among `events`.
+std::size_t celebrationsIn(const std::vector<engine::CoreEvent>& events);
 
 void play(const Script& script, const Player& player);
 

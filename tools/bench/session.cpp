@@ -28,7 +28,8 @@ namespace {
 
 void addPicture(const std::shared_ptr<engine::Texture>& t, PictureBytes& out,
                 std::set<const engine::Texture*>& mine, PictureLedger* ledger) {
-    if (!t || !mine.insert(t.get()).second) return;
+    // A picture not decoded yet holds nothing: it is not among those held.
+    if (!t || !t->isLoaded() || !mine.insert(t.get()).second) return;
     const PictureBytes one{1, t->bytes(),
                            static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4};
     if (ledger) (*ledger)[t->file] = one;
@@ -99,7 +100,8 @@ void Session::playHeadless(const Script& script) {
     auto& e = *engine_;
     play(script, Player{[&e] { e.frame(); }, [&e](engine::Vec2 p) { e.touchDown(p); },
                         [&e](engine::Vec2 p) { e.touchMove(p); },
-                        [&e](engine::Vec2 p) { e.touchUp(p); }});
+                        [&e](engine::Vec2 p) { e.touchUp(p); },
+                        [&e] { return celebrationsIn(e.events()); }});
 }
 
 void Session::handOver(std::unique_ptr<engine::Scene> scene) {

@@ -33,7 +33,7 @@ struct Spread {
 };
 Spread spreadOf(std::vector<double> samples);
 
-// The pictures a scene holds: each distinct picture once.
+// The pictures a scene holds (decoded): each distinct picture once.
 struct PictureBytes {
     std::size_t pictures = 0;
     std::size_t held = 0;       // what the engine keeps (trimmed)

@@ -1,5 +1,6 @@
 #include "tools/monkey/monkey.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -24,6 +25,8 @@ public:
         o.assetsDir = options.assetsDir;
         eng_ = engine::headless::HeadlessEngine::create(o);
         engine::install(eng_.get());
+        if (const int customer = customerOf(options.scene); customer >= 0)
+            eng_->store().setInt("final", customer);
         game::setMusicState(1);  // as in a fresh process
         game::GameApplication& app = game::nativeStart();
         app.setFirstScene(options.scene);
@@ -45,6 +48,7 @@ public:
     std::int64_t frames() const { return eng_->frameCount(); }
     const engine::Scene* running() const { return eng_->director().runningScene(); }
     const std::string& script() const { return script_; }
+    const std::vector<std::string>& records() const { return records_; }
     void note(const std::string& comment) { script_ += "# " + comment + "\n"; }
 
     // Performs one step and looks at what it did; false when something is
@@ -68,7 +72,7 @@ public:
     }
 
     bool afterEvent() {
-        problem_ = probe_.tree(running(), eng_->director().isFading());
+        problem_ = probe_.tree(running());
         return problem_.empty();
     }
 
@@ -77,7 +81,9 @@ private:
         return {static_cast<float>(s.x), static_cast<float>(s.y)};
     }
 
-    // Frames one at a time, so every frame's records are looked at.
+    // Frames one at a time, so every frame's records are looked at. A
+    // replacement is applied within its frame, so after the last one no
+    // scene waits to come in and the nodes alive can be counted.
     bool advance(int count) {
         for (int i = 0; i < count; ++i) {
             eng_->frame();
@@ -85,12 +91,20 @@ private:
             if (problem_.empty() && ended()) problem_ = "the game ended by itself";
             if (!problem_.empty()) return false;
         }
-        return true;
+        // Away in the background no frame runs, so a scene asked for
+        // before may still wait.
+        if (!eng_->isLoopRunning()) return true;
+        problem_ = probe_.nodesAlive(running(), eng_->director().isFading());
+        return problem_.empty();
     }
 
     std::string look(const std::string& after) {
-        std::string problem =
-            probe_.recorded(eng_->events(), running(), eng_->director().isFading());
+        for (const engine::CoreEvent& e : eng_->events()) {
+            if (e.type == "scene" || e.type == "host") records_.push_back(e.type + " " + e.name);
+            if (e.type == "store")
+                records_.push_back("store " + e.name + "=" + std::to_string(e.value));
+        }
+        std::string problem = probe_.recorded(eng_->events(), running());
         eng_->clearEvents();
         // The clock moves by whole frames only, never while the app is away.
         const double expected = static_cast<double>(eng_->frameCount()) * kFrameSeconds;
@@ -105,7 +119,17 @@ private:
     Probe probe_;
     std::string problem_;
     std::string script_;
+    std::vector<std::string> records_;
 };
+
+// The desktop program's options that start a game as the monkey does.
+std::string startOptions(const Options& o) {
+    if (o.scene.empty()) return {};
+    std::string text = " --scene " + o.scene;
+    if (const int customer = customerOf(o.scene); customer >= 0)
+        text += " --set final=" + std::to_string(customer);
+    return text;
+}
 
 std::string commandLine(const Options& o) {
     std::string text = "barbershop-monkey --seed " + std::to_string(o.seed) + " --events " +
@@ -118,12 +142,20 @@ std::string replayHeader(const Options& o, const Failure& f) {
     std::string text = "# " + commandLine(o) + "\n";
     text += "# failed at event " + std::to_string(f.event) + ": " + f.what + "\n";
     text += "# This is the game that failed, from its start. Play it again with\n";
-    text += "#   barbershop --headless --script THIS_FILE";
-    if (!o.scene.empty()) text += " --scene " + o.scene;
+    text += "#   barbershop --headless --script THIS_FILE" + startOptions(o);
     return text + "\n";
 }
 
 }  // namespace
+
+int customerOf(const std::string& scene) {
+    int number = 0;
+    if (scene.rfind("Play", 0) != 0) return -1;
+    const char* digits = scene.c_str() + 4;
+    auto [end, ec] = std::from_chars(digits, scene.c_str() + scene.size(), number);
+    if (ec != std::errc() || *end != '\0' || number < 1 || number > 16) return -1;
+    return (number - 1) / 4;
+}
 
 Report run(const Options& options) {
     Report report;
@@ -149,6 +181,7 @@ Report run(const Options& options) {
         }
         if (report.failure) {
             report.replayScript = replayHeader(options, *report.failure) + session->script();
+            report.records = session->records();
         } else if (session->ended()) {
             framesOfEndedGames += session->frames();
             session.reset();
@@ -171,9 +204,10 @@ std::string describe(const Options& options, const Report& r) {
     for (const auto& [name, n] : c.finished) out << " " << name << "=" << n;
     out << "\n  full play-throughs (selection to the final scene): " << c.playThroughs << "\n";
     out << "  hand-overs dropped while another ran: " << c.droppedHandOvers
-        << ", released scenes checked: " << c.releasesChecked << "\n";
+        << ", released scenes seen to take all their nodes: " << c.releasesChecked << "\n";
     out << "  largest scene: " << c.mostNodes << " nodes, " << c.mostActions
-        << " actions; most actions on one node: " << c.mostActionsOnOneNode << "\n";
+        << " actions; most actions on one node: " << c.mostActionsOnOneNode << " ("
+        << c.busiestNode << ")\n";
     out << "  host messages:";
     for (const auto& [name, n] : c.hostMessages) out << " " << name << "=" << n;
     out << "\n";

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/monkey/probe.h"
 
@@ -18,7 +19,10 @@ namespace monkey {
 struct Options {
     std::uint32_t seed = 1;
     long events = 10000;
-    std::string scene;      // start every game here instead of the splash
+    // Start every game here instead of the splash. An activity scene is
+    // started as the game reaches it: with its customer chosen (as
+    // `--set final=K` does for the desktop program).
+    std::string scene;
     std::string assetsDir;  // must be set
     // For checking the monkey itself: act as if the checks failed after this
     // event (1-based), so the replay of a failure can be tried; 0: never.
@@ -37,11 +41,18 @@ struct Report {
     Coverage coverage;
     std::optional<Failure> failure;
     // The steps of the game that failed, as a replay script (empty when all
-    // held).
+    // held), and what that game asked of the engine, in order: "scene NAME",
+    // "store KEY=VALUE" and "host MESSAGE" (a replay of the script must ask
+    // the same).
     std::string replayScript;
+    std::vector<std::string> records;
 };
 
 Report run(const Options& options);
+
+// The customer (0..3) whose activity scene `scene` is, or -1 for any other
+// scene: Play1..Play4 are the first customer's, Play13..Play16 the fourth's.
+int customerOf(const std::string& scene);
 
 // The summary the program prints: figures, coverage and the outcome.
 std::string describe(const Options& options, const Report& report);

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/internal/draw_order.h"
-#include "engine/sprite.h"
 #include "game/kit/scene_map.h"
 
 namespace monkey {
@@ -41,12 +39,10 @@ std::string describe(const engine::Node& n) {
     return std::string(n.kind()) + (picture.empty() ? "" : " " + picture);
 }
 
-// A pressed picture is held by its button and never shown by a sprite, so a
-// live button keeps it whatever it shares a name with.
-bool pressedPicture(const std::string& file) {
-    const std::string suffix = "_p.png";
-    return file.size() > suffix.size() &&
-           file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0;
+std::size_t treeSize(const engine::Node& node) {
+    std::size_t n = 1;
+    for (const auto& child : node.children()) n += treeSize(*child);
+    return n;
 }
 
 }  // namespace
@@ -54,7 +50,7 @@ bool pressedPicture(const std::string& file) {
 Probe::Probe(Coverage& coverage) : coverage_(coverage) {}
 
 std::string Probe::recorded(const std::vector<engine::CoreEvent>& events,
-                            const engine::Scene* running, bool fading) {
+                            const engine::Scene* running) {
     for (const engine::CoreEvent& e : events) {
         std::string problem;
         if (e.type == "scene") problem = sceneAsked(e.name);
@@ -64,7 +60,7 @@ std::string Probe::recorded(const std::vector<engine::CoreEvent>& events,
         if (!problem.empty()) return problem;
     }
     follow(running);
-    return fading ? std::string() : checkReleased(running);
+    return {};
 }
 
 std::string Probe::sceneAsked(const std::string& name) {
@@ -109,64 +105,48 @@ std::string Probe::logged(const std::string& text) {
     return {};
 }
 
-// A new running instance starts its own count of hand-overs; the pictures
-// of the one before are watched until the engine has released it.
+// A new running instance starts its own count of hand-overs.
 void Probe::follow(const engine::Scene* running) {
     if (running == current_) return;
-    if (current_) {
-        shownByReleased_.insert(shownByReleased_.end(), shownByCurrent_.begin(),
-                                shownByCurrent_.end());
-    }
-    shownByCurrent_.clear();
+    releasePending_ = current_ != nullptr;
     current_ = running;
     currentName_ = running ? running->name : std::string();
     asksOfCurrent_ = 0;
 }
 
-// Once no fade runs, a released scene's sprites are gone: a picture that
-// only it showed is held by the texture cache alone.
-std::string Probe::checkReleased(const engine::Scene* running) {
-    if (shownByReleased_.empty()) return {};
-    std::set<std::string> stillShown;
-    if (running) {
-        for (const engine::Node* n : engine::nodesInDrawOrder(*running))
-            stillShown.insert(n->picture());
+std::string Probe::nodesAlive(const engine::Scene* running, bool fading) {
+    if (fading || !running) return {};
+    const long alive = engine::Node::liveCount();
+    const auto owned = static_cast<long>(treeSize(*running));
+    if (alive != owned) {
+        return std::to_string(alive) + " nodes are alive but the running " + running->name +
+               " holds " + std::to_string(owned);
     }
-    for (const Watched& w : shownByReleased_) {
-        if (stillShown.count(w.file) || pressedPicture(w.file)) continue;
-        const long holders = w.texture.use_count();
-        if (holders > 1) {
-            return "after a scene was released its picture " + w.file + " is still held " +
-                   std::to_string(holders - 1) + " time(s) besides the cache";
-        }
-    }
-    shownByReleased_.clear();
-    ++coverage_.releasesChecked;
+    if (releasePending_) ++coverage_.releasesChecked;
+    releasePending_ = false;
     return {};
 }
 
-std::string Probe::tree(const engine::Scene* running, bool fading) {
+std::string Probe::tree(const engine::Scene* running) {
     if (!running) return "no scene is running";
-    follow(running);
     std::size_t nodes = 0, actions = 0;
     for (const engine::Node* n : engine::nodesInDrawOrder(*running)) {
         ++nodes;
         const std::size_t own = n->actionCount();
         actions += own;
-        coverage_.mostActionsOnOneNode = std::max(coverage_.mostActionsOnOneNode, own);
-        if (!finite(*n)) return "a " + describe(*n) + " has a position, scale or turn that is not finite";
+        if (own > coverage_.mostActionsOnOneNode) {
+            coverage_.mostActionsOnOneNode = own;
+            coverage_.busiestNode = running->name + ": " + describe(*n);
+        }
+        if (!finite(*n))
+            return "a " + describe(*n) + " has a position, scale or turn that is not finite";
         if (own > kRunawayActionsOnOneNode)
             return "a " + describe(*n) + " runs " + std::to_string(own) + " actions";
-        if (const auto* sprite = dynamic_cast<const engine::Sprite*>(n); sprite && sprite->texture()) {
-            const bool known = std::any_of(shownByCurrent_.begin(), shownByCurrent_.end(),
-                                           [&](const Watched& w) { return w.file == sprite->picture(); });
-            if (!known) shownByCurrent_.push_back({sprite->picture(), sprite->texture()});
-        }
     }
     coverage_.mostNodes = std::max(coverage_.mostNodes, nodes);
     coverage_.mostActions = std::max(coverage_.mostActions, actions);
     if (nodes > kRunawayNodes) return running->name + " holds " + std::to_string(nodes) + " nodes";
-    return fading ? std::string() : checkReleased(running);
+    return {};
 }
 
 }  // namespace monkey

@@ -7,15 +7,16 @@
 #include "engine/engine.h"
 #include "game/kit/animations.h"
 #include "game/kit/effects.h"
+#include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
 #include "game/kit/tools.h"
 
 namespace game {
 namespace {
 
+using engine::Rect;
 using engine::Vec2;
 
-constexpr Vec2 kCentre{320, 548};
 constexpr Vec2 kStarBurstAt{320, 528};
 
 // Where the tools wait before they slide in, and how long they take.
@@ -45,71 +46,23 @@ constexpr double kExitSeconds = 1.0;
 constexpr int kBlowStep = 5;
 constexpr int kCombStep = 2;
 constexpr int kCombedAtMost = 20;
-constexpr int kFull = 255;
-
-constexpr double kAvailablePulseHalf = 0.3;
-constexpr double kTintSeconds = 0.5;
-
-// A rectangle is still at the origin with no size until the tools have
-// arrived home; until then it must not catch a touch on the origin itself.
-bool inRect(const engine::Rect& r, Vec2 p) { return r.width > 0 && r.height > 0 && r.contains(p); }
-
-engine::Rect insetRect(const engine::Node* sprite, const DryVariant::Insets& in) {
-    return Animations::rectSize(sprite, in.dx, in.dy, in.dw, in.dh);
-}
-
-// The box `node` has when it rests at `at`, with the scale it has now. Both
-// tools reach home in the same frame, but not necessarily before the dryer's
-// arrival asks for the rectangles, so each is taken where its tool rests.
-engine::Rect boxAt(const engine::Node* node, Vec2 at) {
-    engine::Rect box = node->boundingBox();
-    box.x += at.x - node->position().x;
-    box.y += at.y - node->position().y;
-    return box;
-}
-
-engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, Vec2 at, int z) {
-    auto sprite = engine::Sprite::create(picture);
-    sprite->setPosition(at);
-    return parent->addChild(std::move(sprite), z);
-}
-
-void playEffect(const char* file, bool loop = false) { engine::audio().playEffect(file, loop); }
-void stopEffects() { engine::audio().stopAllEffects(); }
 
 }  // namespace
 
-DryScene::DryScene(const DryVariant& variant) : PlayScene(variant.sceneName), variant_(variant) {}
+DryScene::DryScene(const DryVariant& variant) : ActivityScene(variant.sceneName), variant_(variant) {}
 
 bool DryScene::build() {
     if (!buildPrologue()) return false;
     buildExitDialog();
     buildNextButton();
-    customerNumber = readCustomerNumber();
-    buildPictures();
+    buildFace(variant_.face);
+    beardPicture = addSprite(this, variant_.beard, kScreenCentre, 0);
     buildTools();
     buildHair();
     starBurst = addStarBurst(this, kStarBurstAt);
     startBlink(eyesOpen, eyesClosed);
     startOpeningMoves();
     return true;
-}
-
-void DryScene::buildPictures() {
-    const std::string customerPicture = variant_.customerFixed
-                                            ? std::string(variant_.customerFixed)
-                                            : numbered(variant_.customerPrefix, customerNumber);
-    addSprite(this, "bg.jpg", kCentre, 0);
-    customer = addSprite(this, customerPicture, kCentre, 0);
-    board = addSprite(this, "c_board.png", kCentre, 0);
-    light = addSprite(this, "c_light.png", kCentre, 0);
-    eyesOpen = addSprite(this, variant_.eyesOpen, kCentre, 0);
-    eyesClosed = addSprite(this, variant_.eyesClosed, kCentre, 1);
-    if (variant_.lips) {
-        afterShaveLips = addSprite(this, variant_.lips, variant_.lipsPosition, 0);
-        afterShaveLips->setVisible(variant_.lipsVisible);
-    }
-    beardPicture = addSprite(this, variant_.beard, kCentre, 0);
 }
 
 void DryScene::buildTools() {
@@ -121,7 +74,7 @@ void DryScene::buildTools() {
 
 void DryScene::buildHair() {
     for (int k = 0; k < layers(); ++k) {
-        hairLayers[k] = addSprite(this, numbered(variant_.hairPrefix, k + 1), kCentre, 0);
+        hairLayers[k] = addSprite(this, numbered(variant_.hairPrefix, k + 1), kScreenCentre, 0);
         hairLayers[k]->setOpacity(0);
     }
 }
@@ -136,11 +89,12 @@ void DryScene::startOpeningMoves() {
 }
 
 void DryScene::computeHitRects() {
-    dryerRect = boxAt(dryer, dryerHome);
-    combRect = boxAt(comb, combHome);
-    for (int k = 0; k < layers(); ++k)
-        hairRects[k] = insetRect(hairLayers[k], variant_.hairInsets[k]);
-    headRect = insetRect(beardPicture, variant_.headInsets);
+    dryerRect = boxAtHome(dryer, dryerHome);
+    combRect = boxAtHome(comb, combHome);
+    for (int k = 0; k < layers(); ++k) {
+        hairRects[k] = Animations::rectSize(hairLayers[k], variant_.hairInsets[k]);
+    }
+    headRect = Animations::rectSize(beardPicture, variant_.headInsets);
 }
 
 // Touches -----------------------------------------------------------------
@@ -207,47 +161,30 @@ void DryScene::pickComb() {
 
 void DryScene::moveDryer(Vec2 p) {
     dryer->setPosition(p + kDryerOffset);
-    // One point may lie in several regions and blows each, in order. Once the
-    // last layer is full the dryer has left the hand, and the rest of the
-    // move must not finish the stage a second time.
-    for (int k = 0; k < layers() && isDryerActive; ++k) {
-        if (inRect(hairRects[k], p)) blowLayer(k);
-    }
+    forEachEntryAt(
+        p, layers(), isDryerActive, [this](int k) -> const Rect& { return hairRects[k]; },
+        [this](int k) { blowLayer(k); });
 }
 
 void DryScene::blowLayer(int k) {
     hairLevels[k] += kBlowStep;
-    hairLayers[k]->setOpacity(levelOpacity(hairLevels[k]));
+    showLevel(hairLayers[k], hairLevels[k]);
     if (hairLevels[k] <= variant_.fullAbove) return;
-    hairLevels[k] = kFull;
-    hairLayers[k]->setOpacity(kFull);
-    if (everyLevel([](int level) { return level == kFull; })) dryerDone();
+    hairLevels[k] = kFullLevel;
+    showLevel(hairLayers[k], kFullLevel);
+    if (everyLevel(hairLevels, layers(), isFull)) dryerDone();
 }
 
 void DryScene::moveComb(Vec2 p) {
     comb->setPosition(p + kCombOffset);
     if (!inRect(headRect, p)) return;
-    if (!isStrokeSoundOn) {
-        isStrokeSoundOn = true;
-        playEffect("m_comb1.mp3");
+    startStrokeSound(isStrokeSoundOn, "m_comb1.mp3");
+    stepLevels(hairLevels, hairLayers, layers(), -kCombStep);
+    if (!everyLevel(hairLevels, layers(), [](int level) { return level <= kCombedAtMost; })) {
+        return;
     }
-    for (int k = 0; k < layers(); ++k) {
-        hairLevels[k] -= kCombStep;
-        hairLayers[k]->setOpacity(levelOpacity(hairLevels[k]));
-    }
-    if (!everyLevel([](int level) { return level <= kCombedAtMost; })) return;
-    for (int k = 0; k < layers(); ++k) {
-        hairLevels[k] = 0;
-        hairLayers[k]->setOpacity(0);
-    }
+    setLevels(hairLevels, hairLayers, layers(), 0);
     combDone();
-}
-
-bool DryScene::everyLevel(bool (*test)(int level)) const {
-    for (int k = 0; k < layers(); ++k) {
-        if (!test(hairLevels[k])) return false;
-    }
-    return true;
 }
 
 // Letting go -------------------------------------------------------------------
@@ -277,12 +214,10 @@ void DryScene::dryerDone() {
     isDryerActive = false;
     isDryerDone = true;
     isBusy = false;
-    starFlash();
-    pulse(comb, kAvailablePulseHalf);
-    comb->run(engine::tintTo(kTintSeconds, kWhite));
+    makeAvailable(comb);
     // The air keeps flickering as the dryer leaves.
     dryer->run(engine::moveTo(kExitSeconds, kDryerExit));
-    playEffect("adjust.mp3");
+    celebrate("adjust.mp3");
 }
 
 void DryScene::combDone() {
@@ -292,8 +227,7 @@ void DryScene::combDone() {
     isCombActive = false;
     if (isDryerDone) {
         nextButton->setVisible(true);
-        playEffect("adjust.mp3");
-        starFlash();
+        celebrate("adjust.mp3");
     }
     comb->run(engine::moveTo(kExitSeconds, kCombExit));
 }

@@ -5,14 +5,14 @@
 // is a thin class over a constant table of what differs for him.
 
 #include <array>
-#include <cstdint>
 #include <memory>
 
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "game/kit/scene_frame.h"
+#include "game/kit/activity_scene.h"
+#include "game/kit/layout.h"
 
 namespace game {
 
@@ -21,25 +21,10 @@ inline constexpr int kMaxHairLayers = 4;
 // Everything one customer's dry-and-comb scene does differently. The hair
 // arrays hold `hairCount` used entries.
 struct DryVariant {
-    // Four insets for Animations::rectSize: left edge in, bottom edge up,
-    // width and height change.
-    struct Insets {
-        int dx = 0;
-        int dy = 0;
-        int dw = 0;
-        int dh = 0;
-    };
-
     const char* sceneName;  // its row in the frame table, e.g. "Play6"
 
     // Pictures and layout.
-    const char* customerPrefix;  // + customer number + ".png"
-    const char* customerFixed;   // one picture whoever the customer is, or nullptr
-    const char* eyesOpen;
-    const char* eyesClosed;
-    const char* lips;  // nullptr: this customer has no lips layer
-    engine::Vec2 lipsPosition;
-    bool lipsVisible;
+    FacePictures face;
     const char* beard;
     const char* hairPrefix;  // + layer number + ".png"
     int hairCount;           // 3 or 4 layers, rectangles and levels
@@ -63,7 +48,7 @@ extern const DryVariant kPlay6;
 extern const DryVariant kPlay10;
 extern const DryVariant kPlay14;
 
-class DryScene : public PlayScene {
+class DryScene : public ActivityScene {
 public:
     explicit DryScene(const DryVariant& variant);
 
@@ -76,7 +61,6 @@ protected:
     void onTouchEnded(const engine::Touch& touch) override;
 
 private:
-    void buildPictures();
     void buildTools();
     void buildHair();
     void startOpeningMoves();
@@ -92,7 +76,6 @@ private:
     void moveComb(engine::Vec2 p);
     void letGoDryer();
     void letGoComb();
-    bool everyLevel(bool (*test)(int level)) const;
 
     void dryerDone();
     void combDone();
@@ -101,13 +84,7 @@ private:
 
 protected:
     // The scene's state, in the words the game uses for it.
-    engine::Sprite* customer = nullptr;
-    engine::Sprite* eyesOpen = nullptr;
-    engine::Sprite* eyesClosed = nullptr;
-    engine::Sprite* afterShaveLips = nullptr;  // the lips layer, when the customer has one
     engine::Sprite* beardPicture = nullptr;
-    engine::Sprite* board = nullptr;
-    engine::Sprite* light = nullptr;
     engine::Rect headRect;
     engine::Sprite* dryer = nullptr;
     engine::Vec2 dryerHome{70, -2};
@@ -124,7 +101,6 @@ protected:
     std::array<engine::Rect, kMaxHairLayers> hairRects{};
     std::array<int, kMaxHairLayers> hairLevels{};
     bool isStrokeSoundOn = false;
-    std::int64_t customerNumber = 0;
     bool isBusy = false;
 };
 

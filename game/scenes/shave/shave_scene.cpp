@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "game/kit/animations.h"
 #include "game/kit/effects.h"
+#include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
 #include "game/kit/tools.h"
 
@@ -16,7 +17,6 @@ namespace {
 using engine::Rect;
 using engine::Vec2;
 
-constexpr Vec2 kCentre{320, 548};
 constexpr Vec2 kStarBurstAt{320, 528};
 
 // Where the tools wait before they slide in, and how long they take.
@@ -42,62 +42,18 @@ constexpr int kStep = 5;
 constexpr int kBeardGoneBelow = 21;
 constexpr int kFullAbove = 219;
 constexpr int kClearAtMost = 20;
-constexpr int kFull = 255;
-
-constexpr double kAvailablePulseHalf = 0.3;
-constexpr double kTintSeconds = 0.5;
-
-// A rectangle is still at the origin with no size until the tools have
-// arrived home; until then it must not catch a touch on the origin itself.
-bool inRect(const Rect& r, Vec2 p) { return r.width > 0 && r.height > 0 && r.contains(p); }
-
-// The box a tool has at its home. The three arrival moves end in the same
-// frame, but a tool the engine advances after the trimmer is still one step
-// short of home when the trimmer's arrival takes the rectangles.
-Rect boxAtHome(const engine::Node* tool, Vec2 home) {
-    Rect box = tool->boundingBox();
-    const Vec2 shift = home - tool->position();
-    box.x += shift.x;
-    box.y += shift.y;
-    return box;
-}
-
-// Calls work(i) for each entry of a list that a move at p works on, in list
-// order (see MatchRule). The rectangles do not change during a move, so the
-// choice does not depend on what the work before it did.
-template <class RectFor, class Work>
-void forEachEntryAt(Vec2 p, int count, MatchRule rule, RectFor rectFor, Work work) {
-    bool groupMatched = false;
-    for (int i = 0; i < count; ++i) {
-        const bool inGroup = i < rule.firstMatchCount;
-        if (inGroup && groupMatched) continue;
-        if (!inRect(rectFor(i), p)) continue;
-        if (inGroup) groupMatched = true;
-        work(i);
-    }
-}
-
-engine::Sprite* addSprite(engine::Node* layer, const std::string& picture, Vec2 at, int z) {
-    auto sprite = engine::Sprite::create(picture);
-    sprite->setPosition(at);
-    return layer->addChild(std::move(sprite), z);
-}
-
-void setLevel(engine::Sprite* picture, int level) { picture->setOpacity(levelOpacity(level)); }
-void playEffect(const char* file, bool loop = false) { engine::audio().playEffect(file, loop); }
-void stopEffects() { engine::audio().stopAllEffects(); }
 
 }  // namespace
 
 ShaveScene::ShaveScene(const ShaveVariant& variant)
-    : PlayScene(variant.sceneName), variant_(variant) {}
+    : ActivityScene(variant.sceneName), variant_(variant) {}
 
 bool ShaveScene::build() {
     if (!buildPrologue()) return false;
     buildExitDialog();
     buildNextButton();
-    customerNumber = readCustomerNumber();
-    buildFace();
+    buildFace(variant_.face);
+    buildBeard();
     buildTools();
     buildRegionLayers();
     starBurst = addStarBurst(this, kStarBurstAt);
@@ -105,20 +61,10 @@ bool ShaveScene::build() {
     return true;
 }
 
-void ShaveScene::buildFace() {
-    background = addSprite(this, "bg.jpg", kCentre, 0);
-    customer = addSprite(this, numbered(variant_.customerPrefix, customerNumber), kCentre, 0);
-    board = addSprite(this, "c_board.png", kCentre, 0);
-    light = addSprite(this, "c_light.png", kCentre, 0);
-    eyesOpen = addSprite(this, variant_.eyesOpen, kCentre, 0);
-    eyesClosed = addSprite(this, variant_.eyesClosed, kCentre, 1);
-    if (variant_.lips.picture) {
-        afterShaveLips = addSprite(this, variant_.lips.picture, variant_.lips.position, 0);
-        afterShaveLips->setVisible(variant_.lips.visible);
-    }
+void ShaveScene::buildBeard() {
     for (int i = 0; i < regions(); ++i) {
-        beardLayers[i] = addSprite(this, numbered(variant_.beardPrefix, i + 1), kCentre, 0);
-        setLevel(beardLayers[i], beardLevels[i]);
+        beardLayers[i] = addSprite(this, numbered(variant_.beardPrefix, i + 1), kScreenCentre, 0);
+        showLevel(beardLayers[i], beardLevels[i]);
     }
 }
 
@@ -127,12 +73,12 @@ void ShaveScene::buildFace() {
 void ShaveScene::buildRegionLayers() {
     for (int i = 0; i < variant_.stubbleCount; ++i) {
         afterTrimLayers[i] =
-            addSprite(this, numbered(variant_.stubblePrefix, i + 1), kCentre, variant_.stubbleZ);
+            addSprite(this, numbered(variant_.stubblePrefix, i + 1), kScreenCentre, variant_.stubbleZ);
         afterTrimLayers[i]->setOpacity(0);
     }
     for (int i = 0; i < creamAreas(); ++i) {
         creamLayers[i] =
-            addSprite(this, numbered(variant_.creamPrefix, i + 1), kCentre, variant_.creamZ);
+            addSprite(this, numbered(variant_.creamPrefix, i + 1), kScreenCentre, variant_.creamZ);
         creamLayers[i]->setOpacity(0);
     }
 }
@@ -162,12 +108,10 @@ void ShaveScene::computeHitRects() {
     shavingCreamRect = boxAtHome(shavingCream, shavingCreamHome);
     razorRect = boxAtHome(razor, razorHome);
     for (int i = 0; i < regions(); ++i) {
-        const RegionInsets& in = variant_.beardInsets[i];
-        beardRects[i] = Animations::rectSize(beardLayers[i], in.dx, in.dy, in.dw, in.dh);
+        beardRects[i] = Animations::rectSize(beardLayers[i], variant_.beardInsets[i]);
     }
     for (int i = 0; i < variant_.creamRectCount; ++i) {
-        const RegionInsets& in = variant_.creamInsets[i];
-        creamRects[i] = Animations::rectSize(creamLayers[i], in.dx, in.dy, in.dw, in.dh);
+        creamRects[i] = Animations::rectSize(creamLayers[i], variant_.creamInsets[i]);
     }
 }
 
@@ -261,94 +205,81 @@ void ShaveScene::pickStrokeTool(engine::Sprite* tool, bool& activeFlag) {
 void ShaveScene::moveTrimmer(Vec2 p) {
     trimmer->setPosition(p.x, p.y - variant_.trimmerOffset);
     forEachEntryAt(
-        p, regions(), variant_.trimRule,
+        p, regions(), isTrimmerActive,
         [this](int i) -> const Rect& { return beardRects[variant_.trimEntries[i].region]; },
-        [this](int i) { trim(variant_.trimEntries[i]); });
+        [this](int i) { trim(variant_.trimEntries[i]); }, variant_.trimRule);
 }
 
 void ShaveScene::moveCream(Vec2 p) {
     shavingCream->setPosition(p.x, p.y + kCreamLift);
     forEachEntryAt(
-        p, creamAreas(), variant_.creamRule,
+        p, creamAreas(), isCreamActive,
         [this](int i) -> const Rect& { return rectOf(variant_.creamEntries[i].rect); },
-        [this](int i) { applyCream(variant_.creamEntries[i]); });
+        [this](int i) { applyCream(variant_.creamEntries[i]); }, variant_.creamRule);
 }
 
 void ShaveScene::moveRazor(Vec2 p) {
     razor->setPosition(p.x, p.y + kRazorLift);
     forEachEntryAt(
-        p, creamAreas(), variant_.shaveRule,
+        p, creamAreas(), isRazorActive,
         [this](int i) -> const Rect& { return rectOf(variant_.creamEntries[i].rect); },
-        [this](int i) { shave(variant_.creamEntries[i]); });
+        [this](int i) { shave(variant_.creamEntries[i]); }, variant_.shaveRule);
 }
 
 // Passing over a finished region steps it past its end and snaps it back in
 // the same move, so it shows no change; the stage check after the snap is
-// what completes a stage.
+// what completes a stage, and the stage's end lets go of the tool, so the
+// rest of that move works nothing more.
 void ShaveScene::trim(const TrimEntry& entry) {
     const int r = entry.region;
     engine::Sprite* stubble = afterTrimLayers[entry.stubblePicture];
     beardLevels[r] -= kStep;
     afterTrimLevels[r] += kStep;
-    setLevel(beardLayers[r], beardLevels[r]);
-    setLevel(stubble, afterTrimLevels[r]);
+    showLevel(beardLayers[r], beardLevels[r]);
+    showLevel(stubble, afterTrimLevels[r]);
     if (beardLevels[r] >= kBeardGoneBelow || afterTrimLevels[r] <= kFullAbove) return;
     beardLevels[r] = 0;
-    afterTrimLevels[r] = kFull;
-    setLevel(beardLayers[r], 0);
-    setLevel(stubble, kFull);
-    if (everyStubbleLevel(kFull)) trimmingDone();
+    afterTrimLevels[r] = kFullLevel;
+    showLevel(beardLayers[r], 0);
+    showLevel(stubble, kFullLevel);
+    if (everyLevel(afterTrimLevels, regions(), isFull)) {
+        trimmingDone();
+    }
 }
 
 void ShaveScene::applyCream(const CreamEntry& entry) {
     const int c = entry.level;
-    startStrokeSound("m_comb.mp3");
+    startStrokeSound(isStrokeSoundOn, "m_comb.mp3");
     creamLevels[c] += kStep;
-    setLevel(creamLayers[c], creamLevels[c]);
+    showLevel(creamLayers[c], creamLevels[c]);
     if (creamLevels[c] <= kFullAbove) return;
     // A covered area ends the stroke's sound, so the next area starts it again.
     isStrokeSoundOn = false;
     stopEffects();
-    creamLevels[c] = kFull;
-    setLevel(creamLayers[c], kFull);
-    if (everyCreamLevel(kFull)) creamDone();
+    creamLevels[c] = kFullLevel;
+    showLevel(creamLayers[c], kFullLevel);
+    if (everyLevel(creamLevels, creamAreas(), isFull)) {
+        creamDone();
+    }
 }
 
 void ShaveScene::shave(const CreamEntry& entry) {
     const int c = entry.level;
-    startStrokeSound("m_razer.mp3");
+    startStrokeSound(isStrokeSoundOn, "m_razer.mp3");
     // The stubble goes with the razor's first stroke over the area.
     for (int picture : entry.hidesStubble) {
         if (picture != kNoPicture) afterTrimLayers[picture]->setVisible(false);
     }
     creamLevels[c] -= kStep;
-    setLevel(creamLayers[c], creamLevels[c]);
+    showLevel(creamLayers[c], creamLevels[c]);
     if (creamLevels[c] > kClearAtMost) return;
     isStrokeSoundOn = false;
     stopEffects();
     creamLevels[c] = 0;
-    setLevel(creamLayers[c], 0);
-    if (everyCreamLevel(0)) shavingDone();
-}
-
-void ShaveScene::startStrokeSound(const char* file) {
-    if (isStrokeSoundOn) return;
-    isStrokeSoundOn = true;
-    playEffect(file);
-}
-
-bool ShaveScene::everyStubbleLevel(int level) const {
-    for (int i = 0; i < regions(); ++i) {
-        if (afterTrimLevels[i] != level) return false;
+    showLevel(creamLayers[c], 0);
+    if (everyLevel(creamLevels, creamAreas(), isEmpty)) {
+        shavingDone();
     }
-    return true;
-}
-
-bool ShaveScene::everyCreamLevel(int level) const {
-    for (int i = 0; i < creamAreas(); ++i) {
-        if (creamLevels[i] != level) return false;
-    }
-    return true;
 }
 
 // Stage ends ------------------------------------------------------------------
@@ -360,11 +291,9 @@ void ShaveScene::trimmingDone() {
     isTrimmerActive = false;
     isTrimmerDone = true;
     isBusy = false;
-    starFlash();
-    pulse(shavingCream, kAvailablePulseHalf);
-    shavingCream->run(engine::tintTo(kTintSeconds, kWhite));
+    makeAvailable(shavingCream);
     trimmer->run(engine::moveTo(kExitSeconds, kTrimmerExit));
-    playEffect("adjust.mp3");
+    celebrate("adjust.mp3");
 }
 
 void ShaveScene::creamDone() {
@@ -372,11 +301,9 @@ void ShaveScene::creamDone() {
     isCreamActive = false;
     isCreamDone = true;
     isBusy = false;
-    starFlash();
-    pulse(razor, kAvailablePulseHalf);
-    razor->run(engine::tintTo(kTintSeconds, kWhite));
+    makeAvailable(razor);
     shavingCream->run(engine::moveTo(kExitSeconds, kShavingCreamExit));
-    playEffect("adjust.mp3");
+    celebrate("adjust.mp3");
 }
 
 void ShaveScene::shavingDone() {
@@ -387,8 +314,7 @@ void ShaveScene::shavingDone() {
     razor->run(engine::moveTo(kExitSeconds, kRazorExit));
     if (isTrimmerDone && isCreamDone && isRazorDone) {
         nextButton->setVisible(true);
-        playEffect("adjust.mp3");
-        starFlash();
+        celebrate("adjust.mp3");
     }
 }
 

@@ -6,28 +6,20 @@
 // his pictures, his face's regions and the lists of entries each stage walks.
 
 #include <array>
-#include <cstdint>
 #include <memory>
 
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "game/kit/scene_frame.h"
+#include "game/kit/activity_scene.h"
+#include "game/kit/layout.h"
+#include "game/kit/tools.h"
 
 namespace game {
 
 inline constexpr int kMaxShaveRegions = 4;
 inline constexpr int kNoPicture = -1;
-
-// Four insets for Animations::rectSize: left edge in, bottom edge up, width
-// and height change.
-struct RegionInsets {
-    int dx = 0;
-    int dy = 0;
-    int dw = 0;
-    int dh = 0;
-};
 
 // Which of the scene's rectangles an entry is tested against.
 enum class RectKind { beard, cream };
@@ -55,31 +47,13 @@ struct CreamEntry {
     std::array<int, 2> hidesStubble{kNoPicture, kNoPicture};
 };
 
-// How a move picks the entries of a list it works on: the first
-// `firstMatchCount` entries are one group in which only the first whose
-// rectangle holds the point is worked (the rest of the group is not even
-// tested); every entry after the group is tested on its own. 0 (or 1) makes
-// every entry independent.
-struct MatchRule {
-    int firstMatchCount = 0;
-};
-
-struct LipsPicture {
-    const char* picture = nullptr;  // nullptr: this customer has no lips layer
-    engine::Vec2 position{320, 548};
-    bool visible = false;
-};
-
 // Everything one customer's shave-and-trim scene does differently. Arrays
 // hold the counts given beside them.
 struct ShaveVariant {
     const char* sceneName;  // its row in the frame table, e.g. "Play7"
 
     // Pictures, in building order.
-    const char* customerPrefix;  // + customer number + ".png"
-    const char* eyesOpen;
-    const char* eyesClosed;
-    LipsPicture lips;
+    FacePictures face;
     const char* beardPrefix;  // + region number + ".png"
     int beardCount;
     const char* stubblePrefix;
@@ -94,15 +68,16 @@ struct ShaveVariant {
 
     // Regions: one rectangle per beard picture, and one per cream picture
     // for the customers whose cream areas have their own rectangles.
-    std::array<RegionInsets, kMaxShaveRegions> beardInsets;
+    std::array<Insets, kMaxShaveRegions> beardInsets;
     int creamRectCount;
-    std::array<RegionInsets, kMaxShaveRegions> creamInsets;
+    std::array<Insets, kMaxShaveRegions> creamInsets;
 
     // How far the trimmer hangs below the finger.
     float trimmerOffset;
 
     // The stages' lists. The trimming list has one entry per beard region;
-    // cream and razor walk the same cream list, each by its own rule.
+    // cream and razor walk the same cream list, each by its own rule (see
+    // forEachEntryAt).
     std::array<TrimEntry, kMaxShaveRegions> trimEntries;
     MatchRule trimRule;
     std::array<CreamEntry, kMaxShaveRegions> creamEntries;
@@ -115,7 +90,7 @@ extern const ShaveVariant kPlay7;
 extern const ShaveVariant kPlay11;
 extern const ShaveVariant kPlay15;
 
-class ShaveScene : public PlayScene {
+class ShaveScene : public ActivityScene {
 public:
     explicit ShaveScene(const ShaveVariant& variant);
 
@@ -128,7 +103,7 @@ protected:
     void onTouchEnded(const engine::Touch& touch) override;
 
 private:
-    void buildFace();
+    void buildBeard();
     void buildTools();
     void buildRegionLayers();
     void startTimedActions();
@@ -151,10 +126,6 @@ private:
     void trim(const TrimEntry& entry);
     void applyCream(const CreamEntry& entry);
     void shave(const CreamEntry& entry);
-    void startStrokeSound(const char* file);
-
-    bool everyStubbleLevel(int level) const;
-    bool everyCreamLevel(int level) const;
 
     void trimmingDone();
     void creamDone();
@@ -165,13 +136,6 @@ private:
 protected:
     // The scene's state, in the words the game uses for it. Arrays are
     // indexed from 0 for region 1.
-    engine::Sprite* background = nullptr;
-    engine::Sprite* customer = nullptr;
-    engine::Sprite* eyesOpen = nullptr;
-    engine::Sprite* eyesClosed = nullptr;
-    engine::Sprite* afterShaveLips = nullptr;  // the lips layer, when the customer has one
-    engine::Sprite* board = nullptr;
-    engine::Sprite* light = nullptr;
     std::array<engine::Sprite*, kMaxShaveRegions> beardLayers{};
     std::array<engine::Rect, kMaxShaveRegions> beardRects{};
     std::array<engine::Rect, kMaxShaveRegions> creamRects{};
@@ -196,7 +160,6 @@ protected:
     std::array<int, kMaxShaveRegions> beardLevels{255, 255, 255, 255};
     std::array<int, kMaxShaveRegions> afterTrimLevels{0, 0, 0, 0};
     bool isStrokeSoundOn = false;
-    std::int64_t customerNumber = 0;
     bool isBusy = false;
 };
 

@@ -12,7 +12,7 @@ constexpr RectRef cream(int index) { return {RectKind::cream, index}; }
 
 // The first customer's cream areas have rectangles of their own; the fourth
 // customer shares them.
-constexpr std::array<RegionInsets, kMaxShaveRegions> kFirstCustomerCreamInsets{{
+constexpr std::array<Insets, kMaxShaveRegions> kFirstCustomerCreamInsets{{
     {410, 390, -520, -990},
     {360, 310, -520, -1020},
     {270, 290, -520, -1020},
@@ -25,10 +25,11 @@ constexpr std::array<RegionInsets, kMaxShaveRegions> kFirstCustomerCreamInsets{{
 // worked wherever the point lies.
 const ShaveVariant kPlay3{
     .sceneName = "Play3",
-    .customerPrefix = "p1_chr_",
-    .eyesOpen = "p1_eyes_open.png",
-    .eyesClosed = "p1_eyes_close.png",
-    .lips = {"p1_after_shave_lips.png", {320, 548}, false},
+    .face = {.customerPrefix = "p1_chr_",
+             .customerFixed = nullptr,
+             .eyesOpen = "p1_eyes_open.png",
+             .eyesClosed = "p1_eyes_close.png",
+             .lips = {"p1_after_shave_lips.png", {320, 548}, false}},
     .beardPrefix = "p3_beard_",
     .beardCount = 4,
     .stubblePrefix = "p3_after_trim_",
@@ -67,10 +68,11 @@ const ShaveVariant kPlay3{
 // two areas and always tries the third.
 const ShaveVariant kPlay7{
     .sceneName = "Play7",
-    .customerPrefix = "p5_chr_",
-    .eyesOpen = "p5_eyes_open.png",
-    .eyesClosed = "p5_eyes_close.png",
-    .lips = {},
+    .face = {.customerPrefix = "p5_chr_",
+             .customerFixed = nullptr,
+             .eyesOpen = "p5_eyes_open.png",
+             .eyesClosed = "p5_eyes_close.png",
+             .lips = {}},
     .beardPrefix = "p5_beard_",
     .beardCount = 4,
     .stubblePrefix = "p7_after_trim_",
@@ -107,10 +109,11 @@ const ShaveVariant kPlay7{
 // whichever of its regions was trimmed last.
 const ShaveVariant kPlay11{
     .sceneName = "Play11",
-    .customerPrefix = "p9_chr_",
-    .eyesOpen = "p9_eyes_open.png",
-    .eyesClosed = "p9_eyes_close.png",
-    .lips = {"p9_lips.png", {320, 548}, true},
+    .face = {.customerPrefix = "p9_chr_",
+             .customerFixed = nullptr,
+             .eyesOpen = "p9_eyes_open.png",
+             .eyesClosed = "p9_eyes_close.png",
+             .lips = {"p9_lips.png", {320, 548}, true}},
     .beardPrefix = "p9_beard_",
     .beardCount = 4,
     .stubblePrefix = "p11_after_trim_",
@@ -146,10 +149,11 @@ const ShaveVariant kPlay11{
 // cover and shave.
 const ShaveVariant kPlay15{
     .sceneName = "Play15",
-    .customerPrefix = "p13_chr_",
-    .eyesOpen = "p13_eyes_open.png",
-    .eyesClosed = "p13_eyes_close.png",
-    .lips = {"p9_lips.png", {320, 553}, true},
+    .face = {.customerPrefix = "p13_chr_",
+             .customerFixed = nullptr,
+             .eyesOpen = "p13_eyes_open.png",
+             .eyesClosed = "p13_eyes_close.png",
+             .lips = {"p9_lips.png", {320, 553}, true}},
     .beardPrefix = "p13_beard_",
     .beardCount = 2,
     .stubblePrefix = "p11_after_trim_",

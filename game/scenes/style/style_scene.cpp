@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "game/kit/animations.h"
 #include "game/kit/effects.h"
+#include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
 
 namespace game {
@@ -16,7 +17,6 @@ namespace {
 
 using engine::Vec2;
 
-constexpr Vec2 kCentre{320, 548};
 constexpr Vec2 kStarBurstAt{320, 498};
 constexpr Vec2 kLeftArrowAt{120, 138};
 constexpr Vec2 kRightArrowAt{520, 138};
@@ -34,30 +34,16 @@ constexpr double kRestSeconds = 0.5;
 constexpr std::array<int, 2> kQuickRightExits{9, 11};
 
 // The tap rectangle of a style in the strip: the chin and moustache band of
-// its face-sized picture.
-constexpr int kTapDx = 250;
-constexpr int kTapDy = 0;
-constexpr int kTapDw = -500;
-constexpr int kTapDh = -550;
+// its face-sized picture. A style's rectangle is taken only once it has come
+// to rest in the strip.
+constexpr Insets kTapInsets{250, 0, -500, -550};
 
 constexpr double kArrowPulseHalf = 0.3;
-
-// A style's rectangle is set only once it has come to rest in the strip;
-// until then it is empty and must not catch a touch on the origin itself.
-bool inRect(const engine::Rect& r, Vec2 p) { return r.width > 0 && r.height > 0 && r.contains(p); }
-
-engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, Vec2 at, int z) {
-    auto sprite = engine::Sprite::create(picture);
-    sprite->setPosition(at);
-    return parent->addChild(std::move(sprite), z);
-}
-
-void playEffect(const char* file) { engine::audio().playEffect(file); }
 
 }  // namespace
 
 StyleScene::StyleScene(const StyleVariant& variant)
-    : PlayScene(variant.sceneName), variant_(variant) {}
+    : ActivityScene(variant.sceneName), variant_(variant) {}
 
 bool StyleScene::build() {
     if (!buildPrologue()) return false;
@@ -68,9 +54,9 @@ bool StyleScene::build() {
     leftArrow->setVisible(false);
     rightArrow =
         buildArrow("c_right.png", "c_right_p.png", kRightArrowAt, &StyleScene::onTouchScrollRight);
-    buildPictures();
+    buildFace(variant_.face);
     buildStrip();
-    appliedBeard = addSprite(this, numbered(variant_.stylePrefix, 1), kCentre, 0);
+    appliedBeard = addSprite(this, numbered(variant_.stylePrefix, 1), kScreenCentre, 0);
     appliedBeard->setVisible(false);
     starBurst = addStarBurst(this, kStarBurstAt);
     startBlink(eyesOpen, eyesClosed);
@@ -91,20 +77,6 @@ engine::Button* StyleScene::buildArrow(const char* normal, const char* pressed, 
     return arrow;
 }
 
-void StyleScene::buildPictures() {
-    const std::int64_t customerNumber = readCustomerNumber();
-    background = addSprite(this, "bg.jpg", kCentre, 0);
-    customer = addSprite(this, numbered(variant_.customerPrefix, customerNumber), kCentre, 0);
-    board = addSprite(this, "c_board.png", kCentre, 0);
-    light = addSprite(this, "c_light.png", kCentre, 0);
-    eyesOpen = addSprite(this, variant_.eyesOpen, kCentre, 0);
-    eyesClosed = addSprite(this, variant_.eyesClosed, kCentre, 1);
-    if (variant_.lips) {
-        afterShaveLips = addSprite(this, variant_.lips, kCentre, 0);
-        afterShaveLips->setVisible(variant_.lipsVisible);
-    }
-}
-
 void StyleScene::buildStrip() {
     for (int i = 1; i <= styles(); ++i) {
         stylePictures[i - 1] = addSprite(this, numbered(variant_.stylePrefix, i), kLaterWait, 0);
@@ -116,7 +88,7 @@ void StyleScene::buildStrip() {
 }
 
 void StyleScene::setStyleRect(int number) {
-    styleRects[number - 1] = Animations::rectSize(style(number), kTapDx, kTapDy, kTapDw, kTapDh);
+    styleRects[number - 1] = Animations::rectSize(style(number), kTapInsets);
 }
 
 // Scrolling -------------------------------------------------------------------
@@ -186,8 +158,7 @@ void StyleScene::applyStyle() {
     // player go on.
     if (!frame().nextShownAtStart) nextButton->setVisible(true);
     isStyleApplied = true;
-    playEffect("m_adjust.mp3");
-    starFlash();
+    celebrate("m_adjust.mp3");
     engine::store().setInt(kIdKey, currentStyle);
     Animations::changetexture(appliedBeard, numbered(variant_.stylePrefix, currentStyle));
 }

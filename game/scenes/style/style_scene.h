@@ -14,7 +14,7 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "game/kit/scene_frame.h"
+#include "game/kit/activity_scene.h"
 
 namespace game {
 
@@ -22,12 +22,8 @@ inline constexpr int kMaxStyles = 16;
 
 // Everything one customer's beard-style scene does differently.
 struct StyleVariant {
-    const char* sceneName;       // its row in the frame table, e.g. "Play8"
-    const char* customerPrefix;  // + customer number + ".png"
-    const char* eyesOpen;
-    const char* eyesClosed;
-    const char* lips;  // nullptr: this customer has no lips layer
-    bool lipsVisible;
+    const char* sceneName;  // its row in the frame table, e.g. "Play8"
+    FacePictures face;
     const char* stylePrefix;  // + style number + ".png", in the strip and on the face
     int styleCount;           // styles 1..styleCount, at most kMaxStyles
 };
@@ -37,7 +33,7 @@ extern const StyleVariant kPlay8;
 extern const StyleVariant kPlay12;
 extern const StyleVariant kPlay16;
 
-class StyleScene : public PlayScene {
+class StyleScene : public ActivityScene {
 public:
     explicit StyleScene(const StyleVariant& variant);
 
@@ -54,7 +50,6 @@ protected:
 private:
     engine::Button* buildArrow(const char* normal, const char* pressed, engine::Vec2 at,
                                void (StyleScene::*handler)(engine::Node*));
-    void buildPictures();
     void buildStrip();
     // One scroll step from currentStyle to `to`, the outgoing style leaving
     // for `exitAt`.
@@ -68,12 +63,6 @@ private:
 
 protected:
     // The scene's state, in the words the game uses for it.
-    engine::Sprite* background = nullptr;
-    engine::Sprite* customer = nullptr;
-    engine::Sprite* eyesOpen = nullptr;
-    engine::Sprite* eyesClosed = nullptr;
-    engine::Sprite* afterShaveLips = nullptr;  // the lips layer, when the customer has one
-    engine::Sprite* board = nullptr;
     std::array<engine::Sprite*, kMaxStyles> stylePictures{};  // element i-1 holds style i
     engine::Sprite* appliedBeard = nullptr;
     engine::Vec2 stripCentre{320, 178};
@@ -81,7 +70,6 @@ protected:
     std::int32_t currentStyle = 1;
     bool isScrolling = false;
     bool isStyleApplied = false;
-    engine::Sprite* light = nullptr;
     engine::Button* leftArrow = nullptr;
     engine::Button* rightArrow = nullptr;
 };

@@ -8,11 +8,11 @@ namespace game {
 
 const StyleVariant kPlay4{
     .sceneName = "Play4",
-    .customerPrefix = "p1_chr_",
-    .eyesOpen = "p1_eyes_open.png",
-    .eyesClosed = "p1_eyes_close.png",
-    .lips = "p1_after_shave_lips.png",
-    .lipsVisible = false,
+    .face = {.customerPrefix = "p1_chr_",
+             .customerFixed = nullptr,
+             .eyesOpen = "p1_eyes_open.png",
+             .eyesClosed = "p1_eyes_close.png",
+             .lips = {"p1_after_shave_lips.png", {320, 548}, false}},
     .stylePrefix = "p1_b",
     .styleCount = 16,
 };
@@ -20,22 +20,22 @@ const StyleVariant kPlay4{
 // The second customer has one style fewer and no lips layer.
 const StyleVariant kPlay8{
     .sceneName = "Play8",
-    .customerPrefix = "p5_chr_",
-    .eyesOpen = "p5_eyes_open.png",
-    .eyesClosed = "p5_eyes_close.png",
-    .lips = nullptr,
-    .lipsVisible = false,
+    .face = {.customerPrefix = "p5_chr_",
+             .customerFixed = nullptr,
+             .eyesOpen = "p5_eyes_open.png",
+             .eyesClosed = "p5_eyes_close.png",
+             .lips = {}},
     .stylePrefix = "p5_b",
     .styleCount = 15,
 };
 
 const StyleVariant kPlay12{
     .sceneName = "Play12",
-    .customerPrefix = "p9_chr_",
-    .eyesOpen = "p9_eyes_open.png",
-    .eyesClosed = "p9_eyes_close.png",
-    .lips = "p9_lips.png",
-    .lipsVisible = true,
+    .face = {.customerPrefix = "p9_chr_",
+             .customerFixed = nullptr,
+             .eyesOpen = "p9_eyes_open.png",
+             .eyesClosed = "p9_eyes_close.png",
+             .lips = {"p9_lips.png", {320, 548}, true}},
     .stylePrefix = "p9_b",
     .styleCount = 16,
 };
@@ -43,11 +43,11 @@ const StyleVariant kPlay12{
 // The fourth customer wears the third one's beards and lips.
 const StyleVariant kPlay16{
     .sceneName = "Play16",
-    .customerPrefix = "p13_chr_",
-    .eyesOpen = "p13_eyes_open.png",
-    .eyesClosed = "p13_eyes_close.png",
-    .lips = "p9_lips.png",
-    .lipsVisible = true,
+    .face = {.customerPrefix = "p13_chr_",
+             .customerFixed = nullptr,
+             .eyesOpen = "p13_eyes_open.png",
+             .eyesClosed = "p13_eyes_close.png",
+             .lips = {"p9_lips.png", {320, 548}, true}},
     .stylePrefix = "p9_b",
     .styleCount = 16,
 };

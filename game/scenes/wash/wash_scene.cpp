@@ -9,15 +9,16 @@
 #include "game/kit/animations.h"
 #include "game/kit/effects.h"
 #include "game/kit/host_messages.h"
+#include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
 #include "game/kit/tools.h"
 
 namespace game {
 namespace {
 
+using engine::Rect;
 using engine::Vec2;
 
-constexpr Vec2 kCentre{320, 548};
 constexpr Vec2 kStarBurstAt{320, 528};
 
 // Where the tools wait before they slide in, and how long they take.
@@ -54,29 +55,13 @@ constexpr Vec2 kTowelExit{960, 548};
 constexpr int kFoamInAbove = 219;
 constexpr int kRinsedAtMost = 20;
 constexpr int kTowelStep = 10;
-constexpr int kFull = 255;
 
-constexpr double kAvailablePulseHalf = 0.3;
-constexpr double kTintSeconds = 0.5;
 constexpr double kWaterFadeSeconds = 0.5;
-
-// A rectangle is still at the origin with no size until the tools have
-// arrived home; until then it must not catch a touch on the origin itself.
-bool inRect(const engine::Rect& r, Vec2 p) { return r.width > 0 && r.height > 0 && r.contains(p); }
-
-engine::Sprite* addSprite(engine::Node* layer, const std::string& picture, Vec2 at, int z) {
-    auto sprite = engine::Sprite::create(picture);
-    sprite->setPosition(at);
-    return layer->addChild(std::move(sprite), z);
-}
-
-void playEffect(const char* file, bool loop = false) { engine::audio().playEffect(file, loop); }
-void stopEffects() { engine::audio().stopAllEffects(); }
 
 }  // namespace
 
 WashScene::WashScene(const WashVariant& variant)
-    : PlayScene(variant.sceneName),
+    : ActivityScene(variant.sceneName),
       variant_(variant),
       showerHome(variant.showerHome),
       dropStarts(variant.dropStarts) {}
@@ -85,8 +70,8 @@ bool WashScene::build() {
     if (!buildPrologue()) return false;
     buildExitDialog();
     buildNextButton();
-    customerNumber = readCustomerNumber();
-    buildPictures();
+    buildFace(variant_.face);
+    beardPicture = addSprite(this, variant_.beard, kScreenCentre, 0);
     buildTools();
     buildParts();
     arrow = addSprite(this, "c_arrow.png", kArrowFrom, 5);
@@ -95,23 +80,6 @@ bool WashScene::build() {
     startBlink(eyesOpen, eyesClosed);
     startOpeningMoves();
     return true;
-}
-
-void WashScene::buildPictures() {
-    const std::string customerPicture = variant_.customerFixed
-                                            ? std::string(variant_.customerFixed)
-                                            : numbered(variant_.customerPrefix, customerNumber);
-    addSprite(this, "bg.jpg", kCentre, 0);
-    customer = addSprite(this, customerPicture, kCentre, 0);
-    board = addSprite(this, "c_board.png", kCentre, 0);
-    light = addSprite(this, "c_light.png", kCentre, 0);
-    eyesOpen = addSprite(this, variant_.eyesOpen, kCentre, 0);
-    eyesClosed = addSprite(this, variant_.eyesClosed, kCentre, 1);
-    if (variant_.lips.picture) {
-        afterShaveLips = addSprite(this, variant_.lips.picture, variant_.lips.position, 0);
-        afterShaveLips->setVisible(variant_.lipsVisible);
-    }
-    beardPicture = addSprite(this, variant_.beard, kCentre, 0);
 }
 
 void WashScene::buildTools() {
@@ -157,16 +125,16 @@ void WashScene::startOpeningMoves() {
     towel->run(arriveAt(towelHome));
 }
 
+// Each tool's arrival takes every rectangle again; the last one to arrive
+// leaves them all taken at home.
 void WashScene::computeHitRects() {
-    shampooRect = shampooBottle->boundingBox();
-    towelRect = towel->boundingBox();
-    showerRect = shower->boundingBox();
+    shampooRect = boxAtHome(shampooBottle, shampooHome);
+    towelRect = boxAtHome(towel, towelHome);
+    showerRect = boxAtHome(shower, showerHome);
     for (int k = 0; k < parts(); ++k) {
-        const Insets& in = variant_.foamInsets[k];
-        foamRects[k] = Animations::rectSize(foamParts[k], in.dx, in.dy, in.dw, in.dh);
+        foamRects[k] = Animations::rectSize(foamParts[k], variant_.foamInsets[k]);
     }
-    const Insets& head = variant_.headInsets;
-    headRect = Animations::rectSize(beardPicture, head.dx, head.dy, head.dw, head.dh);
+    headRect = Animations::rectSize(beardPicture, variant_.headInsets);
 }
 
 // Touches -----------------------------------------------------------------
@@ -287,13 +255,12 @@ void WashScene::moveShampoo(Vec2 p) {
 
 void WashScene::rub(Vec2 p) {
     if (!inRect(headRect, p)) return;
-    if (!isStrokeSoundOn) {
-        isStrokeSoundOn = true;
-        playEffect("m_comb.mp3", true);
-    }
+    startStrokeSound(isStrokeSoundOn, "m_comb.mp3", true);
     arrow->setVisible(false);
-    stepFoamLevels(variant_.levelStep);
-    if (everyLevel([](int level) { return level > kFoamInAbove; })) foamDone();
+    stepLevels(partLevels, foamParts, parts(), variant_.levelStep);
+    if (everyLevel(partLevels, parts(), [](int level) { return level > kFoamInAbove; })) {
+        foamDone();
+    }
 }
 
 void WashScene::moveShower(Vec2 p) {
@@ -301,27 +268,23 @@ void WashScene::moveShower(Vec2 p) {
     if (!inRect(headRect, p)) return;
     arrow->setVisible(false);
     for (int k = 0; k < parts(); ++k) shampooDrops[k]->setVisible(false);
-    stepFoamLevels(-variant_.levelStep);
-    if (everyLevel([](int level) { return level <= kRinsedAtMost; })) showerDone();
+    stepLevels(partLevels, foamParts, parts(), -variant_.levelStep);
+    if (everyLevel(partLevels, parts(), [](int level) { return level <= kRinsedAtMost; })) {
+        showerDone();
+    }
 }
 
 void WashScene::moveTowel(Vec2 p) {
     towel->setPosition(p.x, p.y + kTowelLift);
-    // One point may lie in two parts and wipes both, in order. Once the last
-    // part is dry the towel has left the hand, and the rest of the move must
-    // not finish the stage a second time.
-    for (int k = 0; k < parts() && isTowelActive; ++k) {
-        if (inRect(foamRects[k], p)) wipePart(k);
-    }
+    forEachEntryAt(
+        p, parts(), isTowelActive, [this](int k) -> const Rect& { return foamRects[k]; },
+        [this](int k) { wipePart(k); });
 }
 
 void WashScene::wipePart(int k) {
-    if (!isStrokeSoundOn) {
-        isStrokeSoundOn = true;
-        playEffect("m_towel.mp3");
-    }
+    startStrokeSound(isStrokeSoundOn, "m_towel.mp3");
     partLevels[k] -= kTowelStep;
-    waterDrops[k]->setOpacity(levelOpacity(partLevels[k]));
+    showLevel(waterDrops[k], partLevels[k]);
     if (partLevels[k] > kRinsedAtMost) return;
     // A dry part ends the stroke's sound, so the next wet part starts it again
     // (on a part already dry it starts and stops in the same move).
@@ -329,28 +292,7 @@ void WashScene::wipePart(int k) {
     stopEffects();
     partLevels[k] = 0;
     waterDrops[k]->setOpacity(0);
-    if (everyLevel([](int level) { return level == 0; })) towelDone();
-}
-
-void WashScene::setFoamLevels(int level) {
-    for (int k = 0; k < parts(); ++k) {
-        partLevels[k] = level;
-        foamParts[k]->setOpacity(levelOpacity(level));
-    }
-}
-
-void WashScene::stepFoamLevels(int delta) {
-    for (int k = 0; k < parts(); ++k) {
-        partLevels[k] += delta;
-        foamParts[k]->setOpacity(levelOpacity(partLevels[k]));
-    }
-}
-
-bool WashScene::everyLevel(bool (*test)(int level)) const {
-    for (int k = 0; k < parts(); ++k) {
-        if (!test(partLevels[k])) return false;
-    }
-    return true;
+    if (everyLevel(partLevels, parts(), isEmpty)) towelDone();
 }
 
 // The squeeze and the hint -------------------------------------------------------
@@ -386,8 +328,7 @@ void WashScene::startHintLoop() {
 // Stage ends ------------------------------------------------------------------
 
 void WashScene::shampooFinished() {
-    playEffect("adjust.mp3");
-    starFlash();
+    celebrate("adjust.mp3");
     isShampooDone = true;
     isBusy = false;
     startHintLoop();
@@ -398,19 +339,17 @@ void WashScene::foamDone() {
     isStrokeSoundOn = false;
     arrow->setVisible(false);
     arrow->stopAllActions();
-    setFoamLevels(kFull);
+    setLevels(partLevels, foamParts, parts(), kFullLevel);
     isFoamDone = true;
     isBusy = false;
     isRubbing = false;
-    pulse(shower, kAvailablePulseHalf);
-    shower->run(engine::tintTo(kTintSeconds, kWhite));
-    starFlash();
-    playEffect("adjust.mp3");
+    makeAvailable(shower);
+    celebrate("adjust.mp3");
 }
 
 void WashScene::showerDone() {
     stopEffects();
-    setFoamLevels(0);
+    setLevels(partLevels, foamParts, parts(), 0);
     showerSpray->setVisible(false);
     isShowerActive = false;
     isBusy = false;
@@ -421,13 +360,11 @@ void WashScene::showerDone() {
         } else {
             waterDrops[k]->setVisible(true);
         }
-        partLevels[k] = kFull;
+        partLevels[k] = kFullLevel;
     }
-    pulse(towel, kAvailablePulseHalf);
-    towel->run(engine::tintTo(kTintSeconds, kWhite));
+    makeAvailable(towel);
     shower->run(engine::moveTo(2.0, kShowerExit));
-    starFlash();
-    playEffect("adjust.mp3");
+    celebrate("adjust.mp3");
 }
 
 void WashScene::towelDone() {
@@ -438,8 +375,7 @@ void WashScene::towelDone() {
     towel->run(engine::moveTo(1.0, kTowelExit));
     if (isShampooDone && isShowerDone && isTowelDone) {
         nextButton->setVisible(true);
-        playEffect("adjust.mp3");
-        starFlash();
+        celebrate("adjust.mp3");
     }
 }
 

@@ -5,7 +5,6 @@
 // scene is a thin class over a constant table of what differs for him.
 
 #include <array>
-#include <cstdint>
 #include <memory>
 
 #include "engine/geometry.h"
@@ -13,18 +12,10 @@
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "game/kit/scene_frame.h"
+#include "game/kit/activity_scene.h"
+#include "game/kit/layout.h"
 
 namespace game {
-
-// Four insets for Animations::rectSize: left edge in, bottom edge up, width
-// and height change.
-struct Insets {
-    int dx = 0;
-    int dy = 0;
-    int dw = 0;
-    int dh = 0;
-};
 
 struct PlacedPicture {
     const char* picture = nullptr;
@@ -45,12 +36,7 @@ struct WashVariant {
     const char* sceneName;  // its row in the frame table, e.g. "Play5"
 
     // Pictures and layout.
-    const char* customerPrefix;  // + customer number + ".png"
-    const char* customerFixed;   // one picture whoever the customer is, or nullptr
-    const char* eyesOpen;
-    const char* eyesClosed;
-    PlacedPicture lips;  // picture nullptr: the scene has no lips layer
-    bool lipsVisible;
+    FacePictures face;
     const char* beard;
     const char* foamPrefix;  // + part number + ".png"
     engine::Vec2 foamPosition;
@@ -79,7 +65,7 @@ extern const WashVariant kPlay5;
 extern const WashVariant kPlay9;
 extern const WashVariant kPlay13;
 
-class WashScene : public PlayScene {
+class WashScene : public ActivityScene {
 public:
     explicit WashScene(const WashVariant& variant);
 
@@ -92,7 +78,6 @@ protected:
     void onTouchEnded(const engine::Touch& touch) override;
 
 private:
-    void buildPictures();
     void buildTools();
     void buildParts();
     void startOpeningMoves();
@@ -119,9 +104,6 @@ private:
     void squeeze();
     void dropShampoo(int k);
     void startHintLoop();
-    void setFoamLevels(int level);
-    void stepFoamLevels(int delta);
-    bool everyLevel(bool (*test)(int level)) const;
 
     void shampooFinished();
     void foamDone();
@@ -133,12 +115,6 @@ private:
 protected:
     // The scene's state, in the words the game uses for it.
     bool slotMessageSent = false;
-    engine::Sprite* customer = nullptr;
-    engine::Sprite* eyesOpen = nullptr;
-    engine::Sprite* eyesClosed = nullptr;
-    engine::Sprite* afterShaveLips = nullptr;  // the lips layer, when the customer has one
-    engine::Sprite* board = nullptr;
-    engine::Sprite* light = nullptr;
     engine::Sprite* shampooBottle = nullptr;
     engine::Vec2 shampooHome{120, 148};
     engine::Rect shampooRect;
@@ -166,7 +142,6 @@ protected:
     std::array<int, kMaxWashParts> partLevels{};
     engine::ParticleSystem* showerSpray = nullptr;
     std::array<engine::Vec2, kMaxWashParts> dropStarts{};
-    std::int64_t customerNumber = 0;
     bool isStrokeSoundOn = false;
     bool isBusy = false;
 };

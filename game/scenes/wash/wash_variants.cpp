@@ -5,15 +5,31 @@
 #include "game/scenes/wash/wash_scene.h"
 
 namespace game {
+namespace {
+
+// The foam regions follow the foam pictures, which the third and fourth
+// customers borrow.
+constexpr std::array<Insets, kMaxWashParts> kFirstCustomersFoamInsets{{
+    {410, 380, -520, -990},
+    {360, 300, -520, -1020},
+    {270, 280, -520, -1020},
+    {230, 350, -520, -990},
+}};
+constexpr std::array<Insets, kMaxWashParts> kSecondCustomersFoamInsets{{
+    {400, 380, -510, -990},
+    {330, 280, -510, -1010},
+    {250, 380, -510, -990},
+}};
+
+}  // namespace
 
 const WashVariant kPlay1{
     .sceneName = "Play1",
-    .customerPrefix = "p1_chr_",
-    .customerFixed = nullptr,
-    .eyesOpen = "p1_eyes_open.png",
-    .eyesClosed = "p1_eyes_close.png",
-    .lips = {"p1_after_shave_lips.png", {320, 548}},
-    .lipsVisible = false,
+    .face = {.customerPrefix = "p1_chr_",
+             .customerFixed = nullptr,
+             .eyesOpen = "p1_eyes_open.png",
+             .eyesClosed = "p1_eyes_close.png",
+             .lips = {"p1_after_shave_lips.png", {320, 548}, false}},
     .beard = "p1_beard.png",
     .foamPrefix = "p1_shampoo_part_",
     .foamPosition = {320, 548},
@@ -25,10 +41,7 @@ const WashVariant kPlay1{
     .waterReveal = WaterReveal::fadeIn,
     .dropStarts = {{{450, 548}, {400, 468}, {310, 488}, {230, 528}}},
     .showerHome = {320, -52},
-    .foamInsets = {{{410, 380, -520, -990},
-                    {360, 300, -520, -1020},
-                    {270, 280, -520, -1020},
-                    {230, 350, -520, -990}}},
+    .foamInsets = kFirstCustomersFoamInsets,
     .headInsets = {200, 300, -300, -800},
     .selectBeforeSqueeze = false,
     .bottleStops = {{{520, 548}, {490, 468}, {400, 468}, {320, 508}}},
@@ -39,12 +52,11 @@ const WashVariant kPlay1{
 
 const WashVariant kPlay5{
     .sceneName = "Play5",
-    .customerPrefix = "p5_chr_",
-    .customerFixed = nullptr,
-    .eyesOpen = "p5_eyes_open.png",
-    .eyesClosed = "p5_eyes_close.png",
-    .lips = {},
-    .lipsVisible = false,
+    .face = {.customerPrefix = "p5_chr_",
+             .customerFixed = nullptr,
+             .eyesOpen = "p5_eyes_open.png",
+             .eyesClosed = "p5_eyes_close.png",
+             .lips = {}},
     .beard = "p5_beard.png",
     .foamPrefix = "p5_shampoo_part_",
     .foamPosition = {320, 548},
@@ -55,7 +67,7 @@ const WashVariant kPlay5{
     .waterReveal = WaterReveal::fadeIn,
     .dropStarts = {{{400, 538}, {350, 448}, {250, 468}}},
     .showerHome = {320, -52},
-    .foamInsets = {{{400, 380, -510, -990}, {330, 280, -510, -1010}, {250, 380, -510, -990}}},
+    .foamInsets = kSecondCustomersFoamInsets,
     .headInsets = {230, 250, -350, -800},
     .selectBeforeSqueeze = true,
     .bottleStops = {{{470, 548}, {440, 468}, {340, 468}}},
@@ -68,12 +80,11 @@ const WashVariant kPlay5{
 // second customer's foam, drawn 10 points lower.
 const WashVariant kPlay9{
     .sceneName = "Play9",
-    .customerPrefix = "p9_chr_",
-    .customerFixed = "p9_chr_3.png",
-    .eyesOpen = "p9_eyes_open.png",
-    .eyesClosed = "p9_eyes_close.png",
-    .lips = {"p9_lips.png", {320, 548}},
-    .lipsVisible = true,
+    .face = {.customerPrefix = "p9_chr_",
+             .customerFixed = "p9_chr_3.png",
+             .eyesOpen = "p9_eyes_open.png",
+             .eyesClosed = "p9_eyes_close.png",
+             .lips = {"p9_lips.png", {320, 548}, true}},
     .beard = "p9_beard.png",
     .foamPrefix = "p5_shampoo_part_",
     .foamPosition = {320, 538},
@@ -84,7 +95,7 @@ const WashVariant kPlay9{
     .waterReveal = WaterReveal::popUp,
     .dropStarts = {{{400, 528}, {330, 398}, {240, 458}}},
     .showerHome = {320, -52},
-    .foamInsets = {{{400, 380, -510, -990}, {330, 280, -510, -1010}, {250, 380, -510, -990}}},
+    .foamInsets = kSecondCustomersFoamInsets,
     .headInsets = {230, 300, -350, -800},
     .selectBeforeSqueeze = true,
     .bottleStops = {{{470, 538}, {420, 418}, {330, 458}}},
@@ -97,12 +108,11 @@ const WashVariant kPlay9{
 // takes the shower from 50 points higher and needs twice the strokes.
 const WashVariant kPlay13{
     .sceneName = "Play13",
-    .customerPrefix = "p13_chr_",
-    .customerFixed = nullptr,
-    .eyesOpen = "p13_eyes_open.png",
-    .eyesClosed = "p13_eyes_close.png",
-    .lips = {"p9_lips.png", {310, 553}},
-    .lipsVisible = true,
+    .face = {.customerPrefix = "p13_chr_",
+             .customerFixed = nullptr,
+             .eyesOpen = "p13_eyes_open.png",
+             .eyesClosed = "p13_eyes_close.png",
+             .lips = {"p9_lips.png", {310, 553}, true}},
     .beard = "p13_beard.png",
     .foamPrefix = "p1_shampoo_part_",
     .foamPosition = {320, 548},
@@ -114,10 +124,7 @@ const WashVariant kPlay13{
     .waterReveal = WaterReveal::fadeIn,
     .dropStarts = {{{450, 548}, {400, 468}, {310, 468}, {220, 508}}},
     .showerHome = {320, -2},
-    .foamInsets = {{{410, 380, -520, -990},
-                    {360, 300, -520, -1020},
-                    {270, 280, -520, -1020},
-                    {230, 350, -520, -990}}},
+    .foamInsets = kFirstCustomersFoamInsets,
     .headInsets = {200, 300, -300, -800},
     .selectBeforeSqueeze = true,
     .bottleStops = {{{520, 548}, {490, 468}, {400, 448}, {310, 488}}},

@@ -35,6 +35,9 @@ TEST(AnimationsRectSize, InsetsMoveTheEdgesAndScaleIsIgnored) {
         sprite.setScale(c.scale);
         EXPECT_EQ(game::Animations::rectSize(&sprite, c.dx, c.dy, c.dw, c.dh), c.expected)
             << "insets " << c.dx << "," << c.dy << "," << c.dw << "," << c.dh;
+        EXPECT_EQ(game::Animations::rectSize(&sprite, game::Insets{c.dx, c.dy, c.dw, c.dh}),
+                  c.expected)
+            << "a table row's insets " << c.dx << "," << c.dy << "," << c.dw << "," << c.dh;
     }
 }
 

@@ -334,24 +334,28 @@ TEST_F(ShaveRules, ThirdCustomersLastCreamAreaHidesNoStubble) {
     EXPECT_FALSE(shown("p11_after_trim_1.png"));
 }
 
-// A stage finished by a move that also lies on a finished neighbour: the
-// neighbour is stepped past its end and snapped back in the same move, the
-// stage ends for the child to see, and its sound is the last one heard.
+// A stage finished by a move whose point also lies on a finished later
+// entry: the stage ends once, for the child to see and hear. Its end lets go
+// of the tool, so the rest of that move works nothing more (the finished
+// entry is not stepped again and cannot end the stage a second time), and
+// the finger moving on does nothing either.
 struct NeighbourCase {
+    const char* scene;
     Stage stage;
-    std::size_t last, neighbour;  // last < neighbour: the loop reaches the neighbour after
+    std::size_t last, neighbour;     // last < neighbour: the move reaches the neighbour after
+    std::vector<std::string> heard;  // from the finishing move on
 };
 
 void PrintTo(const NeighbourCase& k, std::ostream* os) {
-    *os << "stage " << static_cast<int>(k.stage);
+    *os << k.scene << " stage " << static_cast<int>(k.stage);
 }
 
 class FinishedNeighbourTest : public ShaveFixture,
                               public ::testing::WithParamInterface<NeighbourCase> {};
 
-TEST_P(FinishedNeighbourTest, FinishingOnASpotSharedWithAFinishedNeighbour) {
+TEST_P(FinishedNeighbourTest, FinishingOnASpotSharedWithAFinishedNeighbourEndsTheStageOnce) {
     const NeighbourCase& k = GetParam();
-    openReady(customerNamed("Play3"));
+    openReady(customerNamed(k.scene));
     if (k.stage != Stage::trimming) finishTrimming();
     if (k.stage == Stage::shaving) finishCream();
     const bool trimming = k.stage == Stage::trimming;
@@ -366,41 +370,34 @@ TEST_P(FinishedNeighbourTest, FinishingOnASpotSharedWithAFinishedNeighbour) {
         movesAt(onlyIn(rects, i), i == k.last ? moves - 1 : moves);
     }
     eng().clearEvents();
-    movesAt(sharedBy(rects[k.last], rects[k.neighbour]), 1);
+    const Vec2 shared = sharedBy(rects[k.last], rects[k.neighbour]);
+    movesAt(shared, 1);
     EXPECT_EQ(opacity(pictures[k.last]), endOpacity);
     EXPECT_EQ(opacity(pictures[k.neighbour]), endOpacity);
-    ASSERT_FALSE(sounds().empty());
-    EXPECT_EQ(sounds().back(), "play adjust.mp3");
+    movesAt(shared, 3);
+    EXPECT_EQ(sounds(), k.heard);
     release();
     wait(1.1);
     EXPECT_EQ(tool->position().x, 960) << "the finished tool has left";
-    if (k.stage == Stage::shaving) {
-        EXPECT_TRUE(shown("c_btn_next.png"));
-    }
+    EXPECT_EQ(shown("c_btn_next.png"), k.stage == Stage::shaving);
 }
 
-INSTANTIATE_TEST_SUITE_P(Play3, FinishedNeighbourTest,
-                         ::testing::Values(NeighbourCase{Stage::trimming, 0, 1},
-                                           NeighbourCase{Stage::cream, 1, 2},
-                                           NeighbourCase{Stage::shaving, 2, 3}));
+// The later areas finished after the last one was left short, so its
+// stroke sound starts again on the finishing move and is cut there, before
+// the stage's own stop and chime.
+const std::vector<std::string> kTrimmedOnce{"stop", "play adjust.mp3"};
+const std::vector<std::string> kCreamedOnce{"play m_comb.mp3", "stop", "stop", "play adjust.mp3"};
+const std::vector<std::string> kShavedOnce{"play m_razer.mp3", "stop", "stop", "play adjust.mp3"};
 
-// The scene takes every touch: a second finger picks nothing up, but it
-// drags the tool in hand and its end puts the tool back.
-TEST_F(ShaveRules, ASecondFingerDragsTheToolInHand) {
-    openReady(customerNamed("Play3"));
-    const Vec2 creamGrip = grip(shavingCream());
-    pick(trimmer());
-    eng().clearEvents();
-    down(creamGrip.x, creamGrip.y, 1);
-    EXPECT_TRUE(effectsPlayed().empty());
-    const Vec2 p = onlyIn(c().trimRects, 0);
-    move(p.x, p.y, 1);
-    expectAt(trimmer(), {p.x, p.y - 250}, "dragged by the second finger");
-    EXPECT_EQ(opacity(c().beards[0]), 250);
-    up(p.x, p.y, 1);
-    expectAt(trimmer(), {120, -2}, "put back by the second finger");
-    EXPECT_EQ(sounds(), std::vector<std::string>{"stop"});
-}
+INSTANTIATE_TEST_SUITE_P(
+    Customers, FinishedNeighbourTest,
+    ::testing::Values(NeighbourCase{"Play3", Stage::trimming, 0, 1, kTrimmedOnce},
+                      NeighbourCase{"Play3", Stage::cream, 1, 2, kCreamedOnce},
+                      NeighbourCase{"Play3", Stage::shaving, 2, 3, kShavedOnce},
+                      // Two regions sharing one stubble picture.
+                      NeighbourCase{"Play11", Stage::trimming, 0, 3, kTrimmedOnce},
+                      // The razor's third area lies past its first-match group.
+                      NeighbourCase{"Play7", Stage::shaving, 0, 2, kShavedOnce}));
 
 }  // namespace
 }  // namespace shave_tests

@@ -1,0 +1,26 @@
+#include "game/kit/activity_scene.h"
+
+#include <string>
+
+#include "game/kit/store_keys.h"
+
+namespace game {
+
+void ActivityScene::buildFace(const FacePictures& pictures) {
+    customerNumber = readCustomerNumber();
+    const std::string customerPicture = pictures.customerFixed
+                                            ? std::string(pictures.customerFixed)
+                                            : numbered(pictures.customerPrefix, customerNumber);
+    background = addSprite(this, "bg.jpg", kScreenCentre, 0);
+    customer = addSprite(this, customerPicture, kScreenCentre, 0);
+    board = addSprite(this, "c_board.png", kScreenCentre, 0);
+    light = addSprite(this, "c_light.png", kScreenCentre, 0);
+    eyesOpen = addSprite(this, pictures.eyesOpen, kScreenCentre, 0);
+    eyesClosed = addSprite(this, pictures.eyesClosed, kScreenCentre, 1);
+    if (pictures.lips.picture) {
+        afterShaveLips = addSprite(this, pictures.lips.picture, pictures.lips.position, 0);
+        afterShaveLips->setVisible(pictures.lips.visible);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+// The base of the four activity families (wash, dry and comb, shave and
+// trim, beard style): the frame, and the customer's face, which every one of
+// them builds the same way from its customer's pictures.
+
+#include <cstdint>
+
+#include "engine/geometry.h"
+#include "engine/sprite.h"
+#include "game/kit/layout.h"
+#include "game/kit/scene_frame.h"
+
+namespace game {
+
+struct LipsPicture {
+    const char* picture = nullptr;  // nullptr: this customer has no lips layer
+    engine::Vec2 position = kScreenCentre;
+    bool visible = false;
+};
+
+// One customer's face pictures, a part of every activity table.
+struct FacePictures {
+    const char* customerPrefix;  // + customer number + ".png"
+    const char* customerFixed;   // one picture whoever the customer is, or nullptr
+    const char* eyesOpen;
+    const char* eyesClosed;
+    LipsPicture lips;
+};
+
+class ActivityScene : public PlayScene {
+protected:
+    explicit ActivityScene(const char* sceneName) : PlayScene(sceneName) {}
+
+    // Reads customerNumber, then stacks the face at the centre in this order
+    // (equal z draws in the order added): background, customer, board, light,
+    // eyes open, eyes closed (z 1, over the open ones), the lips layer where
+    // the customer has one. A family lays its beard over it.
+    void buildFace(const FacePictures& pictures);
+
+    // The face, in the words the game uses for it.
+    engine::Sprite* background = nullptr;
+    engine::Sprite* customer = nullptr;
+    engine::Sprite* board = nullptr;
+    engine::Sprite* light = nullptr;
+    engine::Sprite* eyesOpen = nullptr;
+    engine::Sprite* eyesClosed = nullptr;
+    engine::Sprite* afterShaveLips = nullptr;  // the lips layer, when the customer has one
+    std::int64_t customerNumber = 0;
+};
+
+}  // namespace game

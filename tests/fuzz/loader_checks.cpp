@@ -1,0 +1,162 @@
+#include "tests/fuzz/loader_checks.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/engine.h"
+#include "engine/headless/headless_engine.h"
+#include "engine/internal/services_impl.h"
+#include "engine/particles.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "host/desktop/script.h"
+
+namespace loader_checks {
+
+namespace fs = std::filesystem;
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "barbershop-loader-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The store ------------------------------------------------------------------------
+
+namespace {
+
+bool logged(const engine::Recorder& recorder) {
+    return std::any_of(recorder.events().begin(), recorder.events().end(),
+                       [](const engine::CoreEvent& e) { return e.type == "log"; });
+}
+
+}  // namespace
+
+std::string storeProblem(const std::string& bytes, const std::string& folder) {
+    const std::string path = folder + "/store.txt";
+    if (!writeFile(path, bytes)) return "cannot write " + path;
+    engine::Recorder first([] { return 0.0; });
+    {
+        engine::FileStore store(first, path);
+        store.setInt("fuzz", 7);  // makes it write the whole file again
+    }
+    const std::string saved = readFile(path);
+    engine::Recorder second([] { return 0.0; });
+    {
+        engine::FileStore reloaded(second, path);
+        if (logged(second)) return "the store cannot read back the file it wrote";
+        if (reloaded.getInt("fuzz", 0) != 7) return "the value written is not read back";
+        reloaded.setInt("fuzz", 7);
+    }
+    if (readFile(path) != saved) return "saving a reloaded store changed the file";
+    return {};
+}
+
+// Replay scripts ----------------------------------------------------------------------
+
+namespace {
+
+bool finitePoint(engine::Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+const char* commandProblem(const host::ScriptCommand& c) {
+    using host::CommandKind;
+    switch (c.kind) {
+        case CommandKind::Wait: {
+            if (!(c.seconds >= 0 && c.seconds <= host::kMaxWaitSeconds)) return "wait out of range";
+            const int frames = host::framesForSeconds(c.seconds);
+            return frames < 0 || frames > host::kMaxFrames ? "a wait runs too many frames" : nullptr;
+        }
+        case CommandKind::Frames:
+            return c.count < 0 || c.count > host::kMaxFrames ? "frames out of range" : nullptr;
+        case CommandKind::Drag:
+            if (c.count < 1 || c.count > host::kMaxDragMoves) return "drag moves out of range";
+            return finitePoint(c.point) && finitePoint(c.endPoint) ? nullptr
+                                                                   : "drag point not finite";
+        case CommandKind::Down:
+        case CommandKind::Move:
+        case CommandKind::Up:
+        case CommandKind::Tap:
+            if (c.finger < 0 || c.finger > host::kMaxFinger) return "finger out of range";
+            return finitePoint(c.point) ? nullptr : "touch point not finite";
+        case CommandKind::Shot:
+            return c.path.size() > 4 && c.path.ends_with(".png") ? nullptr : "shot not a .png";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+std::string scriptProblem(std::string_view text) {
+    const host::ScriptResult result = host::parseScript(text, "fuzz.script");
+    int lastLine = 0;
+    for (const host::ScriptCommand& c : result.commands) {
+        if (const char* problem = commandProblem(c))
+            return "line " + std::to_string(c.line) + ": " + problem;
+        if (c.line <= lastLine) return "commands out of line order";
+        lastLine = c.line;
+    }
+    for (const std::string& error : result.errors) {
+        if (error.rfind("fuzz.script:", 0) != 0) return "an error without its place: " + error;
+    }
+    return {};
+}
+
+// Particle definitions -------------------------------------------------------------------
+
+ParticleBench::ParticleBench(const std::string& realAssetsDir) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(realAssetsDir, ec))
+        fs::create_symlink(entry.path(), fs::path(folder_.path()) / entry.path().filename(), ec);
+    engine::headless::Options options;
+    options.assetsDir = folder_.path();
+    eng_ = engine::headless::HeadlessEngine::create(options);
+    engine::install(eng_.get());
+    // A small picture: every particle is still drawn, only faster.
+    target_ = engine::sdl::OffscreenTarget::create(160, 274);
+}
+
+ParticleBench::~ParticleBench() {
+    target_.reset();
+    eng_.reset();
+    engine::install(nullptr);
+}
+
+std::string ParticleBench::problem(const std::string& bytes) {
+    if (!target_) return "no offscreen picture to draw on";
+    if (!writeFile(folder_.path() + "/fuzz.plist", bytes)) return "cannot write the definition";
+    auto system = engine::ParticleSystem::fromFile("fuzz.plist");
+    const int allowed = std::max(0, system->settings().maxParticles);
+    system->setPosition(320, 548);
+    system->restart();
+    // A second of frames at 1/60 s, then one long frame (a stalled device).
+    for (int i = 0; i <= 60; ++i) {
+        system->advance(i < 60 ? 1.0 / 60.0 : 0.5);
+        if (system->particleCount() > allowed) return "more particles alive than it allows";
+    }
+    target_->renderer().beginFrame(target_->width(), target_->height(), {640, 1096});
+    system->draw(target_->renderer(), engine::Affine{});
+    target_->present();
+    eng_->clearEvents();
+    return {};
+}
+
+}  // namespace loader_checks

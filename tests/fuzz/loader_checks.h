@@ -1,0 +1,61 @@
+#pragma once
+// What must hold when the game's loaders read bytes from outside: the
+// store file, particle definitions and replay scripts. The fuzzers run these
+// checks on generated inputs; the reliability tests run them on every file
+// of the corpus, so each input a fuzzer ever broke stays a regression case.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine::headless {
+class HeadlessEngine;
+}
+namespace engine::sdl {
+class OffscreenTarget;
+}
+
+namespace loader_checks {
+
+// A temporary folder of its own, removed with the object.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Each returns what is wrong, or "" when all held.
+
+// Loading the bytes as the store file never crashes, and what the store then
+// writes loads back without a warning, keeps the values and saves to the
+// same bytes again.
+std::string storeProblem(const std::string& bytes, const std::string& folder);
+
+// Every command the parser accepts is one the replay can run safely.
+std::string scriptProblem(std::string_view text);
+
+// Loads the bytes as a particle definition on a headless engine whose
+// assets folder links to the game's real pictures; an accepted definition
+// emits, moves and draws without holding more particles than it allows.
+class ParticleBench {
+public:
+    explicit ParticleBench(const std::string& realAssetsDir);
+    ~ParticleBench();
+    std::string problem(const std::string& bytes);
+
+private:
+    ScratchFolder folder_;
+    std::unique_ptr<engine::headless::HeadlessEngine> eng_;
+    std::unique_ptr<engine::sdl::OffscreenTarget> target_;
+};
+
+bool writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+
+}  // namespace loader_checks

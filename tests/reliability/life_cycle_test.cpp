@@ -1,0 +1,235 @@
+// A phone call, the home button, a notification pulled down: the game goes
+// to the background at any moment and comes back. Nothing may move while it
+// is away, no time may be skipped when it returns, and the scene carries on
+// from where it stood: a fade, the shampoo squeezing by itself, a stroke the
+// child was making.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/headless/headless_engine.h"
+#include "engine/internal/draw_order.h"
+#include "game/shell/game_application.h"
+#include "support/headless_fixture.h"
+
+namespace {
+
+// What a player sees of one node.
+struct Look {
+    std::string picture;
+    float x, y, rotation, scale;
+    int opacity;
+    bool visible;
+    bool operator==(const Look&) const = default;
+};
+
+struct Picture {
+    std::string scene;
+    bool fading = false;
+    double time = 0;
+    std::vector<Look> nodes;
+    bool operator==(const Picture&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Picture& p) {
+    out << p.scene << (p.fading ? " (fading)" : "") << " at " << p.time << " s:";
+    for (const Look& l : p.nodes) {
+        out << "\n  " << l.picture << " (" << l.x << ", " << l.y << ") turn " << l.rotation
+            << " scale " << l.scale << " opacity " << l.opacity << (l.visible ? "" : " hidden");
+    }
+    return out;
+}
+
+// The game as the host starts it, on a fresh headless engine.
+class Game {
+public:
+    Game(const std::string& firstScene, int customer) {
+        engine::headless::Options options;
+        options.assetsDir = testing_support::assetsDir();
+        eng_ = engine::headless::HeadlessEngine::create(options);
+        engine::install(eng_.get());
+        eng_->store().setInt("final", customer);
+        game::GameApplication& app = game::nativeStart();
+        app.setFirstScene(firstScene);
+        eng_->launch(app);
+    }
+    ~Game() {
+        eng_.reset();
+        engine::install(nullptr);
+    }
+
+    engine::headless::HeadlessEngine& eng() { return *eng_; }
+    void wait(double seconds) { eng_->advance(seconds); }
+    void frames(int n) { eng_->frames(n); }
+    void tap(float x, float y) {
+        eng_->touchDown({x, y});
+        eng_->frame();
+        eng_->touchUp({x, y});
+    }
+    // Down at the first point, then one move a frame through the others.
+    void stroke(const std::vector<engine::Vec2>& points, bool lift) {
+        eng_->touchDown(points.front());
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            eng_->frame();
+            eng_->touchMove(points[i]);
+        }
+        if (lift) eng_->touchUp(points.back());
+    }
+
+    Picture picture() const {
+        Picture p;
+        const engine::Scene* scene = eng_->director().runningScene();
+        p.scene = scene ? scene->name : "";
+        p.fading = eng_->director().isFading();
+        p.time = eng_->time();
+        if (!scene) return p;
+        for (const engine::Node* n : engine::nodesInDrawOrder(*scene)) {
+            const engine::Vec2 at = n->worldPosition();
+            p.nodes.push_back({n->picture(), at.x, at.y, n->rotation(), n->scale(), n->opacity(),
+                               n->isVisibleInTree()});
+        }
+        return p;
+    }
+
+    const engine::Node* find(const std::string& picture) const {
+        for (const engine::Node* n : engine::nodesInDrawOrder(*eng_->director().runningScene())) {
+            if (n->picture() == picture) return n;
+        }
+        return nullptr;
+    }
+
+    // Away for a while: the frames the host would have run do nothing.
+    void away() {
+        eng_->background();
+        frames(120);
+        eng_->foreground();
+    }
+
+private:
+    std::unique_ptr<engine::headless::HeadlessEngine> eng_;
+};
+
+// A zig-zag of `moves` points across the wash scene's head.
+std::vector<engine::Vec2> rubbing(int moves) {
+    std::vector<engine::Vec2> points;
+    for (int i = 0; i <= moves; ++i) {
+        points.push_back({260.0f + static_cast<float>((i * 37) % 220), 360.0f + static_cast<float>((i * 53) % 200)});
+    }
+    return points;
+}
+
+// The shampoo picked up at home and dragged onto the first part of the head:
+// from there the bottle squeezes its drops by itself.
+void squeezeShampoo(Game& g) {
+    g.wait(2.5);  // the tools have slid in
+    std::vector<engine::Vec2> path;
+    for (int i = 0; i <= 20; ++i) path.push_back({120.0f + 17.5f * i, 148.0f + 14.25f * i});
+    g.stroke(path, true);
+}
+
+struct Moment {
+    const char* name;
+    const char* firstScene;
+    std::function<void(Game&)> reach;
+    std::function<bool(const Game&)> isThere;  // the moment is really the one meant
+    int framesAfter;                           // how long it is followed afterwards
+};
+
+const std::vector<Moment>& moments() {
+    static const std::vector<Moment> table{
+        {"HalfwayThroughAFade", "Home",
+         [](Game& g) {
+             g.wait(1.0);
+             g.tap(465, 248);  // play: the selection fades in over a second
+             g.wait(0.4);
+         },
+         [](const Game& g) { return g.picture().fading; }, 90},
+        {"WhileTheShampooSqueezes", "Play1",
+         [](Game& g) {
+             squeezeShampoo(g);
+             g.wait(1.5);
+         },
+         [](const Game& g) {
+             const engine::Node* bottle = g.find("c_shampoo.png");
+             return bottle && bottle->actionCount() > 0;
+         },
+         360},
+    };
+    return table;
+}
+
+class LeavingAndComingBack : public ::testing::TestWithParam<Moment> {};
+
+// The same run twice, once left for the background at the moment and once
+// not: after coming back, every frame looks as in the run that never left.
+TEST_P(LeavingAndComingBack, NothingMovesAwayAndTheSceneCarriesOn) {
+    const Moment& m = GetParam();
+    Picture expected;
+    {
+        Game reference(m.firstScene, 0);
+        m.reach(reference);
+        reference.frames(m.framesAfter);
+        expected = reference.picture();
+    }
+    Game g(m.firstScene, 0);
+    m.reach(g);
+    ASSERT_TRUE(m.isThere(g)) << g.picture();
+    const Picture before = g.picture();
+    g.away();
+    EXPECT_EQ(g.picture(), before);
+    g.frames(m.framesAfter);
+    EXPECT_EQ(g.picture(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, LeavingAndComingBack, ::testing::ValuesIn(moments()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Leaving in the middle of rubbing the foam in: the finger is gone when the
+// child comes back, but the foam keeps what was rubbed and a new stroke goes
+// on from there to the end of the stage.
+TEST(LeavingAndComingBack, InTheMiddleOfAStrokeTheRubbingGoesOnFromWhereItStood) {
+    Game g("Play1", 0);
+    squeezeShampoo(g);
+    g.wait(8.0);  // every drop has fallen
+    g.stroke(rubbing(30), false);
+    const engine::Node* foam = g.find("p1_shampoo_part_1.png");
+    ASSERT_NE(foam, nullptr);
+    const int rubbedIn = foam->opacity();
+    ASSERT_GT(rubbedIn, 0);
+
+    const Picture before = g.picture();
+    g.away();
+    EXPECT_EQ(g.picture(), before);
+
+    g.stroke(rubbing(10), false);
+    EXPECT_EQ(foam->opacity(), rubbedIn + 2 * 10);  // two levels a move for this customer
+    g.stroke(rubbing(120), true);
+    g.wait(1.0);
+    const engine::Node* shower = g.find("c_shower.png");
+    ASSERT_NE(shower, nullptr);
+    EXPECT_EQ(shower->color(), (engine::Color3{255, 255, 255})) << "the shower never unlocked";
+}
+
+// A looped tool sound belongs to the stroke that started it: when leaving
+// the app cuts the stroke off, the sound must end with it instead of playing
+// on with no finger on the screen. Disabled: the scene frame's touch
+// listener has no handler for a cancelled touch yet (see the reliability
+// report); enable once it has.
+TEST(LeavingAndComingBack, DISABLED_ACutOffStrokeStopsItsLoopedSound) {
+    Game g("Play1", 0);
+    squeezeShampoo(g);
+    g.wait(8.0);
+    g.stroke(rubbing(30), false);
+    g.eng().clearEvents();
+    g.away();
+    bool stopped = false;
+    for (const auto& e : g.eng().events()) stopped = stopped || e.type == "effectsStopped";
+    EXPECT_TRUE(stopped) << "the rubbing sound plays on after the stroke was cut off";
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The monkey is only useful if a failure it reports can be played again:
+// the same seed must give the same run, and the replay script it writes
+// must make the desktop program's replay ask the engine for the very same
+// scenes, store writes and host messages. Its checks must also catch what
+// they are there for.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core.h"
+#include "host/desktop/command_line.h"
+#include "host/desktop/replay.h"
+#include "host/desktop/script.h"
+#include "support/headless_fixture.h"
+#include "tests/fuzz/loader_checks.h"
+#include "tools/monkey/monkey.h"
+#include "tools/monkey/probe.h"
+
+namespace {
+
+monkey::Options optionsFor(std::uint32_t seed, long events, const char* scene) {
+    monkey::Options o;
+    o.seed = seed;
+    o.events = events;
+    o.scene = scene;
+    o.assetsDir = testing_support::assetsDir();
+    o.failAfter = events;  // so the run ends with its replay script
+    return o;
+}
+
+// The value of "field":"..." or "field":number in one trace line.
+std::string field(const std::string& line, const std::string& name) {
+    const std::string key = "\"" + name + "\":";
+    const auto at = line.find(key);
+    if (at == std::string::npos) return {};
+    auto start = at + key.size();
+    if (line[start] == '"') {
+        const auto end = line.find('"', start + 1);
+        return line.substr(start + 1, end - start - 1);
+    }
+    const auto end = line.find_first_of(",}", start);
+    return line.substr(start, end - start);
+}
+
+// The trace's scene, store and host records in the monkey's own words.
+std::vector<std::string> recordsOf(const std::string& trace) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < trace.size()) {
+        const auto end = trace.find('\n', start);
+        const std::string line = trace.substr(start, end - start);
+        const std::string type = field(line, "type");
+        if (type == "scene") out.push_back("scene " + field(line, "name"));
+        if (type == "host") out.push_back("host " + field(line, "message"));
+        if (type == "store") out.push_back("store " + field(line, "key") + "=" + field(line, "value"));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+struct MonkeyRun {
+    std::uint32_t seed;
+    long events;
+    const char* scene;
+};
+
+class MonkeyReplay : public ::testing::TestWithParam<MonkeyRun> {};
+
+TEST_P(MonkeyReplay, TheSameSeedPlaysTheSameRunAndItsScriptPlaysItAgain) {
+    const MonkeyRun& r = GetParam();
+    const monkey::Report first = monkey::run(optionsFor(r.seed, r.events, r.scene));
+    const monkey::Report again = monkey::run(optionsFor(r.seed, r.events, r.scene));
+    ASSERT_TRUE(first.failure.has_value());
+    EXPECT_EQ(first.failure->what, "stopped on request");
+    EXPECT_EQ(first.replayScript, again.replayScript);
+    EXPECT_NE(first.replayScript, monkey::run(optionsFor(r.seed + 1, r.events, r.scene)).replayScript);
+    ASSERT_GT(first.records.size(), 3u) << "the run never got anywhere";
+
+    const host::ScriptResult script = host::parseScript(first.replayScript, "monkey.script");
+    ASSERT_TRUE(script.ok()) << script.errors.front();
+    const loader_checks::ScratchFolder folder;
+    host::CommandLine options;
+    options.mode = host::Mode::Headless;
+    options.assetsDir = testing_support::assetsDir();
+    options.scene = r.scene;
+    if (const int customer = monkey::customerOf(r.scene); customer >= 0)
+        options.settings.push_back({"final", customer});
+    options.tracePath = folder.path() + "/trace.jsonl";
+    ASSERT_EQ(host::runReplay(options, script.commands), 0);
+    EXPECT_EQ(recordsOf(loader_checks::readFile(options.tracePath)), first.records);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, MonkeyReplay,
+                         ::testing::Values(MonkeyRun{5, 600, ""}, MonkeyRun{9, 300, "Play7"}),
+                         [](const auto& info) {
+                             return "seed" + std::to_string(info.param.seed) +
+                                    (info.param.scene[0] ? std::string("_") + info.param.scene : "");
+                         });
+
+engine::CoreEvent event(const char* type, const char* name, int value = 0) {
+    engine::CoreEvent e;
+    e.type = type;
+    e.name = name;
+    e.value = value;
+    return e;
+}
+
+struct Wrong {
+    const char* what;
+    engine::CoreEvent event;
+};
+
+class MonkeyChecks : public ::testing::TestWithParam<Wrong> {};
+
+TEST_P(MonkeyChecks, CatchWhatTheGameMustNeverDo) {
+    monkey::Coverage coverage;
+    monkey::Probe probe(coverage);
+    EXPECT_EQ(probe.recorded({event("store", "final", 3), event("store", "id", 16),
+                              event("scene", "Play1"), event("log", "private >> showSlotB")},
+                             nullptr),
+              "");
+    EXPECT_NE(probe.recorded({GetParam().event}, nullptr), "") << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wrongs, MonkeyChecks,
+    ::testing::Values(Wrong{"a customer past the fourth", event("store", "final", 4)},
+                      Wrong{"a negative customer", event("store", "final", -1)},
+                      Wrong{"beard style 0", event("store", "id", 0)},
+                      Wrong{"beard style 17", event("store", "id", 17)},
+                      Wrong{"a key the game does not keep", event("store", "score", 1)},
+                      Wrong{"a scene that does not exist", event("scene", "Play18")},
+                      Wrong{"a file the assets lack", event("log", "cannot load picture x.png")}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+}  // namespace
