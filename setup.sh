@@ -12,7 +12,10 @@ BARBERSHOP_JOBS="${BARBERSHOP_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 PLAY_PACKAGES=(cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libpugixml-dev
   libcairo2-dev librsvg2-dev libmp3lame-dev libpng-dev libjpeg-dev)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool)
+# The tests also check the installed tree and the .deb: desktop-file-utils
+# validates the menu entry, dpkg-dev gives the package its dependencies.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+  desktop-file-utils dpkg-dev)
 
 # Installs the named packages that are not installed yet; quick when all are.
 install_missing() {

@@ -52,6 +52,11 @@ uint32_t tintedArgb(uint32_t rgba, Color3 color, uint8_t opacity) {
 
 bool isWhite(Color3 c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 
+// v / 255 on both 16-bit halves at once, exact for halves up to 65535 - 255.
+uint32_t divideBy255(uint32_t v) {
+    return ((v + 0x00010001u + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
 // The axis-aligned box of `r` turned clockwise by `degrees` about `pivot`
 // (relative to its top-left corner).
 SDL_FRect rotatedBounds(const SDL_FRect& r, double degrees, SDL_FPoint pivot) {
@@ -340,37 +345,42 @@ void SdlRenderer::drawPoint(Texture& texture, Vec2 centre, float size, float deg
     drawBands(texture, *copies, pixelsFrom(viewport_, place));
 }
 
+// A translucent fill on the software renderer: what is drawn so far is read
+// back, the colour blended in, and the result copied back as it is. Its
+// blended fills and pictures take several times as long for a whole screen
+// (the fade covers one every frame).
 void SdlRenderer::shade(const SDL_FRect& area, Color3 color, uint8_t opacity) {
+    const int x0 = std::max(clip_.x, static_cast<int>(std::lround(area.x)));
+    const int y0 = std::max(clip_.y, static_cast<int>(std::lround(area.y)));
+    const int x1 = std::min(clip_.x + clip_.w, static_cast<int>(std::lround(area.x + area.w)));
+    const int y1 = std::min(clip_.y + clip_.h, static_cast<int>(std::lround(area.y + area.h)));
+    if (x1 <= x0 || y1 <= y0) return;
     if (!shade_ || shadeWidth_ != clip_.w || shadeHeight_ != clip_.h) {
         if (shade_) SDL_DestroyTexture(shade_);
         shade_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                    clip_.w, clip_.h);
         shadeWidth_ = clip_.w;
         shadeHeight_ = clip_.h;
-        shadePixel_ = 0;
         if (!shade_) return;
-        SDL_SetTextureBlendMode(shade_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(shade_, SDL_BLENDMODE_NONE);
     }
-    const uint32_t pixel = static_cast<uint32_t>(opacity) << 24 | color.r << 16 | color.g << 8 | color.b;
-    if (pixel != shadePixel_) {
-        void* data = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(shade_, nullptr, &data, &pitch) != 0) return;
-        for (int y = 0; y < shadeHeight_; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data) + y * pitch);
-            std::fill(row, row + shadeWidth_, pixel);
-        }
-        SDL_UnlockTexture(shade_);
-        shadePixel_ = pixel;
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    scratch_.resize(static_cast<std::size_t>(rect.w) * rect.h);
+    if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, scratch_.data(), rect.w * 4) != 0)
+        return;
+    // c' = (c * (255 - a) + colour * a) / 255 on every channel, two channels
+    // to a 32-bit word (each sum stays below 65536).
+    const uint32_t keep = 255u - opacity;
+    const uint32_t addRB = (static_cast<uint32_t>(color.r) * opacity) << 16 | color.b * opacity;
+    const uint32_t addAG = (255u * opacity) << 16 | color.g * opacity;
+    for (uint32_t& p : scratch_) {
+        const uint32_t rb = divideBy255((p & 0x00FF00FFu) * keep + addRB);
+        const uint32_t ag = divideBy255(((p >> 8) & 0x00FF00FFu) * keep + addAG);
+        p = ag << 8 | rb;
     }
-    const int x0 = std::max(clip_.x, static_cast<int>(std::lround(area.x)));
-    const int y0 = std::max(clip_.y, static_cast<int>(std::lround(area.y)));
-    const int x1 = std::min(clip_.x + clip_.w, static_cast<int>(std::lround(area.x + area.w)));
-    const int y1 = std::min(clip_.y + clip_.h, static_cast<int>(std::lround(area.y + area.h)));
-    if (x1 <= x0 || y1 <= y0) return;
-    const SDL_Rect src{x0 - clip_.x, y0 - clip_.y, x1 - x0, y1 - y0};
-    const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderCopy(renderer_, shade_, &src, &dst);
+    const SDL_Rect inShade{x0 - clip_.x, y0 - clip_.y, rect.w, rect.h};
+    if (SDL_UpdateTexture(shade_, &inShade, scratch_.data(), rect.w * 4) != 0) return;
+    SDL_RenderCopy(renderer_, shade_, &inShade, &rect);
 }
 
 void SdlRenderer::fillRect(const Rect& designRect, Color3 color, uint8_t opacity) {
@@ -380,8 +390,6 @@ void SdlRenderer::fillRect(const Rect& designRect, Color3 color, uint8_t opacity
                       designRect.height * viewport_.scale};
     count(r);
     if (software_ && opacity != 255) {
-        // A translucent fill (the fade) as a translucent picture: the
-        // software renderer blends pictures several times faster than fills.
         shade(r, color, opacity);
         return;
     }

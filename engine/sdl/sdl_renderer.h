@@ -76,10 +76,9 @@ private:
     SDL_Rect clip_{};
     DrawCounts counts_;
     std::vector<uint32_t> scratch_;
-    SDL_Texture* shade_ = nullptr;  // software: a translucent fill as a picture
+    SDL_Texture* shade_ = nullptr;  // software: what a translucent fill gives, copied back
     int shadeWidth_ = 0;
     int shadeHeight_ = 0;
-    uint32_t shadePixel_ = 0;
     // The copies this renderer made; they are destroyed with it (destroy the
     // SdlRenderer before its SDL_Renderer), so a texture kept in the cache
     // never points into a renderer that is gone.

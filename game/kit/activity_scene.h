@@ -31,10 +31,11 @@ class ActivityScene : public PlayScene {
 protected:
     explicit ActivityScene(const char* sceneName) : PlayScene(sceneName) {}
 
-    // Reads customerNumber, then stacks the face at the centre in this order
-    // (equal z draws in the order added): background, customer, board, light,
-    // eyes open, eyes closed (z 1, over the open ones), the lips layer where
-    // the customer has one. A family lays its beard over it.
+    // Reads customerNumber, then stacks the face in this order (equal z
+    // draws in the order added), all at z 0 at the centre but where said:
+    // background, customer, board, light, eyes open, eyes closed (z 1, over
+    // the open ones), the lips layer where the customer has one (where his
+    // table puts it). A family lays its beard over the face.
     void buildFace(const FacePictures& pictures);
 
     // The face, in the words the game uses for it.

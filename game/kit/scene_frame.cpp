@@ -135,8 +135,8 @@ engine::Menu* PlayScene::buildNextButton() {
     const Vec2 pos = frame().nextButtonPos;
     auto menu = Menu::create();
     menu->setPosition(0, 0);
-    nextButton = menu->addButton(Button::create("c_btn_next.png", "c_btn_next_p.png",
-                                                [this](Node* sender) { MenuCloseCallback(sender); }));
+    nextButton = menu->addButton(Button::create(
+        "c_btn_next.png", "c_btn_next_p.png", [this](Node* sender) { MenuCloseCallback(sender); }));
     nextButton->setPosition(pos);
     nextButton->setVisible(frame().nextShownAtStart);
     // It shuttles while hidden too, so it appears somewhere on its way.

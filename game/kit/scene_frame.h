@@ -19,14 +19,14 @@ namespace game {
 
 // One row of the frame table.
 struct FrameSpec {
-    const char* scene;            // "Play5"
-    bool hasNextButton;           // Selection1 has none
+    const char* scene;   // "Play5"
+    bool hasNextButton;  // Selection1 has none
     bool nextShownAtStart;
-    engine::Vec2 nextButtonPos;   // (540, 958); (540, 138) in the final scene
-    const char* nextLeadsTo;      // scene name, or nullptr
-    bool freezeBeforeNext;        // stop every action before the next fade
-    bool freezeBeforeBack;        // stop every action before the back-key fade
-    bool backKeyRearms;           // clear backKeyHandled 1 s after the back key
+    engine::Vec2 nextButtonPos;  // (540, 958); (540, 138) in the final scene
+    const char* nextLeadsTo;     // scene name, or nullptr
+    bool freezeBeforeNext;       // stop every action before the next fade
+    bool freezeBeforeBack;       // stop every action before the back-key fade
+    bool backKeyRearms;          // clear backKeyHandled 1 s after the back key
 };
 
 // The row of `scene`; every scene with a frame has one.

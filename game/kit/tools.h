@@ -87,11 +87,12 @@ struct MatchRule {
 
 // Calls work(i) for each of `count` entries whose rectangle, rectFor(i),
 // holds p, in list order and by `rule`, while the tool is still in hand.
-// One point may lie in several regions and works each; the entry that
-// finishes the stage lets go of the tool, and the rest of that move must not
-// work on and finish the stage a second time. The rectangles do not change
-// during a move, so the choice does not depend on what the work before it
-// did.
+// One point may lie in several regions and works each of them. The work
+// that finishes the stage lets go of the tool (isInHand turns false), and
+// the rest of that move works nothing more: the stage ends once, with one
+// chime, one star flash and one exit move, even where the point also lies
+// on a region finished before. The rectangles do not change during a move,
+// so the choice does not depend on what the work before it did.
 template <class RectFor, class Work>
 void forEachEntryAt(engine::Vec2 p, int count, const bool& isInHand, RectFor rectFor, Work work,
                     MatchRule rule = {}) {

@@ -22,9 +22,12 @@ struct BeardSet {
     const char* prefix;
     int count;
 };
-constexpr std::array<BeardSet, 4> kBeardSets{{{"p1_b", 16}, {"p5_b", 15}, {"p9_b", 16}, {"p9_b", 16}}};
+constexpr std::array<BeardSet, 4> kBeardSets{
+    {{"p1_b", 16}, {"p5_b", 15}, {"p9_b", 16}, {"p9_b", 16}}};
 
-bool isCustomer(std::int64_t n) { return n >= 1 && n <= static_cast<std::int64_t>(kBeardSets.size()); }
+bool isCustomer(std::int64_t n) {
+    return n >= 1 && n <= static_cast<std::int64_t>(kBeardSets.size());
+}
 
 }  // namespace
 
@@ -49,8 +52,9 @@ bool Play17::build() {
 
 void Play17::buildReplayButton(engine::Menu* menu) {
     using namespace engine;
-    replayButton = menu->addButton(Button::create(
-        "p17_replay.png", "p17_replay_p.png", [this](Node* sender) { menuCloseCallReplay(sender); }));
+    replayButton =
+        menu->addButton(Button::create("p17_replay.png", "p17_replay_p.png",
+                                       [this](Node* sender) { menuCloseCallReplay(sender); }));
     replayButton->setPosition(kReplayPos);
     replayButton->setVisible(true);
     replayButton->run(repeatForever(sequence(scaleTo(0.3, 1.1f), scaleTo(0.3, 1.0f))));

@@ -23,7 +23,8 @@ bool SplashScene::build() {
     if (!Layer::init()) return false;
     spritebg = addSprite(this, "Splash.jpg", kScreenCentre, 1);
     // A move to where it already is: the hold before the home scene.
-    spritebg->run(sequence(moveTo(kHoldSeconds, kScreenCentre), call([] { handOverTo("Home", kFadeToHome); })));
+    spritebg->run(sequence(moveTo(kHoldSeconds, kScreenCentre),
+                           call([] { handOverTo("Home", kFadeToHome); })));
     return true;
 }
 

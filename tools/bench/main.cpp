@@ -28,7 +28,8 @@ constexpr const char* kUsage =
     "       barbershop-bench --micro [Google Benchmark options]\n"
     "  --quick    a few frames per measurement (a check that it works, not figures)\n"
     "  --unpaced  the play-through draws frames back to back instead of at 60 Hz\n"
-    "  --slowest  lists the play-through's slowest frames\n";
+    "  --slowest  lists the play-through's slowest frames\n"
+    "  --only S   only scene S's row (or only the play-through: --only road)\n";
 
 struct Args {
     std::string assets = BARBERSHOP_BENCH_ASSETS;
@@ -106,8 +107,9 @@ int main(int argc, char** argv) {
         o.paced = args.paced;
         o.only = args.only;
         f.floorMs = bench::measureFloor(args.assets, args.quick ? 4 : 400);
-        f.rows = bench::measureScenes(args.assets, o, f.floorMs, f.activityScenes, f.wholeGame);
-        if (args.only.empty()) {
+        if (args.only != "road")
+            f.rows = bench::measureScenes(args.assets, o, f.floorMs, f.activityScenes, f.wholeGame);
+        if (args.only.empty() || args.only == "road") {
             f.play = bench::measurePlayThrough(args.assets, f.paced);
             f.headlessSpeed = bench::measureHeadless(args.assets, args.quick ? 1 : 3,
                                                      f.headlessSimulated);

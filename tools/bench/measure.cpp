@@ -122,57 +122,80 @@ std::vector<SceneRow> measureScenes(const std::string& assetsDir, const Options&
 namespace {
 
 // Passes every call on and prints it with the pixels it covered.
+// Each call is finished at once, so its time is its own.
 class ListingRenderer final : public engine::Renderer {
 public:
-    explicit ListingRenderer(engine::sdl::SdlRenderer& r) : r_(r) {}
+    explicit ListingRenderer(engine::sdl::OffscreenTarget& t) : target_(t), r_(t.renderer()) {}
     void drawTexture(engine::Texture& t, const engine::Affine& m,
                      const engine::DrawStyle& s) override {
         const auto before = r_.counts().pixels;
+        const double start = now();
         r_.drawTexture(t, m, s);
-        print("texture", t.file, before, s, t.drawnBands().size());
+        target_.present();
+        print("texture", t.file, before, s, t.drawnBands().size(), now() - start);
     }
     void drawPoint(engine::Texture& t, engine::Vec2 c, float size, float degrees,
                    const engine::DrawStyle& s) override {
         const auto before = r_.counts().pixels;
+        const double start = now();
         r_.drawPoint(t, c, size, degrees, s);
+        target_.present();
+        pointSeconds_ += now() - start;
         ++points_;
         pointPixels_ += r_.counts().pixels - before;
     }
     void fillRect(const engine::Rect& rect, engine::Color3 c, uint8_t opacity) override {
         const auto before = r_.counts().pixels;
+        const double start = now();
         r_.fillRect(rect, c, opacity);
-        print("rect", "", before, {c, opacity, false}, 1);
+        target_.present();
+        print("rect", "", before, {c, opacity, false}, 1, now() - start);
     }
     void done() const {
-        if (points_) std::printf("  %-8s %-30s %8.3f  (%d particles)\n", "points", "",
-                                 static_cast<double>(pointPixels_) / kScreenPixels, points_);
+        if (points_)
+            std::printf("  %-8s %-28s %6.3f %7.3f ms  (%d particles)\n", "points", "",
+                        static_cast<double>(pointPixels_) / kScreenPixels, ms(pointSeconds_),
+                        points_);
     }
 
 private:
     void print(const char* what, const std::string& file, std::uint64_t before,
-               const engine::DrawStyle& s, std::size_t bands) const {
-        std::printf("  %-8s %-30s %8.3f  colour %3d %3d %3d opacity %3d  bands %zu\n", what,
-                    file.c_str(), static_cast<double>(r_.counts().pixels - before) / kScreenPixels,
+               const engine::DrawStyle& s, std::size_t bands, double seconds) const {
+        std::printf("  %-8s %-28s %6.3f %7.3f ms  colour %3d %3d %3d opacity %3d  bands %zu\n",
+                    what, file.c_str(),
+                    static_cast<double>(r_.counts().pixels - before) / kScreenPixels, ms(seconds),
                     s.color.r, s.color.g, s.color.b, s.opacity, bands);
     }
+    engine::sdl::OffscreenTarget& target_;
     engine::sdl::SdlRenderer& r_;
     int points_ = 0;
     std::uint64_t pointPixels_ = 0;
+    double pointSeconds_ = 0;
 };
 
 }  // namespace
 
-void printDrawCalls(const std::string& assetsDir, const std::string& scene) {
+void printDrawCalls(const std::string& assetsDir, const std::string& what) {
+    // "Play6": the middle of its task; "Play6@0.7": 0.7 s into the fade to it.
+    const auto at = what.find('@');
+    const std::string scene = what.substr(0, at);
     Session s(assetsDir);
     storeCustomerFor(s, scene);
-    s.handOver(game::createSceneNamed(scene));
-    s.playHeadless(midTaskScript(familyOf(scene)));
+    if (at == std::string::npos) {
+        s.handOver(game::createSceneNamed(scene));
+        s.playHeadless(midTaskScript(familyOf(scene)));
+    } else {
+        s.handOver(game::createSceneNamed("Home"));
+        s.draw();
+        s.eng().director().replace(game::createSceneNamed(scene), 1.0);
+        s.playHeadless({waitFor(std::atof(what.c_str() + at + 1))});
+    }
     s.draw();
     auto& sdl = s.target().renderer();
     sdl.resetCounts();
     sdl.beginFrame(kWidth, kHeight, s.eng().view().designSize);
-    ListingRenderer listing(sdl);
-    std::printf("%s, one mid-task frame (share of the screen per call):\n", scene.c_str());
+    ListingRenderer listing(s.target());
+    std::printf("%s (share of the screen per call):\n", what.c_str());
     s.eng().core().render(listing);
     listing.done();
     std::printf("  overdraw %.3f in %llu calls\n",
@@ -260,10 +283,14 @@ private:
         const double start = now();
         s_.step();
         noteHandOver();
+        const double stepped = now();
         if (draw_) s_.draw();
         const double end = now();
         frameTimes_.push_back(end - start + pendingInput_);
-        shown_.push_back(onScreen());
+        char split[96];
+        std::snprintf(split, sizeof split, " (input %.2f, step %.2f, draw %.2f ms)",
+                      ms(pendingInput_), ms(stepped - start), ms(end - stepped));
+        shown_.push_back(onScreen() + split);
         pendingInput_ = 0;
         for (auto& [index, to] : handOverFrames_) {
             if (index == kThisFrame) index = frameTimes_.size() - 1;

@@ -35,6 +35,19 @@ void floorCopy(benchmark::State& state) {
     }
 }
 
+// The fade's darkening over a full screen, on its own.
+void fadeShade(benchmark::State& state) {
+    Session s(assets());
+    auto& renderer = s.target().renderer();
+    renderer.beginFrame(kWidth, kHeight, {kWidth, kHeight});
+    uint8_t opacity = 1;
+    for (auto _ : state) {
+        renderer.fillRect({0, 0, kWidth, kHeight}, {0, 0, 0}, opacity);
+        s.target().present();
+        opacity = static_cast<uint8_t>(opacity % 254 + 1);
+    }
+}
+
 // A scene in the middle of its task, as the table's rows have it.
 std::unique_ptr<Session> sceneAtWork(const std::string& name) {
     auto s = std::make_unique<Session>(assets());
@@ -83,6 +96,7 @@ int runMicro(int argc, char** argv) {
     --argc;
     ++argv;
     benchmark::RegisterBenchmark("floor", floorCopy)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("fade", fadeShade)->Unit(benchmark::kMicrosecond);
     for (const char* name : {"Home", "Play5", "Play6", "Play7", "Play8", "Play17"}) {
         const std::string n = name;
         benchmark::RegisterBenchmark(("draw/" + n).c_str(), [n](benchmark::State& st) {

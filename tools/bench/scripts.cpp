@@ -76,14 +76,17 @@ constexpr double kArrival = 2.5;
 // Shampoo to the head (the bottle squeezes its drops by itself), then the
 // foam rubbed in with a finger.
 Script washUntilRinse() {
-    return {waitFor(kArrival), strokeFrom(kShampoo, line(kShampoo, {470, 433}, 30)), waitFor(7),
-            work({330, 420}, kHead), waitFor(0.6)};
+    return {waitFor(kArrival), strokeFrom(kShampoo, line(kShampoo, {470, 433}, 30)),
+            awaitStage(15), work({330, 420}, kHead), waitFor(0.6)};
 }
 
 }  // namespace
 
 Gesture waitFor(double seconds) { return {Gesture::wait, seconds, {}, {}, false, false}; }
 Gesture tapAt(engine::Vec2 p) { return {Gesture::tap, 0, p, {}, false, false}; }
+Gesture awaitStage(double atMostSeconds) {
+    return {Gesture::stage, atMostSeconds, {}, {}, false, false};
+}
 
 Family familyOf(const std::string& sceneName) {
     if (sceneName.rfind("Play", 0) != 0) return Family::other;
@@ -155,6 +158,12 @@ void play(const Script& script, const Player& player) {
             case Gesture::wait: {
                 const int frames = static_cast<int>(std::ceil(g.seconds * 60.0 - 1e-9));
                 for (int i = 0; i < frames; ++i) player.frame();
+                break;
+            }
+            case Gesture::stage: {
+                const std::size_t before = player.celebrations();
+                const int frames = static_cast<int>(std::ceil(g.seconds * 60.0 - 1e-9));
+                for (int i = 0; i < frames && player.celebrations() == before; ++i) player.frame();
                 break;
             }
             case Gesture::tap:

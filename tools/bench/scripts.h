@@ -19,6 +19,7 @@ struct Gesture {
         wait,    // `seconds` of frames
         tap,     // down, a frame, up at `from`
         stroke,  // down at `from`, a move to each of `path`, then up unless `hold`
+        stage,   // frames until the scene celebrates a finished stage, `seconds` at most
     };
     Kind kind = wait;
     double seconds = 0;
@@ -33,6 +34,7 @@ struct Gesture {
 using Script = std::vector<Gesture>;
 
 Gesture waitFor(double seconds);
+Gesture awaitStage(double atMostSeconds);
 Gesture tapAt(engine::Vec2 point);
 
 // The families by the scene's number: 1 wash, 2 dry, 3 shave, 0 style.

@@ -90,25 +90,37 @@ if command -v clang++ >/dev/null; then
   # The store fsyncs every write: a memory-backed folder keeps that quick.
   scratch="${TMPDIR:-/tmp}"
   [ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
+  # Forked jobs keep fuzzing after a fault is found, so one known fault does
+  # not end the minute: every input that broke something is kept.
   pids=()
   names=(store_reader particle_definition replay_script)
   for name in "${names[@]}"; do
     work="$FUZZ_BUILD/fuzz-run/$name"
     rm -rf "$work" && mkdir -p "$work/corpus" "$work/findings"
     cp "$SRC/tests/fuzz/corpus/$name/"* "$work/corpus/"
-    TMPDIR="$scratch" "$FUZZ_BUILD/fuzz_$name" -max_total_time="$FUZZ_SECONDS" \
-      -rss_limit_mb=2048 -artifact_prefix="$work/findings/" -print_final_stats=1 \
-      "$work/corpus" >"$work/log.txt" 2>&1 &
+    TMPDIR="$scratch" "$FUZZ_BUILD/fuzz_$name" -fork=1 -ignore_crashes=1 -ignore_ooms=1 \
+      -ignore_timeouts=1 -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -timeout=20 \
+      -artifact_prefix="$work/findings/" "$work/corpus" >"$work/log.txt" 2>&1 &
     pids+=($!)
   done
   for i in "${!names[@]}"; do
     name="${names[$i]}"
     work="$FUZZ_BUILD/fuzz-run/$name"
-    if wait "${pids[$i]}"; then
-      echo "$name: $(grep -m1 'stat::number_of_executed_units' "$work/log.txt" | awk '{print $2}') runs, no fault"
+    wait "${pids[$i]}" || true
+    runs="$(grep -o '^#[0-9]*' "$work/log.txt" | tail -n 1 | tr -d '#')"
+    found=("$work/findings/"*)
+    if [ -e "${found[0]}" ]; then
+      echo "$name: ${runs:-0} runs, ${#found[@]} input(s) that break it:"
+      for input in "${found[@]:0:3}"; do
+        echo "  $input: $(TMPDIR="$scratch" "$FUZZ_BUILD/fuzz_$name" "$input" 2>&1 |
+          grep -m1 -E 'fuzz check failed|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error' || true)"
+      done
+      failed+=("fuzzer $name (inputs in $work/findings/; once fixed, add them to tests/fuzz/corpus/$name/)")
+    elif [ -z "$runs" ]; then
+      tail -n 20 "$work/log.txt"
+      failed+=("fuzzer $name did not run")
     else
-      tail -n 30 "$work/log.txt"
-      failed+=("fuzzer $name (input kept in $work/findings/; add it to tests/fuzz/corpus/$name/ once fixed)")
+      echo "$name: $runs runs, no fault"
     fi
   done
   elapsed "$started"

@@ -1,10 +1,8 @@
 #include "game/scenes/dry/dry_scene.h"
 
 #include <string>
-#include <utility>
 
 #include "engine/actions.h"
-#include "engine/engine.h"
 #include "game/kit/animations.h"
 #include "game/kit/effects.h"
 #include "game/kit/layout.h"
@@ -49,7 +47,8 @@ constexpr int kCombedAtMost = 20;
 
 }  // namespace
 
-DryScene::DryScene(const DryVariant& variant) : ActivityScene(variant.sceneName), variant_(variant) {}
+DryScene::DryScene(const DryVariant& variant)
+    : ActivityScene(variant.sceneName), variant_(variant) {}
 
 bool DryScene::build() {
     if (!buildPrologue()) return false;

@@ -1,10 +1,8 @@
 #include "game/scenes/shave/shave_scene.h"
 
 #include <string>
-#include <utility>
 
 #include "engine/actions.h"
-#include "engine/engine.h"
 #include "game/kit/animations.h"
 #include "game/kit/effects.h"
 #include "game/kit/layout.h"
@@ -23,7 +21,7 @@ constexpr Vec2 kStarBurstAt{320, 528};
 constexpr Vec2 kTrimmerStart{760, -2};
 constexpr Vec2 kShavingCreamStart{960, 148};
 constexpr Vec2 kRazorStart{1160, 148};
-constexpr double kArrivalSeconds = 2.0;
+constexpr double kOpeningMoveSeconds = 2.0;
 
 // How cream and razor sit against the finger, so the finger does not hide
 // the spot they work on. The trimmer's offset is the customer's.
@@ -57,7 +55,8 @@ bool ShaveScene::build() {
     buildTools();
     buildRegionLayers();
     starBurst = addStarBurst(this, kStarBurstAt);
-    startTimedActions();
+    startBlink(eyesOpen, eyesClosed);
+    startOpeningMoves();
     return true;
 }
 
@@ -72,8 +71,8 @@ void ShaveScene::buildBeard() {
 // the cream over both.
 void ShaveScene::buildRegionLayers() {
     for (int i = 0; i < variant_.stubbleCount; ++i) {
-        afterTrimLayers[i] =
-            addSprite(this, numbered(variant_.stubblePrefix, i + 1), kScreenCentre, variant_.stubbleZ);
+        afterTrimLayers[i] = addSprite(this, numbered(variant_.stubblePrefix, i + 1), kScreenCentre,
+                                       variant_.stubbleZ);
         afterTrimLayers[i]->setOpacity(0);
     }
     for (int i = 0; i < creamAreas(); ++i) {
@@ -90,17 +89,16 @@ void ShaveScene::buildTools() {
     razor = addSprite(this, "c_safety.png", kRazorStart, variant_.razorZ);
 }
 
-void ShaveScene::startTimedActions() {
+void ShaveScene::startOpeningMoves() {
     using namespace engine;
-    startBlink(eyesOpen, eyesClosed);
     trimmer->run(
-        sequence(moveTo(kArrivalSeconds, trimmerHome), call([this] { computeHitRects(); })));
+        sequence(moveTo(kOpeningMoveSeconds, trimmerHome), call([this] { computeHitRects(); })));
     pulse(trimmer, kAvailablePulseHalf);
     // Grey until their stage opens.
     greyOut(shavingCream);
-    shavingCream->run(moveTo(kArrivalSeconds, shavingCreamHome));
+    shavingCream->run(moveTo(kOpeningMoveSeconds, shavingCreamHome));
     greyOut(razor);
-    razor->run(moveTo(kArrivalSeconds, razorHome));
+    razor->run(moveTo(kOpeningMoveSeconds, razorHome));
 }
 
 void ShaveScene::computeHitRects() {

@@ -106,7 +106,7 @@ private:
     void buildBeard();
     void buildTools();
     void buildRegionLayers();
-    void startTimedActions();
+    void startOpeningMoves();
     void computeHitRects();
     int regions() const { return variant_.beardCount; }
     int creamAreas() const { return variant_.creamCount; }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/actions.h"
-#include "engine/engine.h"
 #include "game/kit/animations.h"
 #include "game/kit/effects.h"
 #include "game/kit/host_messages.h"
@@ -307,7 +306,7 @@ void WashScene::squeeze() {
         steps.push_back(rotateTo(kTiltSeconds, 0));
     }
     steps.push_back(moveTo(variant_.exitMoveSeconds, kBottleExit));
-    steps.push_back(call([this] { shampooFinished(); }));
+    steps.push_back(call([this] { shampooDone(); }));
     shampooBottle->run(sequence(std::move(steps)));
 }
 
@@ -327,7 +326,7 @@ void WashScene::startHintLoop() {
 
 // Stage ends ------------------------------------------------------------------
 
-void WashScene::shampooFinished() {
+void WashScene::shampooDone() {
     celebrate("adjust.mp3");
     isShampooDone = true;
     isBusy = false;

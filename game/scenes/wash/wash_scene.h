@@ -17,6 +17,7 @@
 
 namespace game {
 
+// A water layer: its picture, and where it sits on the face.
 struct PlacedPicture {
     const char* picture = nullptr;
     engine::Vec2 position;
@@ -105,7 +106,7 @@ private:
     void dropShampoo(int k);
     void startHintLoop();
 
-    void shampooFinished();
+    void shampooDone();
     void foamDone();
     void showerDone();
     void towelDone();

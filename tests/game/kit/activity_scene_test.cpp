@@ -52,21 +52,23 @@ protected:
 };
 
 TEST_F(ActivityFaceTest, TheFaceIsStackedInOneOrder) {
-    const game::FacePictures pictures{"p9_chr_", nullptr, "p9_eyes_open.png",
-                                      "p9_eyes_close.png", {"p9_lips.png", {310, 553}, true}};
+    const game::FacePictures pictures{"p9_chr_",
+                                      nullptr,
+                                      "p9_eyes_open.png",
+                                      "p9_eyes_close.png",
+                                      {"p9_lips.png", {310, 553}, true}};
     FaceProbe* face = open(pictures, 2);
     EXPECT_EQ(face->customerNumber, 3);
-    EXPECT_EQ(stack(face), (std::vector<std::string>{"bg.jpg z0", "p9_chr_3.png z0",
-                                                     "c_board.png z0", "c_light.png z0",
-                                                     "p9_eyes_open.png z0", "p9_lips.png z0",
-                                                     "p9_eyes_close.png z1"}));
+    EXPECT_EQ(stack(face), (std::vector<std::string>{
+                               "bg.jpg z0", "p9_chr_3.png z0", "c_board.png z0", "c_light.png z0",
+                               "p9_eyes_open.png z0", "p9_lips.png z0", "p9_eyes_close.png z1"}));
     EXPECT_EQ(face->afterShaveLips->position(), (engine::Vec2{310, 553}));
     EXPECT_TRUE(face->afterShaveLips->isVisible());
 }
 
 TEST_F(ActivityFaceTest, AFixedPictureShowsWhoeverWasChosenAndLipsMayBeMissing) {
-    const game::FacePictures pictures{"p9_chr_", "p9_chr_3.png", "p9_eyes_open.png",
-                                      "p9_eyes_close.png", {}};
+    const game::FacePictures pictures{
+        "p9_chr_", "p9_chr_3.png", "p9_eyes_open.png", "p9_eyes_close.png", {}};
     FaceProbe* face = open(pictures, 0);
     EXPECT_EQ(face->customerNumber, 1) << "the number is still read";
     EXPECT_NE(findByPicture("p9_chr_3.png"), nullptr);

@@ -131,7 +131,8 @@ TEST(ToolsEntries, AMoveWorksTheEntriesUnderThePointWhileTheToolIsHeld) {
 }
 
 TEST(Tools, LevelOpacityIsTheLowEightBits) {
-    const std::pair<int, int> cases[] = {{0, 0}, {219, 219}, {255, 255}, {256, 0}, {300, 44}, {-1, 255}};
+    const std::pair<int, int> cases[] = {{0, 0},   {219, 219}, {255, 255},
+                                         {256, 0}, {300, 44},  {-1, 255}};
     for (auto [level, opacity] : cases) EXPECT_EQ(game::levelOpacity(level), opacity) << level;
 }
 

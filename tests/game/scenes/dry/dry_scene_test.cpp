@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "../scene_test_support.h"
 #include "engine/geometry.h"
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "game/kit/store_keys.h"
-#include "support/headless_fixture.h"
 
 namespace {
 
@@ -121,8 +121,7 @@ constexpr int kCombMoves = 118;  // 255 - 2 * 118 = 19
 constexpr engine::Color3 kGrey{128, 128, 128};
 constexpr engine::Color3 kWhite{255, 255, 255};
 
-class DryScene : public testing_support::HeadlessTest,
-                 public ::testing::WithParamInterface<Customer> {
+class DryScene : public scene_tests::ScenePlayTest, public ::testing::WithParamInterface<Customer> {
 protected:
     const Customer& c() const { return GetParam(); }
 
@@ -136,19 +135,10 @@ protected:
         frames(1);
     }
 
-    Node* node(const std::string& picture) const {
-        Node* n = findByPicture(picture);
-        EXPECT_NE(n, nullptr) << picture;
-        return n;
-    }
     Node* hair(int k) const { return node(game::numbered(c().hairPrefix, k + 1)); }
     Node* dryer() const { return node("c_dryer.png"); }
     Node* comb() const { return node("c_comb.png"); }
     Node* air() const { return dryer()->children().front().get(); }
-    Node* nextButton() const { return node("c_btn_next.png"); }
-    engine::ParticleSystem* stars() const {
-        return dynamic_cast<engine::ParticleSystem*>(node("c_star.png"));
-    }
     std::vector<int> hairOpacities() const {
         std::vector<int> out;
         for (int k = 0; k < c().layers; ++k) out.push_back(hair(k)->opacity());
@@ -159,16 +149,6 @@ protected:
     // lands on the point itself.
     void moves(Vec2 p, int count) {
         for (int i = 0; i < count; ++i) move(p.x + static_cast<float>((count - 1 - i) % 2), p.y);
-    }
-
-    // The effects heard since the scene started, with every stop.
-    std::vector<std::string> sounds() {
-        std::vector<std::string> heard;
-        for (const auto& e : eng().events()) {
-            if (e.type == "effect") heard.push_back(e.loop ? e.name + " looped" : e.name);
-            if (e.type == "effectsStopped") heard.push_back("stop");
-        }
-        return heard;
     }
 
     void dryAll() {

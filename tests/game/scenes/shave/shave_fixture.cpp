@@ -19,6 +19,13 @@ const Rect kP11Beard[] = {span(365, 485, 345, 391), span(345, 465, 245, 311),
                           span(255, 375, 245, 311), span(255, 375, 345, 391)};
 const Rect kP15Beard[] = {span(240, 450, 325, 371), span(250, 440, 240, 278)};
 
+void collect(const engine::Node& node, std::vector<const engine::Node*>& out) {
+    for (const engine::Node* child : node.childrenInDrawOrder()) {
+        out.push_back(child);
+        collect(*child, out);
+    }
+}
+
 }  // namespace
 
 const std::vector<Customer>& customers() {
@@ -185,16 +192,6 @@ void ShaveFixture::open(const Customer& customer) {
     runScene(std::move(scene));
 }
 
-engine::Node* ShaveFixture::node(const std::string& picture) const {
-    engine::Node* found = findByPicture(picture);
-    EXPECT_NE(found, nullptr) << picture;
-    return found;
-}
-
-engine::ParticleSystem* ShaveFixture::starBurst() const {
-    return dynamic_cast<engine::ParticleSystem*>(node("c_star.png"));
-}
-
 Vec2 ShaveFixture::grip(const engine::Node* tool) const {
     // The trimmer rests half below the screen's bottom edge: hold it by the
     // part that shows.
@@ -223,29 +220,6 @@ void ShaveFixture::finishShaving() {
         movesAt(onlyIn(c().creamRects, i), kShaveMoves);
     release();
 }
-
-std::vector<std::string> ShaveFixture::sounds() {
-    std::vector<std::string> out;
-    for (const auto& e : eng().events()) {
-        if (e.type == "effect") out.push_back((e.loop ? "loop " : "play ") + e.name);
-        if (e.type == "effectsStopped") out.push_back("stop");
-    }
-    return out;
-}
-
-}  // namespace shave_tests
-
-namespace shave_tests {
-namespace {
-
-void collect(const engine::Node& node, std::vector<const engine::Node*>& out) {
-    for (const engine::Node* child : node.childrenInDrawOrder()) {
-        out.push_back(child);
-        collect(*child, out);
-    }
-}
-
-}  // namespace
 
 int ShaveFixture::drawIndex(const std::string& picture) const {
     std::vector<const engine::Node*> order;

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "../scene_test_support.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "engine/particles.h"
 #include "game/kit/scene_map.h"
 #include "game/scenes/shave/shave_scene.h"
-#include "support/headless_fixture.h"
 
 namespace shave_tests {
 
@@ -73,7 +73,7 @@ Vec2 onlyIn(const std::vector<Rect>& rects, std::size_t i);
 // The centre of the part two rectangles share.
 Vec2 sharedBy(const Rect& a, const Rect& b);
 
-class ShaveFixture : public testing_support::HeadlessTest {
+class ShaveFixture : public scene_tests::ScenePlayTest {
 protected:
     const Customer& c() const { return *customer_; }
 
@@ -85,12 +85,9 @@ protected:
         wait(2.0);
     }
 
-    engine::Node* node(const std::string& picture) const;
     engine::Node* trimmer() const { return node("c_trimmer.png"); }
     engine::Node* shavingCream() const { return node("c_shaving_cream.png"); }
     engine::Node* razor() const { return node("c_safety.png"); }
-    engine::Node* nextButton() const { return node("c_btn_next.png"); }
-    engine::ParticleSystem* starBurst() const;
     int opacity(const std::string& picture) const { return node(picture)->opacity(); }
     bool shown(const std::string& picture) const { return node(picture)->isVisibleInTree(); }
 
@@ -107,8 +104,6 @@ protected:
     void finishCream();
     void finishShaving();
 
-    // Effects as "play F", "loop F" and "stop", in order.
-    std::vector<std::string> sounds();
     // Where the picture comes in the drawing order of the running scene.
     int drawIndex(const std::string& picture) const;
 

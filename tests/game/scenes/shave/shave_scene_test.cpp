@@ -172,17 +172,17 @@ TEST_P(ShaveTest, LiftingTheToolKeepsWhatWasDone) {
 TEST_P(ShaveTest, StagesOpenOneAfterAnotherAndTheLastShowsTheNextButton) {
     openReady();
     finishTrimming();
-    EXPECT_TRUE(starBurst()->isActive()) << "stars for the trimmed beard";
+    EXPECT_TRUE(stars()->isActive()) << "stars for the trimmed beard";
     wait(0.3);
     EXPECT_NEAR(shavingCream()->scale(), 0.9f, 0.01) << "the cream invites a touch";
     wait(0.8);
     expectAt(trimmer(), {960, 148}, "the trimmer has left");
     EXPECT_EQ(shavingCream()->color(), kWhite);
     EXPECT_EQ(razor()->color(), kGrey);
-    EXPECT_FALSE(starBurst()->isActive());
+    EXPECT_FALSE(stars()->isActive());
 
     finishCream();
-    EXPECT_TRUE(starBurst()->isActive()) << "stars for the cream";
+    EXPECT_TRUE(stars()->isActive()) << "stars for the cream";
     wait(0.3);
     EXPECT_NEAR(razor()->scale(), 0.9f, 0.01) << "the razor invites a touch";
     wait(0.8);
@@ -192,7 +192,7 @@ TEST_P(ShaveTest, StagesOpenOneAfterAnotherAndTheLastShowsTheNextButton) {
 
     finishShaving();
     EXPECT_TRUE(shown("c_btn_next.png"));
-    EXPECT_TRUE(starBurst()->isActive()) << "stars for the shave";
+    EXPECT_TRUE(stars()->isActive()) << "stars for the shave";
     wait(1.1);
     expectAt(razor(), {960, 548}, "the razor has left");
 }
@@ -215,28 +215,27 @@ TEST_P(ShaveTest, NextButtonLeadsToTheStyleScene) {
 TEST_P(ShaveTest, SoundsFollowTheToolsAndTheStrokes) {
     openReady();
     eng().clearEvents();
-    std::vector<std::string> expected{"play m_select.mp3", "loop m_shaving.mp3", "stop"};
+    std::vector<std::string> expected{"m_select.mp3", "m_shaving.mp3 looped", "stop"};
     pick(trimmer());
     movesAt({600, 900}, 3);  // outside every region: the trimmer only hums
     release();
 
     finishTrimming();
-    expected.insert(expected.end(),
-                    {"play m_select.mp3", "loop m_shaving.mp3", "stop", "play adjust.mp3"});
+    expected.insert(expected.end(), {"m_select.mp3", "m_shaving.mp3 looped", "stop", "adjust.mp3"});
 
     // One stroke sound per area, cut when the area is done; the stage's
     // sound comes after the last one.
     finishCream();
-    expected.push_back("play m_select.mp3");
+    expected.push_back("m_select.mp3");
     for (std::size_t i = 0; i < c().creams.size(); ++i)
-        expected.insert(expected.end(), {"play m_comb.mp3", "stop"});
-    expected.insert(expected.end(), {"stop", "play adjust.mp3"});
+        expected.insert(expected.end(), {"m_comb.mp3", "stop"});
+    expected.insert(expected.end(), {"stop", "adjust.mp3"});
 
     finishShaving();
-    expected.push_back("play m_select.mp3");
+    expected.push_back("m_select.mp3");
     for (std::size_t i = 0; i < c().creams.size(); ++i)
-        expected.insert(expected.end(), {"play m_razer.mp3", "stop"});
-    expected.insert(expected.end(), {"stop", "play adjust.mp3"});
+        expected.insert(expected.end(), {"m_razer.mp3", "stop"});
+    expected.insert(expected.end(), {"stop", "adjust.mp3"});
 
     EXPECT_EQ(sounds(), expected);
 }
@@ -385,9 +384,9 @@ TEST_P(FinishedNeighbourTest, FinishingOnASpotSharedWithAFinishedNeighbourEndsTh
 // The later areas finished after the last one was left short, so its
 // stroke sound starts again on the finishing move and is cut there, before
 // the stage's own stop and chime.
-const std::vector<std::string> kTrimmedOnce{"stop", "play adjust.mp3"};
-const std::vector<std::string> kCreamedOnce{"play m_comb.mp3", "stop", "stop", "play adjust.mp3"};
-const std::vector<std::string> kShavedOnce{"play m_razer.mp3", "stop", "stop", "play adjust.mp3"};
+const std::vector<std::string> kTrimmedOnce{"stop", "adjust.mp3"};
+const std::vector<std::string> kCreamedOnce{"m_comb.mp3", "stop", "stop", "adjust.mp3"};
+const std::vector<std::string> kShavedOnce{"m_razer.mp3", "stop", "stop", "adjust.mp3"};
 
 INSTANTIATE_TEST_SUITE_P(
     Customers, FinishedNeighbourTest,

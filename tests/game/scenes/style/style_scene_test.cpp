@@ -12,11 +12,11 @@
 #include <tuple>
 #include <vector>
 
+#include "../scene_test_support.h"
 #include "engine/geometry.h"
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "game/kit/store_keys.h"
-#include "support/headless_fixture.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ constexpr int kNoId = -1;
 
 // What every beard-style test does with the scene; the customer comes from
 // the test's parameter.
-class StylePlay : public testing_support::HeadlessTest {
+class StylePlay : public scene_tests::ScenePlayTest {
 protected:
     virtual const Customer& c() const = 0;
 
@@ -67,11 +67,6 @@ protected:
         frames(1);
     }
 
-    Node* node(const std::string& picture) const {
-        Node* n = findByPicture(picture);
-        EXPECT_NE(n, nullptr) << picture;
-        return n;
-    }
     // Style i in the strip (the applied beard may show the same picture, on
     // the face).
     Node* inStrip(int i) const {
@@ -108,10 +103,6 @@ protected:
     }
     bool leftShown() const { return arrow(kLeftArrow)->isVisibleInTree(); }
     bool rightShown() const { return arrow(kRightArrow)->isVisibleInTree(); }
-    Node* nextButton() const { return node("c_btn_next.png"); }
-    engine::ParticleSystem* stars() const {
-        return dynamic_cast<engine::ParticleSystem*>(node("c_star.png"));
-    }
     int storedId() { return eng().store().getInt(game::kIdKey, kNoId); }
 
     void right() { tap(kRightArrow.x, kRightArrow.y); }

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "../scene_test_support.h"
 #include "engine/geometry.h"
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "game/kit/store_keys.h"
-#include "support/headless_fixture.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ constexpr Vec2 kShowerGrip{320, 100};
 constexpr engine::Color3 kGrey{128, 128, 128};
 constexpr engine::Color3 kWhite{255, 255, 255};
 
-class WashScene : public testing_support::HeadlessTest,
+class WashScene : public scene_tests::ScenePlayTest,
                   public ::testing::WithParamInterface<Customer> {
 protected:
     const Customer& c() const { return GetParam(); }
@@ -156,31 +156,12 @@ protected:
         wait(2.1);  // the tools arrive home
     }
 
-    Node* node(const std::string& picture) const {
-        Node* n = findByPicture(picture);
-        EXPECT_NE(n, nullptr) << picture;
-        return n;
-    }
     Node* foam(int k) const { return node(game::numbered(c().foamPrefix, k + 1)); }
     Node* water(int k) const { return node(c().water[k]); }
-    Node* nextButton() const { return node("c_btn_next.png"); }
-    engine::ParticleSystem* stars() const {
-        return dynamic_cast<engine::ParticleSystem*>(node("c_star.png"));
-    }
 
     // Moves inside a rectangle, wobbling a little as a finger does.
     void moves(Vec2 p, int count) {
         for (int i = 0; i < count; ++i) move(p.x + static_cast<float>(i % 2), p.y);
-    }
-
-    // The effects heard since the scene started, with every stop.
-    std::vector<std::string> sounds() {
-        std::vector<std::string> heard;
-        for (const auto& e : eng().events()) {
-            if (e.type == "effect") heard.push_back(e.loop ? e.name + " looped" : e.name);
-            if (e.type == "effectsStopped") heard.push_back("stop");
-        }
-        return heard;
     }
 
     void squeezeShampoo() {
@@ -431,7 +412,7 @@ struct PictureCase {
 
 void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.scene; }
 
-class WashCustomerPicture : public testing_support::HeadlessTest,
+class WashCustomerPicture : public scene_tests::ScenePlayTest,
                             public ::testing::WithParamInterface<PictureCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
