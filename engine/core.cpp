@@ -267,22 +267,30 @@ private:
         settlePictures();
     }
 
-    // Once something draws, a scene handed over has its shown pictures
-    // decoded on the loader threads while the old scene fades out.
+    // Once something draws, a scene handed over has its pictures decoded on
+    // the loader threads while the old scene fades out: the shown ones
+    // first (their renderer copies are made before the middle of the fade
+    // too), then the hidden ones, so one shown later does not stall a frame.
     void decodeAhead(const Node& scene) {
         if (!drawing_) return;
-        forEachShownPicture(scene, [this](const std::shared_ptr<Texture>& t) {
+        std::vector<std::shared_ptr<Texture>> hidden;
+        forEachPicture(scene, true, [&](const std::shared_ptr<Texture>& t, bool shown) {
             if (t->isLoaded()) return;
+            if (!shown) {
+                hidden.push_back(t);
+                return;
+            }
             textures_.decodeAhead(t);
             incoming_.push_back(t);
         });
+        for (const auto& t : hidden) textures_.decodeAhead(t);
     }
 
     template <class Visit>
-    static void forEachShownPicture(const Node& node, const Visit& visit) {
-        if (!node.isVisible()) return;
-        node.forEachPicture(visit);
-        for (const Node* child : node.sortedChildren()) forEachShownPicture(*child, visit);
+    static void forEachPicture(const Node& node, bool shown, const Visit& visit) {
+        shown = shown && node.isVisible();
+        node.forEachPicture([&](const std::shared_ptr<Texture>& t) { visit(t, shown); });
+        for (const Node* child : node.sortedChildren()) forEachPicture(*child, shown, visit);
     }
 
     // The renderer's copies of the incoming pictures, made a few at a time

@@ -31,14 +31,6 @@ struct RwDeleter {
 };
 using RwPtr = std::unique_ptr<SDL_RWops, RwDeleter>;
 
-const uint32_t* row(const SDL_Surface& s, int y) {
-    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) + y * s.pitch);
-}
-
-// RGBA8888 keeps alpha in the low byte.
-bool isTransparent(uint32_t pixel) { return (pixel & 0xFFu) == 0; }
-bool isOpaque(uint32_t pixel) { return (pixel & 0xFFu) == 0xFFu; }
-
 long area(const PixelRect& r) { return static_cast<long>(r.width) * r.height; }
 
 PixelRect joined(const PixelRect& a, const PixelRect& b) {
@@ -158,45 +150,61 @@ DecodedPicture decodePicture(const std::string& path) {
         return out;
     }
     if (!pictureSizeInRange(loaded->w, loaded->h, out.error)) return out;
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA8888, 0));
-    if (!rgba) {
-        out.error = SDL_GetError();
-        return out;
+    // Bytes red, green, blue, alpha: what the PNG decoder gives already, so
+    // most pictures need no conversion of their own.
+    SurfacePtr converted;
+    SDL_Surface* rgba = loaded.get();
+    if (rgba->format->format != SDL_PIXELFORMAT_RGBA32) {
+        converted.reset(SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGBA32, 0));
+        if (!converted) {
+            out.error = SDL_GetError();
+            return out;
+        }
+        rgba = converted.get();
     }
-    if (SDL_MUSTLOCK(rgba.get()) && SDL_LockSurface(rgba.get()) != 0) {
+    if (SDL_MUSTLOCK(rgba) && SDL_LockSurface(rgba) != 0) {
         out.error = SDL_GetError();
         return out;
     }
     const SDL_Surface& s = *rgba;
+    auto bytesOf = [&s](int y) { return static_cast<const uint8_t*>(s.pixels) + y * s.pitch; };
     out.ok = true;
     out.width = s.w;
     out.height = s.h;
-    out.opaque = true;
+    bool opaque = true;
     std::vector<int> rowMin(static_cast<std::size_t>(s.h), s.w), rowMax(static_cast<std::size_t>(s.h), -1);
     for (int y = 0; y < s.h; ++y) {
-        const uint32_t* r = row(s, y);
+        const uint8_t* r = bytesOf(y);
+        int first = s.w, last = -1;
         for (int x = 0; x < s.w; ++x) {
-            out.opaque = out.opaque && isOpaque(r[x]);
-            if (isTransparent(r[x])) continue;
-            rowMin[y] = std::min(rowMin[y], x);
-            rowMax[y] = x;
+            const uint8_t alpha = r[4 * x + 3];
+            opaque = opaque && alpha == 0xFF;
+            if (alpha == 0) continue;
+            first = std::min(first, x);
+            last = x;
         }
+        rowMin[y] = first;
+        rowMax[y] = last;
     }
+    out.opaque = opaque;
     out.bands = bandsOf(rowMin, rowMax);
     std::size_t count = 0;
     for (const PixelRect& b : out.bands) {
         out.trim = count ? joined(out.trim, b) : b;
         count += static_cast<std::size_t>(area(b));
     }
-    out.pixels.reserve(count);
+    // Kept as RGBA8888 words: red in the high byte.
+    out.pixels.resize(count);
+    uint32_t* to = out.pixels.data();
     for (const PixelRect& b : out.bands) {
         for (int y = b.y; y < b.y + b.height; ++y) {
-            const uint32_t* r = row(s, y) + b.x;
-            out.pixels.insert(out.pixels.end(), r, r + b.width);
+            const uint8_t* p = bytesOf(y) + 4 * b.x;
+            for (int x = 0; x < b.width; ++x, p += 4)
+                *to++ = uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
         }
     }
     if (out.bands.size() == 1) out.bands.clear();  // one band is the trim rectangle itself
-    if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
+    if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
     return out;
 }
 

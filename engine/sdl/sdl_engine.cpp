@@ -377,6 +377,8 @@ void reportError(const WindowOptions& options, const std::string& message) {
 
 int runWindowed(const WindowOptions& options,
                 const std::function<Application&(EngineCore&)>& start) {
+    // The name the sound settings and the desktop show for the game.
+    SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         reportError(options, std::string("cannot open a window: ") + SDL_GetError());
         return 1;
@@ -404,6 +406,11 @@ int runWindowed(const WindowOptions& options,
         reportError(options, std::string("cannot draw in the window: ") + SDL_GetError());
         return 1;
     }
+    // Making the renderer may hide the window and show it again (SDL remakes
+    // it for OpenGL). That is no trip to the background: the game would be
+    // paused and resumed before its first frame.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
 
     std::string soundWarning;
     std::unique_ptr<AudioDevice> audio = openMixerAudio(soundWarning);

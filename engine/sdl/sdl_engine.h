@@ -17,12 +17,12 @@ namespace engine::sdl {
 
 struct WindowOptions {
     std::string assetsDir;
-    std::string dataDir;      // empty: SDL's per-user preference folder
+    std::string dataDir;  // empty: SDL's per-user preference folder
     std::string tracePath;
-    int width = 0;            // 0: the largest size with the design's aspect that fits the display
+    int width = 0;  // 0: the largest size with the design's aspect that fits the display
     int height = 0;
     std::string title = "Barbershop";
-    std::string iconPath;     // optional PNG
+    std::string iconPath;       // optional PNG
     std::string screenshotDir;  // F12 saves the design area here (made when needed)
     // Every call the engine recorded (log lines, host messages, sounds...),
     // handed over after each frame in the order made.
@@ -62,10 +62,10 @@ Size fitAspect(int availableWidth, int availableHeight, Vec2 designSize);
 // reusing a number once its finger has lifted.
 class FingerNumbers {
 public:
-    int press(int64_t fingerId);    // the number for a new finger
+    int press(int64_t fingerId);       // the number for a new finger
     int find(int64_t fingerId) const;  // -1 when the finger is not down
-    int release(int64_t fingerId);  // its number (-1 when unknown), now free
-    std::vector<int> all() const;   // the numbers of every finger down
+    int release(int64_t fingerId);     // its number (-1 when unknown), now free
+    std::vector<int> all() const;      // the numbers of every finger down
     void clear() { fingers_.clear(); }
 
 private:

@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/engine.h"
@@ -36,25 +38,72 @@ namespace {
 
 constexpr uint32_t kCopiesMagic = 0x53444c54;  // marks handles this file made
 
-// Pictures are kept RGBA (red in the high byte); SDL's own order, which its
-// software blitters are fastest at, is ARGB.
-uint32_t toArgb(uint32_t rgba) { return rgba >> 8 | rgba << 24; }
-
-// The pixel with `color` and `opacity` multiplied in, the way SDL's
-// modulation does it.
-uint32_t tintedArgb(uint32_t rgba, Color3 color, uint8_t opacity) {
-    const uint32_t r = (rgba >> 24) * color.r / 255;
-    const uint32_t g = ((rgba >> 16) & 0xFF) * color.g / 255;
-    const uint32_t b = ((rgba >> 8) & 0xFF) * color.b / 255;
-    const uint32_t a = (rgba & 0xFF) * opacity / 255;
-    return a << 24 | r << 16 | g << 8 | b;
-}
-
 bool isWhite(Color3 c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 
-// v / 255 on both 16-bit halves at once, exact for halves up to 65535 - 255.
-uint32_t divideBy255(uint32_t v) {
-    return ((v + 0x00010001u + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+// Sixteen bytes at a time: four pixels, each channel widened to 16 bits
+// (the compiler turns these into the machine's vector instructions).
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Words16 = uint16_t __attribute__((vector_size(32)));
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+
+// Per channel of ARGB pixels, in the order blue, green, red, alpha.
+using PerChannel = std::array<uint16_t, 4>;
+
+// c' = (c * factor + add) / 255 on every channel, exactly (x / 255 ==
+// (x + 1 + (x >> 8)) >> 8 for every x up to 255 * 255, which no sum passes).
+void scaleChannels(uint32_t* pixels, std::size_t count, const PerChannel& factor,
+                   const PerChannel& add) {
+    // Which channel each byte of a pixel is, whatever the byte order.
+    const uint32_t channelOf = 3u << 24 | 2u << 16 | 1u << 8 | 0u;
+    uint8_t channel[4];
+    std::memcpy(channel, &channelOf, 4);
+    Words16 f, a;
+    for (int i = 0; i < 16; ++i) {
+        f[i] = factor[channel[i % 4]];
+        a[i] = add[channel[i % 4]];
+    }
+    auto* bytes = reinterpret_cast<uint8_t*>(pixels);
+    const std::size_t n = count * 4;
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        Bytes16 v;
+        std::memcpy(&v, bytes + i, 16);
+        Words16 x = __builtin_convertvector(v, Words16) * f + a;
+        x = (x + 1 + (x >> 8)) >> 8;
+        v = __builtin_convertvector(x, Bytes16);
+        std::memcpy(bytes + i, &v, 16);
+    }
+    for (; i < n; ++i) {
+        const unsigned x = bytes[i] * factor[channel[i % 4]] + add[channel[i % 4]];
+        bytes[i] = static_cast<uint8_t>((x + 1 + (x >> 8)) >> 8);
+    }
+}
+
+// Pictures are kept RGBA (red in the high byte); SDL's own order, which its
+// software blitters are fastest at, is ARGB.
+void toArgb(const uint32_t* from, std::size_t count, uint32_t* to) {
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Pixels4 v;
+        std::memcpy(&v, from + i, 16);
+        v = v >> 8 | v << 24;
+        std::memcpy(to + i, &v, 16);
+    }
+    for (; i < count; ++i) to[i] = from[i] >> 8 | from[i] << 24;
+}
+
+// The colour and opacity multiplied into ARGB pixels, the way SDL's own
+// modulation does it.
+void tint(uint32_t* pixels, std::size_t count, Color3 color, uint8_t opacity) {
+    scaleChannels(pixels, count, {color.b, color.g, color.r, opacity}, {0, 0, 0, 0});
+}
+
+// A fill of `color` at `opacity` blended over ARGB pixels.
+void blendOver(uint32_t* pixels, std::size_t count, Color3 color, uint8_t opacity) {
+    const uint16_t keep = static_cast<uint16_t>(255 - opacity);
+    scaleChannels(pixels, count, {keep, keep, keep, keep},
+                  {static_cast<uint16_t>(color.b * opacity), static_cast<uint16_t>(color.g * opacity),
+                   static_cast<uint16_t>(color.r * opacity), static_cast<uint16_t>(255 * opacity)});
 }
 
 // The axis-aligned box of `r` turned clockwise by `degrees` about `pivot`
@@ -162,7 +211,10 @@ void SdlRenderer::uploadBands(const Texture& texture, std::vector<SDL_Texture*>&
                               SDL_ScaleMode mode, Color3 color, uint8_t opacity, bool replace) {
     const auto bands = texture.drawnBands();
     const bool tinted = !isWhite(color) || opacity != 255;
-    auto convert = [&](uint32_t p) { return tinted ? tintedArgb(p, color, opacity) : toArgb(p); };
+    auto convert = [&](const uint32_t* from, std::size_t count, uint32_t* to) {
+        toArgb(from, count, to);
+        if (tinted) tint(to, count, color, opacity);
+    };
     auto make = [&](int w, int h) {
         SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_STATIC, w, h);
@@ -173,25 +225,24 @@ void SdlRenderer::uploadBands(const Texture& texture, std::vector<SDL_Texture*>&
         // One texture: blending transparent pixels costs a GPU nothing.
         const PixelRect& trim = texture.trim;
         scratch_.assign(static_cast<std::size_t>(trim.width) * trim.height, 0);
-        std::size_t at = 0;
+        const uint32_t* from = texture.pixels.data();
         for (const PixelRect& b : bands) {
-            for (int y = 0; y < b.height; ++y) {
-                uint32_t* row = scratch_.data() + static_cast<std::size_t>(b.y - trim.y + y) * trim.width +
-                                (b.x - trim.x);
-                for (int x = 0; x < b.width; ++x) row[x] = convert(texture.pixels[at++]);
+            for (int y = 0; y < b.height; ++y, from += b.width) {
+                const std::size_t row = static_cast<std::size_t>(b.y - trim.y + y) * trim.width;
+                convert(from, static_cast<std::size_t>(b.width), scratch_.data() + row + (b.x - trim.x));
             }
         }
         if (!replace) out.push_back(make(trim.width, trim.height));
         if (out[0]) SDL_UpdateTexture(out[0], nullptr, scratch_.data(), trim.width * 4);
         return;
     }
-    std::size_t at = 0;
+    const uint32_t* from = texture.pixels.data();
     for (std::size_t i = 0; i < bands.size(); ++i) {
         const PixelRect& b = bands[i];
         const std::size_t n = static_cast<std::size_t>(b.width) * b.height;
         scratch_.resize(n);
-        for (std::size_t k = 0; k < n; ++k) scratch_[k] = convert(texture.pixels[at + k]);
-        at += n;
+        convert(from, n, scratch_.data());
+        from += n;
         if (!replace) out.push_back(make(b.width, b.height));
         if (out[i]) SDL_UpdateTexture(out[i], nullptr, scratch_.data(), b.width * 4);
     }
@@ -368,16 +419,7 @@ void SdlRenderer::shade(const SDL_FRect& area, Color3 color, uint8_t opacity) {
     scratch_.resize(static_cast<std::size_t>(rect.w) * rect.h);
     if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, scratch_.data(), rect.w * 4) != 0)
         return;
-    // c' = (c * (255 - a) + colour * a) / 255 on every channel, two channels
-    // to a 32-bit word (each sum stays below 65536).
-    const uint32_t keep = 255u - opacity;
-    const uint32_t addRB = (static_cast<uint32_t>(color.r) * opacity) << 16 | color.b * opacity;
-    const uint32_t addAG = (255u * opacity) << 16 | color.g * opacity;
-    for (uint32_t& p : scratch_) {
-        const uint32_t rb = divideBy255((p & 0x00FF00FFu) * keep + addRB);
-        const uint32_t ag = divideBy255(((p >> 8) & 0x00FF00FFu) * keep + addAG);
-        p = ag << 8 | rb;
-    }
+    blendOver(scratch_.data(), scratch_.size(), color, opacity);
     const SDL_Rect inShade{x0 - clip_.x, y0 - clip_.y, rect.w, rect.h};
     if (SDL_UpdateTexture(shade_, &inShade, scratch_.data(), rect.w * 4) != 0) return;
     SDL_RenderCopy(renderer_, shade_, &inShade, &rect);

@@ -54,8 +54,8 @@ std::string field(const std::string& text, const std::string& key) {
 // --assets, and its trace.
 std::string replayTrace(const std::string& program, const TempDir& work) {
     std::string trace = work.file("trace-" + std::to_string(std::hash<std::string>{}(program)));
-    RunResult run = runCommand({program, "--headless", "--script", kScript, "--trace", trace},
-                               work.path());
+    RunResult run =
+        runCommand({program, "--headless", "--script", kScript, "--trace", trace}, work.path());
     EXPECT_EQ(run.status, 0) << program << "\n" << run.err;
     EXPECT_EQ(run.err.find("no assets folder"), std::string::npos) << run.err;
     return readFile(trace);
@@ -108,7 +108,8 @@ TEST(Install, PrefixHasAPlayableGameWithItsMenuEntry) {
     }
     EXPECT_FALSE(field(text, "Comment").empty());
     EXPECT_TRUE(fs::exists(prefix / "bin" / field(text, "Exec"))) << field(text, "Exec");
-    EXPECT_TRUE(fs::exists(prefix / "share/icons/hicolor/64x64/apps" / (field(text, "Icon") + ".png")))
+    EXPECT_TRUE(
+        fs::exists(prefix / "share/icons/hicolor/64x64/apps" / (field(text, "Icon") + ".png")))
         << field(text, "Icon");
     if (!onPath("desktop-file-validate")) {
         GTEST_SKIP() << "desktop-file-validate (package desktop-file-utils) is not installed";
@@ -126,8 +127,8 @@ TEST(Install, DebPackageCarriesTheGameAndNamesItsLibraries) {
         if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
     }
     TempDir work;
-    RunResult pack = runCommand({"cpack", "--config", (kBuild / "CPackConfig.cmake").string(),
-                                 "-G", "DEB", "-B", work.path()},
+    RunResult pack = runCommand({"cpack", "--config", (kBuild / "CPackConfig.cmake").string(), "-G",
+                                 "DEB", "-B", work.path()},
                                 work.path());
     ASSERT_EQ(pack.status, 0) << pack.out << pack.err;
     const std::string deb =
@@ -136,10 +137,10 @@ TEST(Install, DebPackageCarriesTheGameAndNamesItsLibraries) {
     ASSERT_TRUE(fileExists(deb)) << pack.out;
 
     const std::string contents = runCommand({"dpkg-deb", "-c", deb}).out;
-    for (std::string path : {"./usr/bin/barbershop", "./usr/share/barbershop/assets/icon_64.png",
-                             "./usr/share/barbershop/assets/m_bg.mp3",
-                             "./usr/share/applications/barbershop.desktop",
-                             "./usr/share/icons/hicolor/256x256/apps/barbershop.png"}) {
+    for (std::string path :
+         {"./usr/bin/barbershop", "./usr/share/barbershop/assets/icon_64.png",
+          "./usr/share/barbershop/assets/m_bg.mp3", "./usr/share/applications/barbershop.desktop",
+          "./usr/share/icons/hicolor/256x256/apps/barbershop.png"}) {
         EXPECT_NE(contents.find(" " + path + "\n"), std::string::npos) << path;
     }
 

@@ -80,9 +80,13 @@ protected:
     void launch(int width, int height, std::vector<std::string> extra = {}) {
         width_ = width;
         height_ = height;
-        std::vector<std::string> args = {BARBERSHOP_EXE, "--trace", tracePath(), "--data",
-                                          work_.file("data"), "--window",
-                                          std::to_string(width) + "x" + std::to_string(height)};
+        std::vector<std::string> args = {BARBERSHOP_EXE,
+                                         "--trace",
+                                         tracePath(),
+                                         "--data",
+                                         work_.file("data"),
+                                         "--window",
+                                         std::to_string(width) + "x" + std::to_string(height)};
         args.insert(args.end(), extra.begin(), extra.end());
         game_ = std::make_unique<Child>(
             args, work_.path(),
@@ -95,14 +99,15 @@ protected:
             << "no window appeared";
         ASSERT_FALSE(window_.empty()) << "the game ended without a window:\n" << stderrText();
         std::string geometry = xdotool({"getwindowgeometry", window_}).out;
-        ASSERT_NE(geometry.find("Geometry: " + std::to_string(width) + "x" + std::to_string(height)),
-                  std::string::npos)
+        ASSERT_NE(
+            geometry.find("Geometry: " + std::to_string(width) + "x" + std::to_string(height)),
+            std::string::npos)
             << geometry;
     }
 
     bool findWindow() {
-        RunResult found = xdotool({"search", "--all", "--pid", std::to_string(game_->pid()),
-                                   "--name", "^Barbershop$"});
+        RunResult found = xdotool(
+            {"search", "--all", "--pid", std::to_string(game_->pid()), "--name", "^Barbershop$"});
         std::vector<std::string> ids = linesOf(found.out);
         if (ids.empty()) return false;
         window_ = ids.front();
@@ -169,15 +174,15 @@ protected:
 // mouse in a window of a quarter of the design's pixels; his wash scene
 // follows. Escape leaves it for home, and a second Escape ends the game.
 TEST_F(RealWindow, MouseTakesCustomer2ToHisWashAndEscapeLeaves) {
-    launch(320, 548);
+    ASSERT_NO_FATAL_FAILURE(launch(320, 548));
     ASSERT_TRUE(waitForTrace("\"name\":\"Home\"")) << stderrText();
-    ASSERT_TRUE(until([&] { click(kPlayButton); },
-                      [&] { return traceShows("\"name\":\"Selection1\""); }));
+    ASSERT_TRUE(
+        until([&] { click(kPlayButton); }, [&] { return traceShows("\"name\":\"Selection1\""); }));
     ASSERT_TRUE(until([&] { click(kCustomer2); }, [&] { return traceShows("m_select.mp3"); }));
     ASSERT_TRUE(waitForTrace("\"name\":\"Play5\""));
     const int wash = lineWith(trace(), "\"name\":\"Play5\"");
-    ASSERT_TRUE(until([&] { key("Escape"); },
-                      [&] { return traceShows("\"name\":\"Home\"", wash); }));
+    ASSERT_TRUE(
+        until([&] { key("Escape"); }, [&] { return traceShows("\"name\":\"Home\"", wash); }));
     ASSERT_TRUE(until([&] { key("Escape"); }, [&] { return !game_->running(); }));
     EXPECT_EQ(exitStatus(), 0);
 
@@ -207,7 +212,7 @@ TEST_F(RealWindow, MouseTakesCustomer2ToHisWashAndEscapeLeaves) {
 // minimise does) stops the game's clock, showing it again carries on with no
 // jump; the close button ends the game.
 TEST_F(RealWindow, LetterBoxedWindowPausesWhileHiddenAndCloses) {
-    launch(800, 600, {"--scene", "Selection1"});
+    ASSERT_NO_FATAL_FAILURE(launch(800, 600, {"--scene", "Selection1"}));
     ASSERT_TRUE(waitForTrace("\"name\":\"Selection1\"")) << stderrText();
 
     key("F12");

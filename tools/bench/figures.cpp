@@ -20,8 +20,10 @@ void rule() {
 }  // namespace
 
 void printTable(const Figures& f) {
-    std::printf("\nBarbershop benchmark: SDL software renderer at %d x %d, %u cores%s\n", kWidth,
-                kHeight, f.cores, f.quick ? " (quick: a few frames each, figures are rough)" : "");
+    std::printf("\nBarbershop benchmark: SDL software renderer at %d x %d, %u of the machine's %u "
+                "cores%s\n",
+                kWidth, kHeight, f.cores, f.machineCores,
+                f.quick ? " (quick: a few frames each, figures are rough)" : "");
     std::printf("floor (one opaque full-screen copy and present): %.3f ms\n\n", f.floorMs);
     std::printf("%-11s %9s %6s %9s %7s %9s %10s %6s %10s %10s\n", "scene", "overdraw", "draws",
                 "frame ms", "/floor", "tex MiB", "untrimmed", "share", "build cold", "build warm");
@@ -85,7 +87,7 @@ bool writeJson(const Figures& f, const std::string& path) {
     std::ostringstream o;
     o.precision(6);
     o << "{\"renderer\":\"sdl-software\",\"width\":" << kWidth << ",\"height\":" << kHeight
-      << ",\"cores\":" << f.cores << ",\"quick\":" << (f.quick ? "true" : "false")
+      << ",\"cores\":" << f.cores << ",\"machineCores\":" << f.machineCores << ",\"quick\":" << (f.quick ? "true" : "false")
       << ",\"paced\":" << (f.paced ? "true" : "false") << ",\"floorMs\":" << f.floorMs
       << ",\n\"scenes\":[";
     for (std::size_t i = 0; i < f.rows.size(); ++i) {

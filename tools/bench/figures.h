@@ -46,7 +46,8 @@ struct PlayThrough {
 };
 
 struct Figures {
-    unsigned cores = 0;
+    unsigned cores = 0;         // available to the process
+    unsigned machineCores = 0;  // on the machine
     bool quick = false;
     bool paced = true;
     double floorMs = 0;

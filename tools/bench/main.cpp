@@ -8,6 +8,9 @@
 //   barbershop-bench --micro [Google Benchmark options]
 
 #include <SDL.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +22,15 @@
 #include "micro.h"
 
 namespace {
+
+// The cores this process may run on (taskset limits them), not the machine's.
+unsigned availableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    return std::thread::hardware_concurrency();
+}
 
 constexpr const char* kUsage =
     "usage: barbershop-bench [--assets DIR] [--json FILE] [--quick] [--unpaced] [--slowest]\n"
@@ -98,7 +110,8 @@ int main(int argc, char** argv) {
         }
         const double start = bench::now();
         bench::Figures f;
-        f.cores = std::thread::hardware_concurrency();
+        f.cores = availableCores();
+        f.machineCores = std::thread::hardware_concurrency();
         f.quick = args.quick;
         f.paced = args.paced && !args.quick;
         f.listSlowest = args.slowest;

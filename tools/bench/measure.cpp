@@ -201,6 +201,14 @@ void printDrawCalls(const std::string& assetsDir, const std::string& what) {
     std::printf("  overdraw %.3f in %llu calls\n",
                 static_cast<double>(sdl.counts().pixels) / kScreenPixels,
                 static_cast<unsigned long long>(sdl.counts().calls));
+    PictureLedger held;
+    const PictureBytes total = picturesOf(*s.eng().director().runningScene(), &held);
+    std::printf("pictures held (KiB kept of KiB untrimmed):\n");
+    for (const auto& [file, b] : held)
+        std::printf("  %-30s %8.1f %8.1f\n", file.c_str(), b.held / 1024.0, b.untrimmed / 1024.0);
+    std::printf("  %-30s %8.1f %8.1f  share %.3f\n", "all", total.held / 1024.0,
+                total.untrimmed / 1024.0,
+                total.untrimmed ? static_cast<double>(total.held) / total.untrimmed : 0.0);
 }
 
 namespace {

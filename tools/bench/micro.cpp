@@ -4,6 +4,9 @@
 
 #include "micro.h"
 
+#include <cstdio>
+
+#if BARBERSHOP_BENCH_MICRO
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -117,3 +120,15 @@ int runMicro(int argc, char** argv) {
 }
 
 }  // namespace bench
+#else
+
+namespace bench {
+
+int runMicro(int, char**) {
+    std::fputs("barbershop-bench was built without Google Benchmark (libbenchmark-dev)\n", stderr);
+    return 2;
+}
+
+}  // namespace bench
+
+#endif
