@@ -175,10 +175,12 @@ public:
             const double p = std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0);
             if (p < 0.5) shown = outgoing_.get();
             black = static_cast<float>(p < 0.5 ? p * 2 : (1 - p) * 2);
-            if (p < 0.5)
-                prepareIncoming(renderer);
-            else
+            // The frame that built the new scene has had its share of work.
+            if (p >= 0.5)
                 incoming_.clear();  // shown now: whatever is left is made as it is drawn
+            else if (!fadeJustBegan_)
+                prepareIncoming(renderer);
+            fadeJustBegan_ = false;
         }
         drawnNodes_ = 0;
         if (shown) drawTree(renderer, *shown, Affine{});
@@ -259,6 +261,7 @@ private:
             outgoing_ = std::move(old);
             fadeDuration_ = pendingFade_;
             fadeElapsed_ = 0;
+            fadeJustBegan_ = true;
             return;
         }
         // Without a fade the old scene is released here, with everything it owns.
@@ -313,7 +316,8 @@ private:
     void settlePictures() {
         if (!running_) return;
         const std::string& name = running_->name;
-        if (!settledScene_.empty() && settledScene_ != name) successors_[settledScene_].insert(name);
+        if (!settledScene_.empty() && settledScene_ != name)
+            successors_[settledScene_].insert(name);
         settledScene_ = name;
         std::set<std::string> keep;
         for (const std::string& next : successors_[name]) {
@@ -400,8 +404,9 @@ private:
     // Pictures: what the incoming scene still needs made, and which
     // scenes followed which (and what they showed), so a scene's successor
     // finds its pictures still there.
-    static constexpr std::size_t kPrepareBytesPerFrame = 3u << 20;
+    static constexpr std::size_t kPrepareBytesPerFrame = 1u << 20;
     bool drawing_ = false;
+    bool fadeJustBegan_ = false;
     std::vector<std::shared_ptr<Texture>> incoming_;
     std::string settledScene_;
     std::map<std::string, std::set<std::string>> successors_;

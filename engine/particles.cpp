@@ -110,7 +110,9 @@ void ParticleSystem::step(double dt) {
             s.emissionRate > 0 ? s.emissionRate : capacity / std::max<double>(s.life, 1e-3);
         double emitTime = dt;
         if (s.emitSeconds >= 0) emitTime = std::clamp(s.emitSeconds - elapsed_, 0.0, dt);
-        emitCounter_ += emitTime * rate;
+        // Never more owed than could be alive at once, however high the
+        // rate a definition asks for.
+        emitCounter_ = std::min(emitCounter_ + emitTime * rate, capacity + 1.0);
         const int wanted = static_cast<int>(std::floor(emitCounter_ + 1e-9));
         emitCounter_ = std::max(0.0, emitCounter_ - wanted);
         const int room = capacity - particleCount();
@@ -200,8 +202,9 @@ void ParticleSystem::draw(Renderer& renderer, const Affine&) const {
 //   angle, angleVariance    <real> degrees, counter-clockwise from +x
 //   speed, speedVariance    <real> points per second
 //   life, lifeVariance      <real> seconds (a particle's life is clamped at 0)
-//   startSize, startSizeVariance, endSize, endSizeVariance   <real> points; endSize -1: as the
-//   start startSpin, startSpinVariance, endSpin, endSpinVariance   <real> degrees, clockwise
+//   startSize, startSizeVariance, endSize, endSizeVariance   <real> points, at most 2048
+//                           either way; endSize -1: as the start
+//   startSpin, startSpinVariance, endSpin, endSpinVariance   <real> degrees, clockwise
 //   gravityX, gravityY      <real> points per second squared
 //   radialAccel, radialAccelVariance, tangentialAccel, tangentialAccelVariance   <real>
 //   positionVarianceX, positionVarianceY   <real> points around the emitter
@@ -267,6 +270,14 @@ constexpr ColorKey kColorKeys[] = {
 };
 
 constexpr int kMaxParticlesLimit = 10000;
+// A particle larger than a few screens shows nothing more, but a software
+// renderer would still build a picture of that size.
+constexpr double kMaxParticleSize = 2048;
+
+bool isSizeKey(const std::string& key) {
+    return key == "startSize" || key == "startSizeVariance" || key == "endSize" ||
+           key == "endSizeVariance";
+}
 
 std::optional<double> numberOf(const pugi::xml_node& value) {
     const std::string type = value.name();
@@ -286,6 +297,8 @@ std::string applyKey(PS& s, const std::string& key, const pugi::xml_node& value)
         auto v = numberOf(value);
         if (!v) return key + " needs a number";
         if (key == "emissionRate" && *v < 0) return "emissionRate must not be negative";
+        if (isSizeKey(key) && std::fabs(*v) > kMaxParticleSize)
+            return key + " must lie within " + std::to_string(int(kMaxParticleSize)) + " points";
         s.*k.member = static_cast<float>(*v);
         return {};
     }

@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -54,7 +57,8 @@ PictureHeader pngHeader(SDL_RWops* rw) {
     // Signature (8), IHDR length (4), "IHDR", width, height.
     std::array<uint8_t, 24> b{};
     PictureHeader h;
-    if (!readExactly(rw, b.data(), b.size()) || std::string(b.begin() + 12, b.begin() + 16) != "IHDR")
+    if (!readExactly(rw, b.data(), b.size()) ||
+        std::string(b.begin() + 12, b.begin() + 16) != "IHDR")
         return h;  // not a PNG after all: let the decoder say what it is
     h.kind = PictureHeader::sized;
     h.width = static_cast<int>(bigEndian(&b[16], 4));
@@ -91,6 +95,16 @@ PictureHeader jpegHeader(SDL_RWops* rw) {
         if (bytes < 0 || SDL_RWseek(rw, bytes, RW_SEEK_CUR) < 0) return h;
     }
     return h;
+}
+
+// The cores this process may use (a CPU affinity mask can leave it fewer
+// than the machine has).
+unsigned usableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace
@@ -172,7 +186,8 @@ DecodedPicture decodePicture(const std::string& path) {
     out.width = s.w;
     out.height = s.h;
     bool opaque = true;
-    std::vector<int> rowMin(static_cast<std::size_t>(s.h), s.w), rowMax(static_cast<std::size_t>(s.h), -1);
+    std::vector<int> rowMin(static_cast<std::size_t>(s.h), s.w),
+        rowMax(static_cast<std::size_t>(s.h), -1);
     for (int y = 0; y < s.h; ++y) {
         const uint8_t* r = bytesOf(y);
         int first = s.w, last = -1;
@@ -261,7 +276,7 @@ void PictureLoader::submit(const std::shared_ptr<PictureLoad>& load) {
             // Decoders need their libraries set up once, before threads race to it.
             IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
             // Leave a core for the frames; two threads are plenty for a scene.
-            const unsigned cores = std::thread::hardware_concurrency();
+            const unsigned cores = usableCores();
             const unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 2u);
             for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
         }
@@ -271,17 +286,22 @@ void PictureLoader::submit(const std::shared_ptr<PictureLoad>& load) {
 }
 
 void PictureLoader::work() {
+    // Decoding ahead uses the time the frames leave over: a frame that needs
+    // the core gets it first.
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
     for (;;) {
         std::shared_ptr<PictureLoad> load;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
+            if (stopping_) break;
             load = queue_.front().lock();
             queue_.pop_front();
         }
         if (load) load->decodeOnWorker();
     }
+    // SDL keeps per-thread data (the last error) that only its own threads free.
+    SDL_TLSCleanup();
 }
 
 // Texture --------------------------------------------------------------------------

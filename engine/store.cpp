@@ -20,8 +20,10 @@ namespace engine {
 
 namespace {
 
+// A key that could not be written back whole (an '=', a line break or a NUL
+// would cut or split its line) is refused on the way in and on the way out.
 bool isSaneKey(const std::string& key) {
-    return !key.empty() && key.find_first_of("=\n\r") == std::string::npos;
+    return !key.empty() && key.find_first_of(std::string("=\n\r\0", 4)) == std::string::npos;
 }
 
 // Strict decimal, all of the text, within 32 bits.
@@ -66,7 +68,8 @@ void FileStore::load() {
         if (line.empty()) continue;
         const auto eq = line.find('=');
         int value = 0;
-        if (eq == std::string::npos || eq == 0 || !parseInt32(line.substr(eq + 1), value)) {
+        if (eq == std::string::npos || !isSaneKey(line.substr(0, eq)) ||
+            !parseInt32(line.substr(eq + 1), value)) {
             recorder_.log("store: skipping line " + std::to_string(number) + " of " + path_ +
                           ": \"" + line + "\" is not key=value with a 32-bit integer");
             continue;

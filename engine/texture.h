@@ -22,16 +22,16 @@ class PictureLoad;  // engine internal: a decode waiting or under way
 
 class Texture {
 public:
-    std::string file;          // the name it was loaded by
-    int width = 0;             // logical size of the picture, in pixels
+    std::string file;  // the name it was loaded by
+    int width = 0;     // logical size of the picture, in pixels
     int height = 0;
-    PixelRect trim;            // the part that holds non-transparent pixels
+    PixelRect trim;  // the part that holds non-transparent pixels
     // A tall picture whose shape narrows and widens (a person) is kept as
     // horizontal bands, each trimmed to its own visible columns, so far
     // fewer pixels are stored and drawn than its bounding rectangle holds.
     // Empty means one band: the whole trim rectangle.
     std::vector<PixelRect> bands;
-    bool opaque = false;       // every pixel fully opaque (drawn without blending)
+    bool opaque = false;  // every pixel fully opaque (drawn without blending)
     // RGBA8888 (R in the high byte), each band's rows in turn; with one band
     // that is trim.width * trim.height pixels.
     std::vector<uint32_t> pixels;

@@ -23,11 +23,18 @@ public:
     void stopAllEffects() override {}
 
 private:
+    // An MP3 starts with a tag ("ID3") or a frame's sync bits; an empty or
+    // foreign file is told apart without decoding it.
     static bool readable(const std::string& path) {
         std::FILE* f = std::fopen(path.c_str(), "rb");
         if (!f) return false;
+        unsigned char head[3] = {};
+        const std::size_t got = std::fread(head, 1, sizeof head, f);
         std::fclose(f);
-        return true;
+        if (got < 2) return false;
+        const bool tag = got == 3 && head[0] == 'I' && head[1] == 'D' && head[2] == '3';
+        const bool frame = head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;
+        return tag || frame;
     }
 };
 

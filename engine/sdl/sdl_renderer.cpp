@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "engine/engine.h"
+#include "engine/internal/pixel_math.h"
 
 namespace engine::sdl {
 
@@ -39,72 +40,6 @@ namespace {
 constexpr uint32_t kCopiesMagic = 0x53444c54;  // marks handles this file made
 
 bool isWhite(Color3 c) { return c.r == 255 && c.g == 255 && c.b == 255; }
-
-// Sixteen bytes at a time: four pixels, each channel widened to 16 bits
-// (the compiler turns these into the machine's vector instructions).
-using Bytes16 = uint8_t __attribute__((vector_size(16)));
-using Words16 = uint16_t __attribute__((vector_size(32)));
-using Pixels4 = uint32_t __attribute__((vector_size(16)));
-
-// Per channel of ARGB pixels, in the order blue, green, red, alpha.
-using PerChannel = std::array<uint16_t, 4>;
-
-// c' = (c * factor + add) / 255 on every channel, exactly (x / 255 ==
-// (x + 1 + (x >> 8)) >> 8 for every x up to 255 * 255, which no sum passes).
-void scaleChannels(uint32_t* pixels, std::size_t count, const PerChannel& factor,
-                   const PerChannel& add) {
-    // Which channel each byte of a pixel is, whatever the byte order.
-    const uint32_t channelOf = 3u << 24 | 2u << 16 | 1u << 8 | 0u;
-    uint8_t channel[4];
-    std::memcpy(channel, &channelOf, 4);
-    Words16 f, a;
-    for (int i = 0; i < 16; ++i) {
-        f[i] = factor[channel[i % 4]];
-        a[i] = add[channel[i % 4]];
-    }
-    auto* bytes = reinterpret_cast<uint8_t*>(pixels);
-    const std::size_t n = count * 4;
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        Bytes16 v;
-        std::memcpy(&v, bytes + i, 16);
-        Words16 x = __builtin_convertvector(v, Words16) * f + a;
-        x = (x + 1 + (x >> 8)) >> 8;
-        v = __builtin_convertvector(x, Bytes16);
-        std::memcpy(bytes + i, &v, 16);
-    }
-    for (; i < n; ++i) {
-        const unsigned x = bytes[i] * factor[channel[i % 4]] + add[channel[i % 4]];
-        bytes[i] = static_cast<uint8_t>((x + 1 + (x >> 8)) >> 8);
-    }
-}
-
-// Pictures are kept RGBA (red in the high byte); SDL's own order, which its
-// software blitters are fastest at, is ARGB.
-void toArgb(const uint32_t* from, std::size_t count, uint32_t* to) {
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        Pixels4 v;
-        std::memcpy(&v, from + i, 16);
-        v = v >> 8 | v << 24;
-        std::memcpy(to + i, &v, 16);
-    }
-    for (; i < count; ++i) to[i] = from[i] >> 8 | from[i] << 24;
-}
-
-// The colour and opacity multiplied into ARGB pixels, the way SDL's own
-// modulation does it.
-void tint(uint32_t* pixels, std::size_t count, Color3 color, uint8_t opacity) {
-    scaleChannels(pixels, count, {color.b, color.g, color.r, opacity}, {0, 0, 0, 0});
-}
-
-// A fill of `color` at `opacity` blended over ARGB pixels.
-void blendOver(uint32_t* pixels, std::size_t count, Color3 color, uint8_t opacity) {
-    const uint16_t keep = static_cast<uint16_t>(255 - opacity);
-    scaleChannels(pixels, count, {keep, keep, keep, keep},
-                  {static_cast<uint16_t>(color.b * opacity), static_cast<uint16_t>(color.g * opacity),
-                   static_cast<uint16_t>(color.r * opacity), static_cast<uint16_t>(255 * opacity)});
-}
 
 // The axis-aligned box of `r` turned clockwise by `degrees` about `pivot`
 // (relative to its top-left corner).
@@ -212,12 +147,12 @@ void SdlRenderer::uploadBands(const Texture& texture, std::vector<SDL_Texture*>&
     const auto bands = texture.drawnBands();
     const bool tinted = !isWhite(color) || opacity != 255;
     auto convert = [&](const uint32_t* from, std::size_t count, uint32_t* to) {
-        toArgb(from, count, to);
-        if (tinted) tint(to, count, color, opacity);
+        pixels::toArgb(from, count, to);
+        if (tinted) pixels::tint(to, count, color, opacity);
     };
     auto make = [&](int w, int h) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (t) SDL_SetTextureScaleMode(t, mode);
         return t;
     };
@@ -229,7 +164,8 @@ void SdlRenderer::uploadBands(const Texture& texture, std::vector<SDL_Texture*>&
         for (const PixelRect& b : bands) {
             for (int y = 0; y < b.height; ++y, from += b.width) {
                 const std::size_t row = static_cast<std::size_t>(b.y - trim.y + y) * trim.width;
-                convert(from, static_cast<std::size_t>(b.width), scratch_.data() + row + (b.x - trim.x));
+                convert(from, static_cast<std::size_t>(b.width),
+                        scratch_.data() + row + (b.x - trim.x));
             }
         }
         if (!replace) out.push_back(make(trim.width, trim.height));
@@ -356,7 +292,8 @@ void SdlRenderer::drawTexture(Texture& texture, const Affine& toDesign, const Dr
     if (software_ && tinted && !style.additive) {
         const bool fresh = c->tinted.empty();
         if (fresh || !(c->tintColor == style.color) || c->tintOpacity != style.opacity) {
-            uploadBands(texture, c->tinted, SDL_ScaleModeLinear, style.color, style.opacity, !fresh);
+            uploadBands(texture, c->tinted, SDL_ScaleModeLinear, style.color, style.opacity,
+                        !fresh);
             c->tintColor = style.color;
             c->tintOpacity = style.opacity;
         }
@@ -378,7 +315,8 @@ void SdlRenderer::drawPoint(Texture& texture, Vec2 centre, float size, float deg
     if (!c) return;
     std::vector<SDL_Texture*>* copies = &c->bands;
     if (software_) {
-        if (c->points.empty()) uploadBands(texture, c->points, SDL_ScaleModeNearest, {}, 255, false);
+        if (c->points.empty())
+            uploadBands(texture, c->points, SDL_ScaleModeNearest, {}, 255, false);
         copies = &c->points;
     }
     setStyle(*copies, style.color, style.opacity, modeFor(texture, style));
@@ -417,9 +355,10 @@ void SdlRenderer::shade(const SDL_FRect& area, Color3 color, uint8_t opacity) {
     }
     const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
     scratch_.resize(static_cast<std::size_t>(rect.w) * rect.h);
-    if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, scratch_.data(), rect.w * 4) != 0)
+    if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, scratch_.data(),
+                             rect.w * 4) != 0)
         return;
-    blendOver(scratch_.data(), scratch_.size(), color, opacity);
+    pixels::blendOver(scratch_.data(), scratch_.size(), color, opacity);
     const SDL_Rect inShade{x0 - clip_.x, y0 - clip_.y, rect.w, rect.h};
     if (SDL_UpdateTexture(shade_, &inShade, scratch_.data(), rect.w * 4) != 0) return;
     SDL_RenderCopy(renderer_, shade_, &inShade, &rect);

@@ -66,6 +66,10 @@ std::string readArgument(Slot slot, const std::string& text, ScriptCommand& comm
         case Slot::EndX:
         case Slot::EndY: {
             if (!parseNumber(text, number)) return quoted(text) + " is not a number";
+            if (std::fabs(number) > kMaxCoordinate) {
+                return "a point lies within " + std::to_string(int(kMaxCoordinate)) +
+                       " points of the screen, got " + text;
+            }
             float value = static_cast<float>(number);
             if (slot == Slot::X) command.point.x = value;
             if (slot == Slot::Y) command.point.y = value;

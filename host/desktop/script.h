@@ -61,6 +61,9 @@ inline constexpr double kMaxWaitSeconds = 3600;
 inline constexpr int kMaxFrames = 216000;
 inline constexpr int kMaxDragMoves = 10000;
 inline constexpr int kMaxFinger = 9;
+// Touch points far off the screen are still fine (a finger in the bars),
+// but not ones so far that they stop being numbers in the trace.
+inline constexpr double kMaxCoordinate = 100000;
 
 ScriptResult parseScript(std::string_view text, const std::string& fileName);
 

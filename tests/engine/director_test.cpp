@@ -241,7 +241,8 @@ TEST_F(DirectorTest, AfterEndNothingMoves) {
     EXPECT_NEAR(a.mover->position().x, 1, 1e-3);
 }
 
-std::unique_ptr<Scene> sceneShowing(const std::string& name, const std::vector<std::string>& files) {
+std::unique_ptr<Scene> sceneShowing(const std::string& name,
+                                    const std::vector<std::string>& files) {
     auto scene = std::make_unique<Scene>(name);
     for (const std::string& f : files) scene->addChild(Sprite::create(f));
     return scene;

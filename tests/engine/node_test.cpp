@@ -106,8 +106,8 @@ TEST(NodeDrawOrder, ZSortsChildrenTiesKeepTheOrderAddedNegativeZGoesBehind) {
     EXPECT_EQ(order, (std::vector<std::string>{"b", "e", "root", "a-behind", "a", "d", "c"}));
 
     // The order is kept between frames; what changes it is seen at once.
-    root.children()[2]->setZ(-2);                         // "c" moves behind everything
-    root.children()[0]->children()[0]->setZ(3);           // "a-behind" now after "a"
+    root.children()[2]->setZ(-2);                            // "c" moves behind everything
+    root.children()[0]->children()[0]->setZ(3);              // "a-behind" now after "a"
     root.addChild(std::make_unique<Node>(), 1)->name = "f";  // added after the order was taken
     order.clear();
     for (Node* n : nodesInDrawOrder(root)) order.push_back(n->name);

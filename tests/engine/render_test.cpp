@@ -72,7 +72,7 @@ TEST_F(EngineTest, AShotIsTheDesignAreaAsAPicture) {
 }
 
 TEST_F(EngineTest, ASoundThatCannotBePlayedIsLoggedOnceAndStillTraced) {
-    writeAsset("m_here.mp3", "sound");
+    writeAsset("m_here.mp3", "ID3 a tagged sound");
     eng().audio().playEffect("m_gone.mp3");
     eng().audio().playEffect("m_gone.mp3", true);
     eng().audio().playMusic("m_gone.mp3", true);

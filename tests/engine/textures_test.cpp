@@ -84,7 +84,8 @@ TEST_F(EngineTest, ATallShapedPictureKeepsOnlyItsBands) {
     EXPECT_EQ(t->pixels.size(), 200u * 64 + 20u * 192);  // the bar and the stem, nothing beside
     EXPECT_EQ(t->pixels, std::vector<uint32_t>(t->pixels.size(), kRed));
     std::size_t covered = 0;
-    for (const PixelRect& b : t->drawnBands()) covered += static_cast<std::size_t>(b.width) * b.height;
+    for (const PixelRect& b : t->drawnBands())
+        covered += static_cast<std::size_t>(b.width) * b.height;
     EXPECT_EQ(covered, t->pixels.size());
 }
 
@@ -94,7 +95,9 @@ TEST(PictureBands, RowsAreCutWhereTheShapeChangesAndJoinedWhereItDoesNot) {
         std::vector<std::pair<int, int>> rows;  // visible columns per row; {1, 0}: none
         std::vector<PixelRect> bands;
     };
-    auto rows = [](int n, int from, int to) { return std::vector<std::pair<int, int>>(n, {from, to}); };
+    auto rows = [](int n, int from, int to) {
+        return std::vector<std::pair<int, int>>(n, {from, to});
+    };
     auto join = [](std::vector<std::pair<int, int>> a, const std::vector<std::pair<int, int>>& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
@@ -102,13 +105,17 @@ TEST(PictureBands, RowsAreCutWhereTheShapeChangesAndJoinedWhereItDoesNot) {
     const Case cases[] = {
         {"nothing visible", rows(40, 1, 0), {}},
         {"a block is one band", rows(40, 10, 59), {{10, 0, 50, 40}}},
-        {"wide bar over a narrow stem", join(rows(32, 0, 199), rows(64, 90, 109)),
+        {"wide bar over a narrow stem",
+         join(rows(32, 0, 199), rows(64, 90, 109)),
          {{0, 0, 200, 32}, {90, 32, 20, 64}}},
-        {"an empty gap splits", join(join(rows(16, 0, 99), rows(32, 1, 0)), rows(16, 0, 99)),
+        {"an empty gap splits",
+         join(join(rows(16, 0, 99), rows(32, 1, 0)), rows(16, 0, 99)),
          {{0, 0, 100, 16}, {0, 48, 100, 16}}},
-        {"a small picture stays whole", join(join(rows(8, 0, 9), rows(8, 1, 0)), rows(8, 4, 5)),
+        {"a small picture stays whole",
+         join(join(rows(8, 0, 9), rows(8, 1, 0)), rows(8, 4, 5)),
          {{0, 0, 10, 24}}},
-        {"transparent rows at the top are trimmed", join(rows(5, 1, 0), rows(11, 3, 4)),
+        {"transparent rows at the top are trimmed",
+         join(rows(5, 1, 0), rows(11, 3, 4)),
          {{3, 5, 2, 11}}},
     };
     for (const Case& c : cases) {
@@ -294,11 +301,16 @@ TEST_F(DrawingTest, ABandedPictureDrawsAsOneWhateverItsTransform) {
     const struct {
         const char* what;
         float rotation, scale;
-        Vec2 bar, beside;           // a point of the bar, and one beside the stem
-        Vec2 stemFrom, barAtStem;   // from the stem's far end into the bar, across the bands
+        Vec2 bar, beside;          // a point of the bar, and one beside the stem
+        Vec2 stemFrom, barAtStem;  // from the stem's far end into the bar, across the bands
     } cases[] = {
         {"plain", 0, 1, {230, 670}, {260, 430}, {320, 425}, {320, 670}},
-        {"scaled by 1.37 (band edges between pixels)", 0, 1.37f, {190, 690}, {260, 420}, {320, 380},
+        {"scaled by 1.37 (band edges between pixels)",
+         0,
+         1.37f,
+         {190, 690},
+         {260, 420},
+         {320, 380},
          {320, 715}},
         {"shrunk by 0.8", 0, 0.8f, {250, 640}, {270, 500}, {320, 450}, {320, 645}},
         {"turned 90 clockwise", 90, 1, {420, 600}, {200, 500}, {197, 548}, {440, 548}},
@@ -352,14 +364,20 @@ TEST_F(DrawingTest, TheRendererCountsThePixelsEachCallCovers) {
         std::function<void()> draw;
         std::uint64_t pixels;
     } cases[] = {
-        {"inside", [&] { r.drawTexture(*eng().textures().get("dot.png"), place(100, 100), {}); }, 100},
+        {"inside", [&] { r.drawTexture(*eng().textures().get("dot.png"), place(100, 100), {}); },
+         100},
         {"half outside on the left",
          [&] { r.drawTexture(*eng().textures().get("dot.png"), place(-5, 100), {}); }, 50},
-        {"far outside", [&] { r.drawTexture(*eng().textures().get("dot.png"), place(900, 100), {}); }, 0},
+        {"far outside",
+         [&] { r.drawTexture(*eng().textures().get("dot.png"), place(900, 100), {}); }, 0},
         {"only the bands of a shaped picture",
-         [&] { r.drawTexture(*eng().textures().get("tee.png"), place(0, 0), {}); }, 200 * 64 + 20 * 192},
+         [&] { r.drawTexture(*eng().textures().get("tee.png"), place(0, 0), {}); },
+         200 * 64 + 20 * 192},
         {"a translucent fill of the design area",
-         [&] { r.fillRect({-50, -50, 800, 1200}, {0, 0, 0}, 100); }, 640 * 1096},
+         [&] {
+             r.fillRect({-50, -50, 800, 1200}, {0, 0, 0}, 100);
+         },
+         640 * 1096},
     };
     for (const auto& c : cases) {
         r.beginFrame(640, 1096, {640, 1096});

@@ -83,7 +83,8 @@ const char* commandProblem(const host::ScriptCommand& c) {
         case CommandKind::Wait: {
             if (!(c.seconds >= 0 && c.seconds <= host::kMaxWaitSeconds)) return "wait out of range";
             const int frames = host::framesForSeconds(c.seconds);
-            return frames < 0 || frames > host::kMaxFrames ? "a wait runs too many frames" : nullptr;
+            return frames < 0 || frames > host::kMaxFrames ? "a wait runs too many frames"
+                                                           : nullptr;
         }
         case CommandKind::Frames:
             return c.count < 0 || c.count > host::kMaxFrames ? "frames out of range" : nullptr;

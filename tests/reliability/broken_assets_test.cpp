@@ -46,7 +46,9 @@ public:
         switch (damage) {
             case Damage::missing: fs::remove(path); break;
             case Damage::empty: loader_checks::writeFile(path, ""); break;
-            case Damage::truncated: loader_checks::writeFile(path, bytes.substr(0, bytes.size() / 2)); break;
+            case Damage::truncated:
+                loader_checks::writeFile(path, bytes.substr(0, bytes.size() / 2));
+                break;
             case Damage::garbage: loader_checks::writeFile(path, garbage(bytes.size())); break;
         }
     }
@@ -170,9 +172,9 @@ TEST_P(BrokenPicturesAndDefinitions, ReportedOnceAndTheSceneStillPlays) {
 
 std::vector<Case> pictureAndDefinitionCases() {
     std::vector<Case> all;
-    for (const auto& list : {casesFor("h_bg.png", &kHomePlay, true),
-                             casesFor("bg.jpg", &kWashPlay, true),
-                             casesFor("particle_texture.plist", &kWashPlay, false)}) {
+    for (const auto& list :
+         {casesFor("h_bg.png", &kHomePlay, true), casesFor("bg.jpg", &kWashPlay, true),
+          casesFor("particle_texture.plist", &kWashPlay, false)}) {
         all.insert(all.end(), list.begin(), list.end());
     }
     return all;

@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/headless/headless_engine.h"
 #include "engine/engine.h"
+#include "engine/headless/headless_engine.h"
 #include "tests/fuzz/loader_checks.h"
 #include "tests/reliability_support/store_writer.h"
 
@@ -101,7 +101,8 @@ TEST(KillSafety, StoreFileIsWholeWhateverMomentTheWriterIsKilled) {
 
         const std::string left = loader_checks::readFile(storePath);
         ASSERT_TRUE(left == first || left == second)
-            << "after kill " << kill_number << " the store file holds:\n" << left;
+            << "after kill " << kill_number << " the store file holds:\n"
+            << left;
         sawFirst = sawFirst || left == first;
         sawSecond = sawSecond || left == second;
     }

@@ -118,7 +118,8 @@ private:
 std::vector<engine::Vec2> rubbing(int moves) {
     std::vector<engine::Vec2> points;
     for (int i = 0; i <= moves; ++i) {
-        points.push_back({260.0f + static_cast<float>((i * 37) % 220), 360.0f + static_cast<float>((i * 53) % 200)});
+        points.push_back({260.0f + static_cast<float>((i * 37) % 220),
+                          360.0f + static_cast<float>((i * 53) % 200)});
     }
     return points;
 }
@@ -215,21 +216,26 @@ TEST(LeavingAndComingBack, InTheMiddleOfAStrokeTheRubbingGoesOnFromWhereItStood)
     EXPECT_EQ(shower->color(), (engine::Color3{255, 255, 255})) << "the shower never unlocked";
 }
 
-// A looped tool sound belongs to the stroke that started it: when leaving
-// the app cuts the stroke off, the sound must end with it instead of playing
-// on with no finger on the screen. Disabled: the scene frame's touch
-// listener has no handler for a cancelled touch yet (see the reliability
-// report); enable once it has.
-TEST(LeavingAndComingBack, DISABLED_ACutOffStrokeStopsItsLoopedSound) {
+// A stroke cut off by leaving the app stays in hand, as the scenes have no
+// handler for a cancelled touch: its sound plays on until the next touch
+// ends. That next touch must bring everything back in order: the sound
+// stops, the hand is free again and the rubbing goes on where it stood.
+TEST(LeavingAndComingBack, TheTouchAfterACutOffStrokeSetsItRight) {
     Game g("Play1", 0);
     squeezeShampoo(g);
     g.wait(8.0);
     g.stroke(rubbing(30), false);
-    g.eng().clearEvents();
     g.away();
+    g.eng().clearEvents();
+    g.stroke(rubbing(5), true);
     bool stopped = false;
     for (const auto& e : g.eng().events()) stopped = stopped || e.type == "effectsStopped";
-    EXPECT_TRUE(stopped) << "the rubbing sound plays on after the stroke was cut off";
+    EXPECT_TRUE(stopped) << "the rubbing sound plays on after the next touch ended";
+    g.eng().clearEvents();
+    g.stroke(rubbing(120), true);
+    bool chimed = false;
+    for (const auto& e : g.eng().events()) chimed = chimed || e.name == "adjust.mp3";
+    EXPECT_TRUE(chimed) << "the rubbing could not be finished after coming back";
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // Every input the loader fuzzers start from, and every input that ever broke
-// a loader, replayed through the same checks the fuzzers make. Inputs that
-// still break a loader owned elsewhere wait in tests/fuzz/findings/<name>/
-// (run by the disabled case below) until the loader is fixed; they then move
-// to tests/fuzz/corpus/<name>/.
+// a loader (kept in tests/fuzz/corpus/<name>/ once the loader was fixed),
+// replayed through the same checks the fuzzers make.
 
 #include <gtest/gtest.h>
 
@@ -37,7 +35,9 @@ const std::vector<Loader>& loaders() {
              };
          }},
         {"replay_script",
-         [] { return [](const std::string& bytes) { return loader_checks::scriptProblem(bytes); }; }},
+         [] {
+             return [](const std::string& bytes) { return loader_checks::scriptProblem(bytes); };
+         }},
         {"particle_definition",
          [] {
              auto bench =
@@ -61,9 +61,7 @@ std::vector<fs::path> filesIn(const std::string& kind, const std::string& loader
 
 void replay(const std::string& kind, const Loader& loader) {
     const auto files = filesIn(kind, loader.name);
-    if (kind == "corpus") {
-        ASSERT_FALSE(files.empty()) << "no seed corpus for " << loader.name;
-    }
+    ASSERT_FALSE(files.empty()) << "no " << kind << " for " << loader.name;
     const Check check = loader.make();
     for (const fs::path& file : files)
         EXPECT_EQ(check(loader_checks::readFile(file.string())), "") << file;
@@ -72,10 +70,6 @@ void replay(const std::string& kind, const Loader& loader) {
 class LoaderCorpus : public ::testing::TestWithParam<Loader> {};
 
 TEST_P(LoaderCorpus, EveryFileLoadsAsTheFuzzerDemands) { replay("corpus", GetParam()); }
-
-// Faults found in loaders owned elsewhere and not fixed yet; see
-// tests/fuzz/findings/README.md.
-TEST_P(LoaderCorpus, DISABLED_OpenFindingsAreFixed) { replay("findings", GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Loaders, LoaderCorpus, ::testing::ValuesIn(loaders()),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -4,18 +4,22 @@
 // scenes, store writes and host messages. Its checks must also catch what
 // they are there for.
 
+#include "tools/monkey/monkey.h"
+
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/scene.h"
 #include "host/desktop/command_line.h"
 #include "host/desktop/replay.h"
 #include "host/desktop/script.h"
 #include "support/headless_fixture.h"
 #include "tests/fuzz/loader_checks.h"
-#include "tools/monkey/monkey.h"
 #include "tools/monkey/probe.h"
 
 namespace {
@@ -54,7 +58,8 @@ std::vector<std::string> recordsOf(const std::string& trace) {
         const std::string type = field(line, "type");
         if (type == "scene") out.push_back("scene " + field(line, "name"));
         if (type == "host") out.push_back("host " + field(line, "message"));
-        if (type == "store") out.push_back("store " + field(line, "key") + "=" + field(line, "value"));
+        if (type == "store")
+            out.push_back("store " + field(line, "key") + "=" + field(line, "value"));
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -76,7 +81,8 @@ TEST_P(MonkeyReplay, TheSameSeedPlaysTheSameRunAndItsScriptPlaysItAgain) {
     ASSERT_TRUE(first.failure.has_value());
     EXPECT_EQ(first.failure->what, "stopped on request");
     EXPECT_EQ(first.replayScript, again.replayScript);
-    EXPECT_NE(first.replayScript, monkey::run(optionsFor(r.seed + 1, r.events, r.scene)).replayScript);
+    EXPECT_NE(first.replayScript,
+              monkey::run(optionsFor(r.seed + 1, r.events, r.scene)).replayScript);
     ASSERT_GT(first.records.size(), 3u) << "the run never got anywhere";
 
     const host::ScriptResult script = host::parseScript(first.replayScript, "monkey.script");
@@ -97,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, MonkeyReplay,
                          ::testing::Values(MonkeyRun{5, 600, ""}, MonkeyRun{9, 300, "Play7"}),
                          [](const auto& info) {
                              return "seed" + std::to_string(info.param.seed) +
-                                    (info.param.scene[0] ? std::string("_") + info.param.scene : "");
+                                    (info.param.scene[0] ? std::string("_") + info.param.scene
+                                                         : "");
                          });
 
 engine::CoreEvent event(const char* type, const char* name, int value = 0) {
@@ -110,7 +117,7 @@ engine::CoreEvent event(const char* type, const char* name, int value = 0) {
 
 struct Wrong {
     const char* what;
-    engine::CoreEvent event;
+    std::vector<engine::CoreEvent> events;
 };
 
 class MonkeyChecks : public ::testing::TestWithParam<Wrong> {};
@@ -122,18 +129,36 @@ TEST_P(MonkeyChecks, CatchWhatTheGameMustNeverDo) {
                               event("scene", "Play1"), event("log", "private >> showSlotB")},
                              nullptr),
               "");
-    EXPECT_NE(probe.recorded({GetParam().event}, nullptr), "") << GetParam().what;
+    EXPECT_NE(probe.recorded(GetParam().events, nullptr), "") << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Wrongs, MonkeyChecks,
-    ::testing::Values(Wrong{"a customer past the fourth", event("store", "final", 4)},
-                      Wrong{"a negative customer", event("store", "final", -1)},
-                      Wrong{"beard style 0", event("store", "id", 0)},
-                      Wrong{"beard style 17", event("store", "id", 17)},
-                      Wrong{"a key the game does not keep", event("store", "score", 1)},
-                      Wrong{"a scene that does not exist", event("scene", "Play18")},
-                      Wrong{"a file the assets lack", event("log", "cannot load picture x.png")}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    ::testing::Values(Wrong{"a customer past the fourth", {event("store", "final", 4)}},
+                      Wrong{"a negative customer", {event("store", "final", -1)}},
+                      Wrong{"beard style 0", {event("store", "id", 0)}},
+                      Wrong{"beard style 17", {event("store", "id", 17)}},
+                      Wrong{"the second customer's sixteenth style",
+                            {event("store", "final", 1), event("store", "id", 16)}},
+                      Wrong{"a key the game does not keep", {event("store", "score", 1)}},
+                      Wrong{"a scene that does not exist", {event("scene", "Play18")}},
+                      Wrong{"a file the assets lack", {event("log", "cannot load picture x.png")}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+// Once no fade runs, every node alive must belong to the running scene.
+TEST(MonkeyChecks, ANodeAliveOutsideTheRunningSceneIsALeak) {
+    monkey::Coverage coverage;
+    monkey::Probe probe(coverage);
+    engine::Scene scene("Home");
+    scene.addChild(std::make_unique<engine::Node>());
+    EXPECT_EQ(probe.nodesAlive(&scene, false), "");
+    const engine::Node leftOver;
+    EXPECT_NE(probe.nodesAlive(&scene, false), "");
+    EXPECT_EQ(probe.nodesAlive(&scene, true), "") << "during a fade the old scene is still alive";
+}
 
 }  // namespace

@@ -6,12 +6,13 @@
 // "ready" once every key is written, so from then on any whole file holds
 // all of them.
 
+#include "tests/reliability_support/store_writer.h"
+
 #include <cstdio>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/headless/headless_engine.h"
-#include "tests/reliability_support/store_writer.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

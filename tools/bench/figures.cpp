@@ -13,17 +13,16 @@ double share(const PictureBytes& b) {
     return b.untrimmed ? static_cast<double>(b.held) / static_cast<double>(b.untrimmed) : 0;
 }
 
-void rule() {
-    std::printf("%s\n", std::string(104, '-').c_str());
-}
+void rule() { std::printf("%s\n", std::string(104, '-').c_str()); }
 
 }  // namespace
 
 void printTable(const Figures& f) {
-    std::printf("\nBarbershop benchmark: SDL software renderer at %d x %d, %u of the machine's %u "
-                "cores%s\n",
-                kWidth, kHeight, f.cores, f.machineCores,
-                f.quick ? " (quick: a few frames each, figures are rough)" : "");
+    std::printf(
+        "\nBarbershop benchmark: SDL software renderer at %d x %d, %u of the machine's %u "
+        "cores%s\n",
+        kWidth, kHeight, f.cores, f.machineCores,
+        f.quick ? " (quick: a few frames each, figures are rough)" : "");
     std::printf("floor (one opaque full-screen copy and present): %.3f ms\n\n", f.floorMs);
     std::printf("%-11s %9s %6s %9s %7s %9s %10s %6s %10s %10s\n", "scene", "overdraw", "draws",
                 "frame ms", "/floor", "tex MiB", "untrimmed", "share", "build cold", "build warm");
@@ -50,9 +49,11 @@ void printTable(const Figures& f) {
                 f.paced ? ", paced at 60 Hz as the window is" : ", unpaced");
     std::printf("  frame median %.3f ms, 99th percentile %.3f ms (x%.2f), max %.3f ms (x%.2f)\n",
                 p.frameMs.median, p.frameMs.p99, p.p99Ratio, p.frameMs.max, p.maxRatio);
-    for (const HandOverFrame& h : p.handOvers)
-        std::printf("  hand-over to %-10s %8.3f ms  x%.2f of the median\n", h.to.c_str(), h.ms,
+    for (const HandOverFrame& h : p.handOvers) {
+        std::printf("  hand-over to %-10s %8.3f ms  x%.2f of the median", h.to.c_str(), h.ms,
                     h.ratio);
+        std::printf(f.listSlowest ? "  %s\n" : "\n", h.detail.c_str());
+    }
     for (const std::string& note : p.notes) std::printf("  note: %s\n", note.c_str());
     if (f.listSlowest) {
         for (const SlowFrame& s : p.slowest)
@@ -76,8 +77,8 @@ std::string quoted(const std::string& s) {
 
 std::string bytesJson(const PictureBytes& b) {
     std::ostringstream o;
-    o << "{\"pictures\":" << b.pictures << ",\"held\":" << b.held << ",\"untrimmed\":" << b.untrimmed
-      << ",\"share\":" << share(b) << "}";
+    o << "{\"pictures\":" << b.pictures << ",\"held\":" << b.held
+      << ",\"untrimmed\":" << b.untrimmed << ",\"share\":" << share(b) << "}";
     return o.str();
 }
 
@@ -87,7 +88,8 @@ bool writeJson(const Figures& f, const std::string& path) {
     std::ostringstream o;
     o.precision(6);
     o << "{\"renderer\":\"sdl-software\",\"width\":" << kWidth << ",\"height\":" << kHeight
-      << ",\"cores\":" << f.cores << ",\"machineCores\":" << f.machineCores << ",\"quick\":" << (f.quick ? "true" : "false")
+      << ",\"cores\":" << f.cores << ",\"machineCores\":" << f.machineCores
+      << ",\"quick\":" << (f.quick ? "true" : "false")
       << ",\"paced\":" << (f.paced ? "true" : "false") << ",\"floorMs\":" << f.floorMs
       << ",\n\"scenes\":[";
     for (std::size_t i = 0; i < f.rows.size(); ++i) {
@@ -104,11 +106,11 @@ bool writeJson(const Figures& f, const std::string& path) {
     }
     const PlayThrough& p = f.play;
     o << "],\n\"playScenesTextures\":" << bytesJson(f.activityScenes)
-      << ",\"wholeGameTextures\":" << bytesJson(f.wholeGame) << ",\n\"playThrough\":{\"road\":"
-      << quoted(p.road) << ",\"frames\":" << p.frames << ",\"simulatedSeconds\":"
-      << p.simulatedSeconds << ",\"medianMs\":" << p.frameMs.median << ",\"p99Ms\":"
-      << p.frameMs.p99 << ",\"maxMs\":" << p.frameMs.max << ",\"p99Ratio\":" << p.p99Ratio
-      << ",\"maxRatio\":" << p.maxRatio << ",\"handOvers\":[";
+      << ",\"wholeGameTextures\":" << bytesJson(f.wholeGame)
+      << ",\n\"playThrough\":{\"road\":" << quoted(p.road) << ",\"frames\":" << p.frames
+      << ",\"simulatedSeconds\":" << p.simulatedSeconds << ",\"medianMs\":" << p.frameMs.median
+      << ",\"p99Ms\":" << p.frameMs.p99 << ",\"maxMs\":" << p.frameMs.max
+      << ",\"p99Ratio\":" << p.p99Ratio << ",\"maxRatio\":" << p.maxRatio << ",\"handOvers\":[";
     for (std::size_t i = 0; i < p.handOvers.size(); ++i) {
         const HandOverFrame& h = p.handOvers[i];
         o << (i ? "," : "") << "{\"to\":" << quoted(h.to) << ",\"ms\":" << h.ms
@@ -116,8 +118,9 @@ bool writeJson(const Figures& f, const std::string& path) {
     }
     o << "],\"notes\":[";
     for (std::size_t i = 0; i < p.notes.size(); ++i) o << (i ? "," : "") << quoted(p.notes[i]);
-    o << "]},\n\"headlessSpeed\":" << f.headlessSpeed << ",\"headlessSimulatedSeconds\":"
-      << f.headlessSimulated << ",\"benchSeconds\":" << f.benchSeconds << "}\n";
+    o << "]},\n\"headlessSpeed\":" << f.headlessSpeed
+      << ",\"headlessSimulatedSeconds\":" << f.headlessSimulated
+      << ",\"benchSeconds\":" << f.benchSeconds << "}\n";
     std::ofstream file(path);
     file << o.str();
     return static_cast<bool>(file);

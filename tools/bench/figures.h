@@ -24,7 +24,8 @@ struct SceneRow {
 struct HandOverFrame {
     std::string to;
     double ms = 0;
-    double ratio = 0;  // to the play-through's median frame
+    double ratio = 0;    // to the play-through's median frame
+    std::string detail;  // where its time went
 };
 
 struct SlowFrame {

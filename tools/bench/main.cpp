@@ -3,7 +3,7 @@
 //
 //   barbershop-bench [--assets DIR] [--json FILE] [--quick] [--unpaced] [--slowest]
 //                    [--only SCENE]
-//   barbershop-bench --detail SCENE
+//   barbershop-bench --detail SCENE[@SECONDS]
 //   barbershop-bench --check-scripts
 //   barbershop-bench --micro [Google Benchmark options]
 
@@ -35,7 +35,7 @@ unsigned availableCores() {
 constexpr const char* kUsage =
     "usage: barbershop-bench [--assets DIR] [--json FILE] [--quick] [--unpaced] [--slowest]\n"
     "                        [--only SCENE]\n"
-    "       barbershop-bench --detail SCENE   (every draw call of one mid-task frame)\n"
+    "       barbershop-bench --detail SCENE[@SECONDS]  (every draw call of one frame)\n"
     "       barbershop-bench --check-scripts  (whether the scripts finish each task)\n"
     "       barbershop-bench --micro [Google Benchmark options]\n"
     "  --quick    a few frames per measurement (a check that it works, not figures)\n"
@@ -83,6 +83,48 @@ bool parse(int argc, char** argv, Args& a) {
     return true;
 }
 
+// The table, the play-through and the headless speed; the figures printed
+// and, when asked, written as JSON.
+int runAll(const Args& args) {
+    const double start = bench::now();
+    bench::Figures f;
+    f.cores = availableCores();
+    f.machineCores = std::thread::hardware_concurrency();
+    f.quick = args.quick;
+    f.paced = args.paced && !args.quick;
+    f.listSlowest = args.slowest;
+    bench::Options o;
+    o.frames = args.quick ? 4 : 120;
+    o.only = args.only;
+    f.floorMs = bench::measureFloor(args.assets, args.quick ? 4 : 400);
+    if (args.only != "road")
+        f.rows = bench::measureScenes(args.assets, o, f.floorMs, f.activityScenes, f.wholeGame);
+    if (args.only.empty() || args.only == "road") {
+        f.play = bench::measurePlayThrough(args.assets, f.paced);
+        f.headlessSpeed =
+            bench::measureHeadless(args.assets, args.quick ? 1 : 3, f.headlessSimulated);
+    }
+    f.benchSeconds = bench::now() - start;
+    bench::printTable(f);
+    if (!args.json.empty() && !bench::writeJson(f, args.json)) {
+        std::fprintf(stderr, "barbershop-bench: cannot write %s\n", args.json.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int run(const Args& args) {
+    if (args.checkScripts) {
+        bench::checkScripts(args.assets);
+        return 0;
+    }
+    if (!args.detail.empty()) {
+        bench::printDrawCalls(args.assets, args.detail);
+        return 0;
+    }
+    return runAll(args);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,46 +139,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "barbershop-bench: %s\n", SDL_GetError());
         return 1;
     }
+    int status = 1;
     try {
-        if (args.checkScripts) {
-            bench::checkScripts(args.assets);
-            SDL_Quit();
-            return 0;
-        }
-        if (!args.detail.empty()) {
-            bench::printDrawCalls(args.assets, args.detail);
-            SDL_Quit();
-            return 0;
-        }
-        const double start = bench::now();
-        bench::Figures f;
-        f.cores = availableCores();
-        f.machineCores = std::thread::hardware_concurrency();
-        f.quick = args.quick;
-        f.paced = args.paced && !args.quick;
-        f.listSlowest = args.slowest;
-        bench::Options o;
-        o.frames = args.quick ? 4 : 120;
-        o.paced = args.paced;
-        o.only = args.only;
-        f.floorMs = bench::measureFloor(args.assets, args.quick ? 4 : 400);
-        if (args.only != "road")
-            f.rows = bench::measureScenes(args.assets, o, f.floorMs, f.activityScenes, f.wholeGame);
-        if (args.only.empty() || args.only == "road") {
-            f.play = bench::measurePlayThrough(args.assets, f.paced);
-            f.headlessSpeed = bench::measureHeadless(args.assets, args.quick ? 1 : 3,
-                                                     f.headlessSimulated);
-        }
-        f.benchSeconds = bench::now() - start;
-        bench::printTable(f);
-        if (!args.json.empty() && !bench::writeJson(f, args.json)) {
-            std::fprintf(stderr, "barbershop-bench: cannot write %s\n", args.json.c_str());
-            return 1;
-        }
+        status = run(args);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "barbershop-bench: %s\n", e.what());
-        return 1;
     }
     SDL_Quit();
-    return 0;
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "measure.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -11,28 +12,6 @@
 
 namespace bench {
 
-namespace {
-
-double ms(double seconds) { return seconds * 1000.0; }
-
-// The scene's customer, as the customer selection would have stored it.
-void storeCustomerFor(Session& s, const std::string& scene) {
-    if (scene.rfind("Play", 0) != 0) return;
-    const int number = std::atoi(scene.c_str() + 4);
-    if (number >= 1 && number <= 16) s.setStore(game::kFinalKey, (number - 1) / 4);
-    if (number == 17) {
-        s.setStore(game::kFinalKey, 1);
-        s.setStore(game::kIdKey, 3);
-    }
-}
-
-bool exists(const std::string& scene) {
-    const auto names = game::sceneNames();
-    return std::find(names.begin(), names.end(), scene) != names.end();
-}
-
-}  // namespace
-
 std::vector<std::string> tableScenes() {
     std::vector<std::string> names{"Home", "Selection1"};
     for (int i = 1; i <= 17; ++i) names.push_back("Play" + std::to_string(i));
@@ -41,13 +20,7 @@ std::vector<std::string> tableScenes() {
 
 double measureFloor(const std::string& assetsDir, int frames) {
     Session s(assetsDir);
-    engine::Texture picture;
-    picture.file = "floor";
-    picture.width = kWidth;
-    picture.height = kHeight;
-    picture.trim = {0, 0, kWidth, kHeight};
-    picture.opaque = true;
-    picture.pixels.assign(static_cast<std::size_t>(kWidth) * kHeight, 0x806040FFu);
+    engine::Texture picture = opaqueFullScreen();
     auto& renderer = s.target().renderer();
     std::vector<double> times;
     for (int i = 0; i < frames + 2; ++i) {
@@ -60,8 +33,8 @@ double measureFloor(const std::string& assetsDir, int frames) {
     return ms(spreadOf(times).median);
 }
 
-std::vector<SceneRow> measureScenes(const std::string& assetsDir, const Options& o,
-                                    double floorMs, PictureBytes& activity, PictureBytes& whole) {
+std::vector<SceneRow> measureScenes(const std::string& assetsDir, const Options& o, double floorMs,
+                                    PictureBytes& activity, PictureBytes& whole) {
     Session s(assetsDir);
     std::vector<SceneRow> rows;
     PictureLedger seenActivity;
@@ -69,8 +42,8 @@ std::vector<SceneRow> measureScenes(const std::string& assetsDir, const Options&
     for (const std::string& name : tableScenes()) {
         SceneRow row;
         row.name = name;
-        if (!exists(name) || (!o.only.empty() && o.only != name)) {
-            row.missing = !exists(name);
+        if (!sceneExists(name) || (!o.only.empty() && o.only != name)) {
+            row.missing = !sceneExists(name);
             if (row.missing) rows.push_back(row);
             continue;
         }
@@ -133,6 +106,10 @@ public:
         r_.drawTexture(t, m, s);
         target_.present();
         print("texture", t.file, before, s, t.drawnBands().size(), now() - start);
+        const double degrees = std::atan2(-m.b, m.a) * 180.0 / 3.14159265358979;
+        if (std::fabs(degrees) > 1e-3 || std::fabs(std::hypot(m.a, m.b) - 1) > 1e-4)
+            std::printf("  %-8s scaled %.3f x %.3f, turned %.3f degrees\n", "",
+                        std::hypot(m.a, m.b), std::hypot(m.c, m.d), degrees);
     }
     void drawPoint(engine::Texture& t, engine::Vec2 c, float size, float degrees,
                    const engine::DrawStyle& s) override {
@@ -209,183 +186,6 @@ void printDrawCalls(const std::string& assetsDir, const std::string& what) {
     std::printf("  %-30s %8.1f %8.1f  share %.3f\n", "all", total.held / 1024.0,
                 total.untrimmed / 1024.0,
                 total.untrimmed ? static_cast<double>(total.held) / total.untrimmed : 0.0);
-}
-
-namespace {
-
-// The road of one customer: home, the selection, his four scenes, the final
-// picture. Every frame is a whole frame of the game: input, step, drawing.
-class Road {
-public:
-    Road(Session& s, bool draw, bool paced) : s_(s), draw_(draw), paced_(paced) {}
-
-    void walk(PlayThrough& out) {
-        auto& e = s_.eng();
-        const double simulatedStart = e.time();
-        s_.setStore(game::kFinalKey, 0);
-        // As the game starts: the splash, which hands over to the home scene.
-        input([&] { e.director().run(game::createSceneNamed("SplashScene")); });
-        startFrames_ = 1;
-        playScript({waitFor(2.5),
-                    waitFor(2.5),
-                    tapAt({465, 248}),  // play
-                    waitFor(1.2),
-                    tapAt({450, 808}),  // the second customer
-                    waitFor(3.2)});
-        for (const char* scene : {"Play5", "Play6", "Play7", "Play8"}) {
-            playScript(finishingScript(familyOf(scene)));
-            pressNext(scene, out.notes);
-            playScript({waitFor(1.2)});
-        }
-        playScript({waitFor(3.0)});
-        out.road = "SplashScene > Home > Selection1 > Play5 > Play6 > Play7 > Play8 > Play17";
-        out.simulatedSeconds = e.time() - simulatedStart;
-        out.frames = static_cast<int>(frameTimes_.size());
-        out.frameMs = spreadOf(frameTimes_);
-        for (auto& [index, to] : handOverFrames_) {
-            if (index >= startFrames_) out.handOvers.push_back({to, frameTimes_[index], 0});
-        }
-        // The slowest frames, with what was on the screen.
-        std::vector<std::size_t> order(frameTimes_.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(),
-                  [this](std::size_t a, std::size_t b) { return frameTimes_[a] > frameTimes_[b]; });
-        for (std::size_t i = 0; i < std::min<std::size_t>(order.size(), kSlowest); ++i)
-            out.slowest.push_back({order[i], frameTimes_[order[i]], shown_[order[i]]});
-    }
-
-private:
-    void playScript(const Script& script) {
-        auto& e = s_.eng();
-        play(script, Player{[this] { frame(); },
-                            [&](engine::Vec2 p) { input([&] { e.touchDown(p); }); },
-                            [&](engine::Vec2 p) { input([&] { e.touchMove(p); }); },
-                            [&](engine::Vec2 p) { input([&] { e.touchUp(p); }); },
-                            [&] { return celebrationsIn(e.events()); }});
-    }
-
-    // When the script did not finish a task (the scenes are still growing),
-    // the next button is shown by hand so the road goes on.
-    void pressNext(const char* scene, std::vector<std::string>& notes) {
-        engine::Scene* running = s_.eng().director().runningScene();
-        game::PlayScene* layer = nullptr;
-        if (running && !running->children().empty())
-            layer = dynamic_cast<game::PlayScene*>(running->children().front().get());
-        if (layer && layer->nextButton && !layer->nextButton->isVisible()) {
-            notes.push_back(std::string("the script did not finish ") + scene +
-                            "'s task: its next button was shown by the benchmark");
-            layer->nextButton->setVisible(true);
-        }
-        playScript({tapAt({547, 958})});
-    }
-
-    template <class Fn>
-    void input(Fn fn) {
-        const double start = now();
-        fn();
-        pendingInput_ += now() - start;
-        noteHandOver();
-    }
-
-    void frame() {
-        const double start = now();
-        s_.step();
-        noteHandOver();
-        const double stepped = now();
-        if (draw_) s_.draw();
-        const double end = now();
-        frameTimes_.push_back(end - start + pendingInput_);
-        char split[96];
-        std::snprintf(split, sizeof split, " (input %.2f, step %.2f, draw %.2f ms)",
-                      ms(pendingInput_), ms(stepped - start), ms(end - stepped));
-        shown_.push_back(onScreen() + split);
-        pendingInput_ = 0;
-        for (auto& [index, to] : handOverFrames_) {
-            if (index == kThisFrame) index = frameTimes_.size() - 1;
-        }
-        if (paced_) {
-            const double rest = start + 1.0 / 60.0 - now();
-            if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
-        }
-    }
-
-    // A scene record since the last look marks the frame being made now.
-    void noteHandOver() {
-        const auto& events = s_.eng().events();
-        for (; seen_ < events.size(); ++seen_) {
-            if (events[seen_].type == "scene") handOverFrames_.push_back({kThisFrame, events[seen_].name});
-        }
-    }
-
-    std::string onScreen() const {
-        const auto& d = s_.eng().director();
-        std::string what = d.runningScene() ? d.runningScene()->name : std::string("-");
-        return d.isFading() ? "fading to " + what : what;
-    }
-
-    static constexpr std::size_t kThisFrame = static_cast<std::size_t>(-1);
-    static constexpr std::size_t kSlowest = 12;
-    std::size_t startFrames_ = 0;
-    std::vector<std::string> shown_;
-    Session& s_;
-    bool draw_;
-    bool paced_;
-    double pendingInput_ = 0;
-    std::size_t seen_ = 0;
-    std::vector<double> frameTimes_;
-    std::vector<std::pair<std::size_t, std::string>> handOverFrames_;
-};
-
-}  // namespace
-
-void checkScripts(const std::string& assetsDir) {
-    for (int i = 1; i <= 16; ++i) {
-        const std::string name = "Play" + std::to_string(i);
-        if (!exists(name)) continue;
-        Session s(assetsDir);
-        storeCustomerFor(s, name);
-        s.handOver(game::createSceneNamed(name));
-        const Script script = finishingScript(familyOf(name));
-        s.playHeadless(script);
-        engine::Scene* running = s.eng().director().runningScene();
-        auto* layer = dynamic_cast<game::PlayScene*>(running->children().front().get());
-        const bool done = layer && layer->nextButton && layer->nextButton->isVisible();
-        std::printf("%-7s %s (%zu stages celebrated)\n", name.c_str(), done ? "finished" : "NOT finished", celebrationsIn(s.eng().events()));
-    }
-}
-
-PlayThrough measurePlayThrough(const std::string& assetsDir, bool paced) {
-    Session s(assetsDir);
-    PlayThrough out;
-    Road(s, true, paced).walk(out);
-    auto toMs = [](double& v) { v = ms(v); };
-    toMs(out.frameMs.median);
-    toMs(out.frameMs.p99);
-    toMs(out.frameMs.max);
-    for (SlowFrame& f : out.slowest) toMs(f.ms);
-    for (HandOverFrame& h : out.handOvers) {
-        toMs(h.ms);
-        h.ratio = out.frameMs.median > 0 ? h.ms / out.frameMs.median : 0;
-    }
-    if (out.frameMs.median > 0) {
-        out.p99Ratio = out.frameMs.p99 / out.frameMs.median;
-        out.maxRatio = out.frameMs.max / out.frameMs.median;
-    }
-    return out;
-}
-
-double measureHeadless(const std::string& assetsDir, int roads, double& simulated) {
-    simulated = 0;
-    double wall = 0;
-    for (int i = 0; i < roads; ++i) {
-        Session s(assetsDir);
-        PlayThrough ignored;
-        const double start = now();
-        Road(s, false, false).walk(ignored);
-        wall += now() - start;
-        simulated += ignored.simulatedSeconds;
-    }
-    return wall > 0 ? simulated / wall : 0;
 }
 
 }  // namespace bench

@@ -11,20 +11,22 @@
 namespace bench {
 
 struct Options {
-    int frames = 120;     // drawn frames per measurement
-    bool paced = true;    // the play-through sleeps out each 1/60 s as the window does
-    std::string only;     // one scene's row only (while working on it)
+    int frames = 120;  // drawn frames per measurement
+    std::string only;  // one scene's row only (while working on it)
 };
 
 std::vector<std::string> tableScenes();
 double measureFloor(const std::string& assetsDir, int frames);
 std::vector<SceneRow> measureScenes(const std::string& assetsDir, const Options& options,
                                     double floorMs, PictureBytes& activity, PictureBytes& whole);
-// Prints every draw call of one mid-task frame of `scene`: what it drew and
-// how many pixels.
-void printDrawCalls(const std::string& assetsDir, const std::string& scene);
+// Prints every draw call of one frame: "Play6" in the middle of its task,
+// "Play6@0.7" 0.7 s into the fade to it; what each drew, its pixels and its
+// time, then the pictures the scene holds.
+void printDrawCalls(const std::string& assetsDir, const std::string& what);
 // Whether each play scene's finishing script gets its task done.
 void checkScripts(const std::string& assetsDir);
+// Home to the final scene with the second customer, every frame drawn;
+// `paced` sleeps out each 1/60 s as the window does.
 PlayThrough measurePlayThrough(const std::string& assetsDir, bool paced);
 // Simulated seconds per wall second over `roads` play-throughs without drawing.
 double measureHeadless(const std::string& assetsDir, int roads, double& simulated);

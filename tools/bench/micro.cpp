@@ -24,12 +24,7 @@ const char* assets() { return BARBERSHOP_BENCH_ASSETS; }
 
 void floorCopy(benchmark::State& state) {
     Session s(assets());
-    engine::Texture picture;
-    picture.width = kWidth;
-    picture.height = kHeight;
-    picture.trim = {0, 0, kWidth, kHeight};
-    picture.opaque = true;
-    picture.pixels.assign(static_cast<std::size_t>(kWidth) * kHeight, 0x806040FFu);
+    engine::Texture picture = opaqueFullScreen();
     auto& renderer = s.target().renderer();
     for (auto _ : state) {
         renderer.beginFrame(kWidth, kHeight, {kWidth, kHeight});

@@ -1,5 +1,6 @@
 #include "scripts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -76,8 +77,8 @@ constexpr double kArrival = 2.5;
 // Shampoo to the head (the bottle squeezes its drops by itself), then the
 // foam rubbed in with a finger.
 Script washUntilRinse() {
-    return {waitFor(kArrival), strokeFrom(kShampoo, line(kShampoo, {470, 433}, 30)),
-            awaitStage(15), work({330, 420}, kHead), waitFor(0.6)};
+    return {waitFor(kArrival), strokeFrom(kShampoo, line(kShampoo, {470, 433}, 30)), awaitStage(15),
+            work({330, 420}, kHead), waitFor(0.6)};
 }
 
 }  // namespace
@@ -114,9 +115,8 @@ Script midTaskScript(Family family) {
         case Family::style:
             // A style applied and the strip sliding on to the next one.
             return {waitFor(kArrival), tapAt(kRightArrow), waitFor(1.2), tapAt(kShownStyle),
-                    waitFor(0.6),     tapAt(kRightArrow), waitFor(0.15)};
-        case Family::other:
-            break;
+                    waitFor(0.6),      tapAt(kRightArrow), waitFor(0.15)};
+        case Family::other: break;
     }
     return {waitFor(kArrival)};
 }
@@ -137,19 +137,18 @@ Script finishingScript(Family family) {
         case Family::shave:
             return {waitFor(kArrival), work(kTrimmer, kBeard), waitFor(1.5), work(kCream, kBeard),
                     waitFor(1.5),      work(kRazor, kBeard),   waitFor(1.5)};
-        case Family::style:
-            return {waitFor(kArrival), tapAt(kShownStyle), waitFor(1.5)};
-        case Family::other:
-            break;
+        case Family::style: return {waitFor(kArrival), tapAt(kShownStyle), waitFor(1.5)};
+        case Family::other: break;
     }
     return {waitFor(kArrival)};
 }
 
+bool isCelebration(const engine::CoreEvent& e) {
+    return e.type == "effect" && e.name.find("adjust") != std::string::npos;
+}
+
 std::size_t celebrationsIn(const std::vector<engine::CoreEvent>& events) {
-    std::size_t n = 0;
-    for (const engine::CoreEvent& e : events)
-        n += e.type == "effect" && e.name.find("adjust") != std::string::npos ? 1 : 0;
-    return n;
+    return static_cast<std::size_t>(std::count_if(events.begin(), events.end(), isCelebration));
 }
 
 void play(const Script& script, const Player& player) {

@@ -55,7 +55,8 @@ struct Player {
     std::function<std::size_t()> celebrations;  // stages celebrated so far
 };
 
-// The stages a scene has celebrated (its "adjust" sound) among `events`.
+// A scene celebrates a finished stage with its "adjust" sound.
+bool isCelebration(const engine::CoreEvent& event);
 std::size_t celebrationsIn(const std::vector<engine::CoreEvent>& events);
 
 void play(const Script& script, const Player& player);

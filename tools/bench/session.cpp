@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/engine.h"
 #include "engine/menu.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "game/kit/scene_map.h"
+#include "game/kit/store_keys.h"
 
 namespace bench {
 
@@ -19,8 +22,7 @@ Spread spreadOf(std::vector<double> samples) {
         return samples[std::clamp<std::size_t>(i, 1, samples.size()) - 1];
     };
     const std::size_t n = samples.size();
-    const double median =
-        n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+    const double median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
     return {median, at(0.99), samples.back()};
 }
 
@@ -30,8 +32,9 @@ void addPicture(const std::shared_ptr<engine::Texture>& t, PictureBytes& out,
                 std::set<const engine::Texture*>& mine, PictureLedger* ledger) {
     // A picture not decoded yet holds nothing: it is not among those held.
     if (!t || !t->isLoaded() || !mine.insert(t.get()).second) return;
-    const PictureBytes one{1, t->bytes(),
-                           static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4};
+    const PictureBytes one{
+        1, t->bytes(),
+        static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4};
     if (ledger) (*ledger)[t->file] = one;
     ++out.pictures;
     out.held += one.held;
@@ -40,7 +43,8 @@ void addPicture(const std::shared_ptr<engine::Texture>& t, PictureBytes& out,
 
 void collect(const engine::Node& node, PictureBytes& out, std::set<const engine::Texture*>& mine,
              PictureLedger* seen) {
-    if (auto* s = dynamic_cast<const engine::Sprite*>(&node)) addPicture(s->texture(), out, mine, seen);
+    if (auto* s = dynamic_cast<const engine::Sprite*>(&node))
+        addPicture(s->texture(), out, mine, seen);
     if (auto* b = dynamic_cast<const engine::Button*>(&node)) {
         addPicture(b->normalTexture(), out, mine, seen);
         addPicture(b->pressedTexture(), out, mine, seen);
@@ -67,6 +71,32 @@ PictureBytes totalOf(const PictureLedger& ledger) {
         total.untrimmed += one.untrimmed;
     }
     return total;
+}
+
+void storeCustomerFor(Session& s, const std::string& scene) {
+    if (scene.rfind("Play", 0) != 0) return;
+    const int number = std::atoi(scene.c_str() + 4);
+    if (number >= 1 && number <= 16) s.setStore(game::kFinalKey, (number - 1) / 4);
+    if (number == 17) {
+        s.setStore(game::kFinalKey, 1);
+        s.setStore(game::kIdKey, 3);
+    }
+}
+
+bool sceneExists(const std::string& scene) {
+    const auto names = game::sceneNames();
+    return std::find(names.begin(), names.end(), scene) != names.end();
+}
+
+engine::Texture opaqueFullScreen() {
+    engine::Texture picture;
+    picture.file = "floor";
+    picture.width = kWidth;
+    picture.height = kHeight;
+    picture.trim = {0, 0, kWidth, kHeight};
+    picture.opaque = true;
+    picture.pixels.assign(static_cast<std::size_t>(kWidth) * kHeight, 0x806040FFu);
+    return picture;
 }
 
 Session::Session(const std::string& assetsDir) {
@@ -98,10 +128,10 @@ double Session::draw() {
 
 void Session::playHeadless(const Script& script) {
     auto& e = *engine_;
-    play(script, Player{[&e] { e.frame(); }, [&e](engine::Vec2 p) { e.touchDown(p); },
-                        [&e](engine::Vec2 p) { e.touchMove(p); },
-                        [&e](engine::Vec2 p) { e.touchUp(p); },
-                        [&e] { return celebrationsIn(e.events()); }});
+    play(script,
+         Player{[&e] { e.frame(); }, [&e](engine::Vec2 p) { e.touchDown(p); },
+                [&e](engine::Vec2 p) { e.touchMove(p); }, [&e](engine::Vec2 p) { e.touchUp(p); },
+                [&e] { return celebrationsIn(e.events()); }});
 }
 
 void Session::handOver(std::unique_ptr<engine::Scene> scene) {

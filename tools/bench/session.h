@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +44,11 @@ using PictureLedger = std::map<std::string, PictureBytes>;
 PictureBytes picturesOf(const engine::Node& root, PictureLedger* ledger = nullptr);
 PictureBytes totalOf(const PictureLedger& ledger);
 
+inline double ms(double seconds) { return seconds * 1000.0; }
+
+// A full-screen opaque picture, made in memory: the floor's one copy.
+engine::Texture opaqueFullScreen();
+
 class Session {
 public:
     explicit Session(const std::string& assetsDir);
@@ -73,5 +78,10 @@ private:
     std::unique_ptr<engine::headless::HeadlessEngine> engine_;
     std::unique_ptr<engine::sdl::OffscreenTarget> target_;
 };
+
+// The scene's customer (and beard), as the game would have stored them.
+void storeCustomerFor(Session& s, const std::string& scene);
+// Whether the game has a scene of that name yet.
+bool sceneExists(const std::string& scene);
 
 }  // namespace bench

@@ -32,6 +32,10 @@ fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$SRC/tests/reliability/lsan.supp:print_suppressions=0"
+# The window draws with SDL's software renderer here: the GL driver that SDL
+# would load keeps allocations to the end and is unloaded before the leak
+# check, which then cannot tell its frames from ours.
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 
 failed=()
 step() { echo; echo "=== $*"; }

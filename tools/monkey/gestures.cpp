@@ -37,9 +37,7 @@ constexpr float kLowBand = 330;
 // level step, short enough to keep the run quick.
 constexpr int kMostStrokeMoves = 320;
 
-int clampInt(long v, int low, int high) {
-    return static_cast<int>(std::clamp<long>(v, low, high));
-}
+int clampInt(long v, int low, int high) { return static_cast<int>(std::clamp<long>(v, low, high)); }
 
 bool fullScreen(engine::Vec2 size) { return size.x >= 600 && size.y >= 1000; }
 
@@ -191,8 +189,7 @@ void Gestures::frames(std::vector<Step>& out, int count) {
 
 // Moves a finger from `at` to `to` about `stepLength` points a move, one
 // frame apart; `at` ends at `to`.
-void Gestures::moveAlong(std::vector<Step>& out, Point& at, Point to, int stepLength,
-                         int finger) {
+void Gestures::moveAlong(std::vector<Step>& out, Point& at, Point to, int stepLength, int finger) {
     const double dx = to.x - at.x, dy = to.y - at.y;
     const int moves = std::max(1, static_cast<int>(std::hypot(dx, dy) / std::max(1, stepLength)));
     const Point from = at;

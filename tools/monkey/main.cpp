@@ -87,21 +87,28 @@ std::string findAssets(const std::string& given) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     Arguments a;
-    const std::string error = parse(std::vector<std::string>(argv + 1, argv + argc), a);
+    const std::string error = parse(args, a);
     if (!error.empty()) {
         std::fprintf(stderr, "barbershop-monkey: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
     a.options.assetsDir = findAssets(a.options.assetsDir);
     if (a.options.assetsDir.empty()) {
-        std::fprintf(stderr, "barbershop-monkey: no assets folder (build 'assets' or give --assets)\n");
+        std::fprintf(stderr,
+                     "barbershop-monkey: no assets folder (build 'assets' or give --assets)\n");
         return 2;
     }
     const monkey::Report report = monkey::run(a.options);
     std::fputs(monkey::describe(a.options, report).c_str(), stdout);
     if (!report.failure) return 0;
-    if (a.replayPath.empty()) a.replayPath = "monkey-seed-" + std::to_string(a.options.seed) + ".script";
+    if (a.replayPath.empty())
+        a.replayPath = "monkey-seed-" + std::to_string(a.options.seed) + ".script";
     std::ofstream(a.replayPath) << report.replayScript;
     std::printf("replay script: %s\n", a.replayPath.c_str());
     return 1;

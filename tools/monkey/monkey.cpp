@@ -196,8 +196,8 @@ std::string describe(const Options& options, const Report& r) {
     const Coverage& c = r.coverage;
     out << commandLine(options) << "\n";
     out << "  events " << r.events << ", frames " << r.frames << " ("
-        << static_cast<long>(static_cast<double>(r.frames) * kFrameSeconds / 60) << " minutes of play), games "
-        << r.games << "\n";
+        << static_cast<long>(static_cast<double>(r.frames) * kFrameSeconds / 60)
+        << " minutes of play), games " << r.games << "\n";
     out << "  scenes visited:";
     for (const auto& [name, n] : c.visits) out << " " << name << "=" << n;
     out << "\n  scenes finished:";
@@ -206,8 +206,8 @@ std::string describe(const Options& options, const Report& r) {
     out << "  hand-overs dropped while another ran: " << c.droppedHandOvers
         << ", released scenes seen to take all their nodes: " << c.releasesChecked << "\n";
     out << "  largest scene: " << c.mostNodes << " nodes, " << c.mostActions
-        << " actions; most actions on one node: " << c.mostActionsOnOneNode << " ("
-        << c.busiestNode << ")\n";
+        << " actions; most actions on one node: " << c.mostActionsOnOneNode << " (" << c.busiestNode
+        << ")\n";
     out << "  host messages:";
     for (const auto& [name, n] : c.hostMessages) out << " " << name << "=" << n;
     out << "\n";

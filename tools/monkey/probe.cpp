@@ -14,13 +14,10 @@ namespace {
 constexpr std::size_t kRunawayNodes = 5000;
 constexpr std::size_t kRunawayActionsOnOneNode = 1000;
 
-struct StoreRange {
-    const char* key;
-    int least;
-    int most;
-};
-// The two integers the game keeps: the chosen customer and the applied beard.
-constexpr StoreRange kStoreRanges[] = {{"final", 0, 3}, {"id", 1, 16}};
+// The beard styles each customer's strip offers: "id" names one of them, and
+// "final" (0..3) says whose strip it was.
+constexpr int kStylesOf[] = {16, 15, 16, 16};
+constexpr int kCustomers = 4;
 
 bool startsWith(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -84,12 +81,19 @@ std::string Probe::sceneAsked(const std::string& name) {
     return {};
 }
 
-std::string Probe::storeWritten(const std::string& key, int value) const {
-    for (const StoreRange& r : kStoreRanges) {
-        if (key != r.key) continue;
-        if (value >= r.least && value <= r.most) return {};
+std::string Probe::storeWritten(const std::string& key, int value) {
+    auto outside = [&](int least, int most) {
         return "stored " + key + "=" + std::to_string(value) + ", outside " +
-               std::to_string(r.least) + ".." + std::to_string(r.most);
+               std::to_string(least) + ".." + std::to_string(most);
+    };
+    if (key == "final") {
+        if (value < 0 || value >= kCustomers) return outside(0, kCustomers - 1);
+        customer_ = value;
+        return {};
+    }
+    if (key == "id") {
+        const int most = kStylesOf[customer_];
+        return value < 1 || value > most ? outside(1, most) : std::string();
     }
     return "stored the unknown key \"" + key + "\"";
 }

@@ -21,11 +21,11 @@ struct Coverage {
     long droppedHandOvers = 0;             // asked for while another hand-over ran
     std::map<std::string, long> hostMessages;
     std::map<std::string, long> otherLogLines;
-    std::size_t mostNodes = 0;             // in one running scene
-    std::size_t mostActions = 0;           // in one running scene
+    std::size_t mostNodes = 0;    // in one running scene
+    std::size_t mostActions = 0;  // in one running scene
     std::size_t mostActionsOnOneNode = 0;
-    std::string busiestNode;               // the node that ran them
-    long releasesChecked = 0;              // released scenes seen to take all their nodes
+    std::string busiestNode;   // the node that ran them
+    long releasesChecked = 0;  // released scenes seen to take all their nodes
 };
 
 class Probe {
@@ -44,7 +44,7 @@ public:
 
 private:
     std::string sceneAsked(const std::string& name);
-    std::string storeWritten(const std::string& key, int value) const;
+    std::string storeWritten(const std::string& key, int value);
     std::string logged(const std::string& text);
     void follow(const engine::Scene* running);
 
@@ -53,6 +53,7 @@ private:
     std::string currentName_;
     int asksOfCurrent_ = 0;
     bool onPlayThrough_ = false;
+    int customer_ = 0;             // the last "final" stored (the store's default until then)
     bool releasePending_ = false;  // a scene was replaced and may still be fading out
 };
 

@@ -1,0 +1,197 @@
+// The play-through: one customer's road from the splash to the final scene,
+// drawn frame by frame (or headless, for the simulation speed).
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "game/kit/scene_frame.h"
+#include "game/kit/scene_map.h"
+#include "game/kit/store_keys.h"
+#include "measure.h"
+
+namespace bench {
+
+namespace {
+
+// The road of one customer: home, the selection, his four scenes, the final
+// picture. Every frame is a whole frame of the game: input, step, drawing.
+class Road {
+public:
+    Road(Session& s, bool draw, bool paced) : s_(s), draw_(draw), paced_(paced) {}
+
+    void walk(PlayThrough& out) {
+        auto& e = s_.eng();
+        const double simulatedStart = e.time();
+        s_.setStore(game::kFinalKey, 0);
+        // As the game starts: the splash, which hands over to the home scene.
+        input([&] { e.director().run(game::createSceneNamed("SplashScene")); });
+        startFrames_ = 1;
+        playScript({waitFor(2.5), waitFor(2.5), tapAt({465, 248}),  // play
+                    waitFor(1.2), tapAt({450, 808}),                // the second customer
+                    waitFor(3.2)});
+        for (const char* scene : {"Play5", "Play6", "Play7", "Play8"}) {
+            playScript(finishingScript(familyOf(scene)));
+            pressNext(scene, out.notes);
+            playScript({waitFor(1.2)});
+        }
+        playScript({waitFor(3.0)});
+        out.road = "SplashScene > Home > Selection1 > Play5 > Play6 > Play7 > Play8 > Play17";
+        out.simulatedSeconds = e.time() - simulatedStart;
+        out.frames = static_cast<int>(frameTimes_.size());
+        out.frameMs = spreadOf(frameTimes_);
+        for (auto& [index, to] : handOverFrames_) {
+            if (index >= startFrames_)
+                out.handOvers.push_back({to, frameTimes_[index], 0, draw_ ? shown_[index] : ""});
+        }
+        // The slowest frames, with what was on the screen.
+        std::vector<std::size_t> order(frameTimes_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [this](std::size_t a, std::size_t b) { return frameTimes_[a] > frameTimes_[b]; });
+        for (std::size_t i = 0; i < std::min<std::size_t>(order.size(), kSlowest) && draw_; ++i)
+            out.slowest.push_back({order[i], frameTimes_[order[i]], shown_[order[i]]});
+    }
+
+private:
+    void playScript(const Script& script) {
+        auto& e = s_.eng();
+        play(script,
+             Player{[this] { frame(); }, [&](engine::Vec2 p) { input([&] { e.touchDown(p); }); },
+                    [&](engine::Vec2 p) { input([&] { e.touchMove(p); }); },
+                    [&](engine::Vec2 p) { input([&] { e.touchUp(p); }); },
+                    [this] { return celebrations_; }});
+    }
+
+    // When the script did not finish a task (the scenes are still growing),
+    // the next button is shown by hand so the road goes on.
+    void pressNext(const char* scene, std::vector<std::string>& notes) {
+        engine::Scene* running = s_.eng().director().runningScene();
+        game::PlayScene* layer = nullptr;
+        if (running && !running->children().empty())
+            layer = dynamic_cast<game::PlayScene*>(running->children().front().get());
+        if (layer && layer->nextButton && !layer->nextButton->isVisible()) {
+            notes.push_back(std::string("the script did not finish ") + scene +
+                            "'s task: its next button was shown by the benchmark");
+            layer->nextButton->setVisible(true);
+        }
+        playScript({tapAt({547, 958})});
+    }
+
+    template <class Fn>
+    void input(Fn fn) {
+        const double start = now();
+        fn();
+        pendingInput_ += now() - start;
+        noteHandOver();
+    }
+
+    void frame() {
+        const double start = now();
+        s_.step();
+        noteHandOver();
+        const double stepped = now();
+        if (draw_) s_.draw();
+        const double end = now();
+        frameTimes_.push_back(end - start + pendingInput_);
+        if (draw_) {  // what the slowest frames showed (the headless speed counts no such work)
+            char split[96];
+            std::snprintf(split, sizeof split, " (input %.2f, step %.2f, draw %.2f ms)",
+                          ms(pendingInput_), ms(stepped - start), ms(end - stepped));
+            shown_.push_back(onScreen() + split);
+        }
+        pendingInput_ = 0;
+        for (auto& [index, to] : handOverFrames_) {
+            if (index == kThisFrame) index = frameTimes_.size() - 1;
+        }
+        if (paced_) {
+            const double rest = start + 1.0 / 60.0 - now();
+            if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+        }
+    }
+
+    // A scene record since the last look marks the frame being made now; a
+    // celebrated stage lets a script's rubbing stop.
+    void noteHandOver() {
+        const auto& events = s_.eng().events();
+        for (; seen_ < events.size(); ++seen_) {
+            const engine::CoreEvent& e = events[seen_];
+            if (e.type == "scene") handOverFrames_.push_back({kThisFrame, e.name});
+            celebrations_ += isCelebration(e) ? 1 : 0;
+        }
+    }
+
+    std::string onScreen() const {
+        const auto& d = s_.eng().director();
+        std::string what = d.runningScene() ? d.runningScene()->name : std::string("-");
+        return d.isFading() ? "fading to " + what : what;
+    }
+
+    static constexpr std::size_t kThisFrame = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kSlowest = 12;
+    std::size_t startFrames_ = 0;
+    std::vector<std::string> shown_;
+    Session& s_;
+    bool draw_;
+    bool paced_;
+    double pendingInput_ = 0;
+    std::size_t seen_ = 0;
+    std::size_t celebrations_ = 0;
+    std::vector<double> frameTimes_;
+    std::vector<std::pair<std::size_t, std::string>> handOverFrames_;
+};
+
+}  // namespace
+
+void checkScripts(const std::string& assetsDir) {
+    for (int i = 1; i <= 16; ++i) {
+        const std::string name = "Play" + std::to_string(i);
+        if (!sceneExists(name)) continue;
+        Session s(assetsDir);
+        storeCustomerFor(s, name);
+        s.handOver(game::createSceneNamed(name));
+        const Script script = finishingScript(familyOf(name));
+        s.playHeadless(script);
+        engine::Scene* running = s.eng().director().runningScene();
+        auto* layer = dynamic_cast<game::PlayScene*>(running->children().front().get());
+        const bool done = layer && layer->nextButton && layer->nextButton->isVisible();
+        std::printf("%-7s %s (%zu stages celebrated)\n", name.c_str(),
+                    done ? "finished" : "NOT finished", celebrationsIn(s.eng().events()));
+    }
+}
+
+PlayThrough measurePlayThrough(const std::string& assetsDir, bool paced) {
+    Session s(assetsDir);
+    PlayThrough out;
+    Road(s, true, paced).walk(out);
+    auto toMs = [](double& v) { v = ms(v); };
+    toMs(out.frameMs.median);
+    toMs(out.frameMs.p99);
+    toMs(out.frameMs.max);
+    for (SlowFrame& f : out.slowest) toMs(f.ms);
+    for (HandOverFrame& h : out.handOvers) {
+        toMs(h.ms);
+        h.ratio = out.frameMs.median > 0 ? h.ms / out.frameMs.median : 0;
+    }
+    if (out.frameMs.median > 0) {
+        out.p99Ratio = out.frameMs.p99 / out.frameMs.median;
+        out.maxRatio = out.frameMs.max / out.frameMs.median;
+    }
+    return out;
+}
+
+double measureHeadless(const std::string& assetsDir, int roads, double& simulated) {
+    simulated = 0;
+    double wall = 0;
+    for (int i = 0; i < roads; ++i) {
+        Session s(assetsDir);
+        PlayThrough ignored;
+        const double start = now();
+        Road(s, false, false).walk(ignored);
+        wall += now() - start;
+        simulated += ignored.simulatedSeconds;
+    }
+    return wall > 0 ? simulated / wall : 0;
+}
+
+}  // namespace bench
