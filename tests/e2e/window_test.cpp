@@ -97,7 +97,8 @@ protected:
         ASSERT_TRUE(game_->started());
         ASSERT_TRUE(waitUntil([&] { return findWindow() || !game_->running(); }, kPatience))
             << "no window appeared";
-        ASSERT_FALSE(window_.empty()) << "the game ended without a window:\n" << stderrText();
+        ASSERT_FALSE(window_.empty()) << "the game ended without a window:\n"
+                                       << stderrText() << display_->health();
         std::string geometry = xdotool({"getwindowgeometry", window_}).out;
         ASSERT_NE(
             geometry.find("Geometry: " + std::to_string(width) + "x" + std::to_string(height)),

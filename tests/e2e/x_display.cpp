@@ -12,6 +12,42 @@ namespace e2e {
 
 namespace {
 
+// libX11 is loaded when needed rather than linked: it is there wherever SDL
+// can open a window on X, and the rest of the tests have no use for it.
+class XLib {
+public:
+    XLib() : lib_(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL)) {
+        if (lib_ == nullptr) return;
+        openDisplay = reinterpret_cast<Display* (*)(const char*)>(dlsym(lib_, "XOpenDisplay"));
+        internAtom =
+            reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(lib_, "XInternAtom"));
+        sendEvent = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(
+            dlsym(lib_, "XSendEvent"));
+        sync = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(lib_, "XSync"));
+        closeDisplay = reinterpret_cast<int (*)(Display*)>(dlsym(lib_, "XCloseDisplay"));
+    }
+    ~XLib() {
+        if (lib_ != nullptr) dlclose(lib_);
+    }
+    XLib(const XLib&) = delete;
+    XLib& operator=(const XLib&) = delete;
+
+    bool usable() const { return openDisplay && internAtom && sendEvent && sync && closeDisplay; }
+    std::string whyNot() const {
+        const char* error = lib_ == nullptr ? dlerror() : nullptr;
+        return std::string("cannot load libX11") + (error != nullptr ? ": " + std::string(error) : "");
+    }
+
+    Display* (*openDisplay)(const char*) = nullptr;
+    Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
+    Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
+    int (*sync)(Display*, Bool) = nullptr;
+    int (*closeDisplay)(Display*) = nullptr;
+
+private:
+    void* lib_;
+};
+
 // The server says which display it took once it accepts connections.
 std::string readDisplayNumber(int fd, int timeoutMs) {
     std::string text;
@@ -26,74 +62,97 @@ std::string readDisplayNumber(int fd, int timeoutMs) {
     return end == std::string::npos || end == 0 ? std::string() : text.substr(0, end);
 }
 
+// Whether a client can open `display` now.
+bool acceptsClients(const std::string& display) {
+    XLib x;
+    if (!x.usable()) return false;
+    Display* d = x.openDisplay(display.c_str());
+    if (d == nullptr) return false;
+    x.closeDisplay(d);
+    return true;
+}
+
+constexpr int kServerTries = 3;
+constexpr int kStartMs = 20000;
+constexpr double kFirstClientSeconds = 10;
+
 }  // namespace
 
+// A server that said its number but then would not take a client (seen once
+// on a loaded machine) is replaced, so the game is never the first to find out.
 std::unique_ptr<XDisplay> XDisplay::open(const std::string& workDir, std::string& whyNot) {
-    auto display = std::unique_ptr<XDisplay>(new XDisplay());
-    if (onPath("Xvfb")) {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) {
-            whyNot = "no pipe for Xvfb";
+    if (!onPath("Xvfb")) {
+        const char* given = std::getenv("DISPLAY");
+        if (given == nullptr || given[0] == '\0') {
+            whyNot = "neither Xvfb (package xvfb) nor a DISPLAY to test the window on";
             return nullptr;
         }
-        display->server_ = std::make_unique<Child>(
-            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                     "1280x1024x24", "-nolisten", "tcp"},
-            workDir, std::vector<std::string>{}, workDir + "/xvfb.out", workDir + "/xvfb.err",
-            fds[1]);
-        close(fds[1]);
-        std::string number = readDisplayNumber(fds[0], 20000);
-        close(fds[0]);
-        if (number.empty()) {
-            whyNot = "Xvfb did not start: " + readFile(workDir + "/xvfb.err");
-            return nullptr;
-        }
-        display->name_ = ":" + number;
+        auto display = std::unique_ptr<XDisplay>(new XDisplay());
+        display->name_ = given;
         return display;
     }
-    const char* given = std::getenv("DISPLAY");
-    if (given == nullptr || given[0] == '\0') {
-        whyNot = "neither Xvfb (package xvfb) nor a DISPLAY to test the window on";
-        return nullptr;
+    for (int attempt = 0; attempt < kServerTries; ++attempt) {
+        auto display = std::unique_ptr<XDisplay>(new XDisplay());
+        display->logPath_ = workDir + "/xvfb.err";
+        if (!display->startServer(workDir, whyNot)) continue;
+        if (waitUntil([&] { return acceptsClients(display->name_); }, kFirstClientSeconds))
+            return display;
+        whyNot = "Xvfb on " + display->name_ + " took no client: " + display->serverLog();
     }
-    display->name_ = given;
-    return display;
+    return nullptr;
 }
+
+bool XDisplay::startServer(const std::string& workDir, std::string& whyNot) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        whyNot = "no pipe for Xvfb";
+        return false;
+    }
+    server_ = std::make_unique<Child>(
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                 "1280x1024x24", "-nolisten", "tcp"},
+        workDir, std::vector<std::string>{}, workDir + "/xvfb.out", logPath_, fds[1]);
+    close(fds[1]);
+    std::string number = readDisplayNumber(fds[0], kStartMs);
+    close(fds[0]);
+    if (number.empty()) {
+        whyNot = "Xvfb did not start: " + serverLog();
+        return false;
+    }
+    name_ = ":" + number;
+    return true;
+}
+
+std::string XDisplay::health() {
+    if (!server_) return "the display " + name_ + " was given to the tests";
+    std::string state = server_->running() ? "still running" : "gone";
+    return "Xvfb on " + name_ + " is " + state + "; its log:\n" + serverLog();
+}
+
+std::string XDisplay::serverLog() const { return logPath_.empty() ? "" : readFile(logPath_); }
 
 XDisplay::~XDisplay() = default;
 
-// libX11 is loaded when needed rather than linked: it is there wherever SDL
-// can open a window on X, and the rest of the tests have no use for it.
 bool requestClose(const std::string& display, unsigned long window, std::string& error) {
-    void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (lib == nullptr) {
-        error = std::string("cannot load libX11: ") + dlerror();
+    XLib x;
+    if (!x.usable()) {
+        error = x.whyNot();
         return false;
     }
-    auto openDisplay = reinterpret_cast<Display* (*)(const char*)>(dlsym(lib, "XOpenDisplay"));
-    auto internAtom =
-        reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(lib, "XInternAtom"));
-    auto sendEvent = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(
-        dlsym(lib, "XSendEvent"));
-    auto sync = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(lib, "XSync"));
-    auto closeDisplay = reinterpret_cast<int (*)(Display*)>(dlsym(lib, "XCloseDisplay"));
     bool sent = false;
-    if (openDisplay && internAtom && sendEvent && sync && closeDisplay) {
-        if (Display* d = openDisplay(display.c_str())) {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window;
-            event.xclient.message_type = internAtom(d, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = static_cast<long>(internAtom(d, "WM_DELETE_WINDOW", False));
-            event.xclient.data.l[1] = CurrentTime;
-            sent = sendEvent(d, window, False, NoEventMask, &event) != 0;
-            sync(d, False);
-            closeDisplay(d);
-        }
+    if (Display* d = x.openDisplay(display.c_str())) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = x.internAtom(d, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(x.internAtom(d, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        sent = x.sendEvent(d, window, False, NoEventMask, &event) != 0;
+        x.sync(d, False);
+        x.closeDisplay(d);
     }
     if (!sent) error = "could not send the close request to display " + display;
-    dlclose(lib);
     return sent;
 }
 

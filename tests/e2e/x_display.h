@@ -20,10 +20,17 @@ public:
     ~XDisplay();
 
     const std::string& name() const { return name_; }  // such as ":7"
+    // Whether our server still runs, and what it logged: for a test's
+    // message when the game could not open its window.
+    std::string health();
 
 private:
     XDisplay() = default;
+    bool startServer(const std::string& workDir, std::string& whyNot);
+    std::string serverLog() const;
+
     std::string name_;
+    std::string logPath_;
     std::unique_ptr<Child> server_;
 };
 
