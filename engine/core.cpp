@@ -165,6 +165,7 @@ public:
         advanceScenes(dt);
         advanceFade(dt);
         applyPending();
+        textures_.collectDecoded();
     }
 
     void render(Renderer& renderer) override {

@@ -218,6 +218,14 @@ DecodedPicture decodePicture(const std::string& path) {
                 *to++ = uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
         }
     }
+    const bool oneColour =
+        count > 1 && std::all_of(out.pixels.begin(), out.pixels.end(),
+                                 [first = out.pixels[0]](uint32_t p) { return p == first; });
+    if (oneColour) {
+        out.uniform = true;
+        out.pixels.resize(1);
+        out.pixels.shrink_to_fit();
+    }
     if (out.bands.size() == 1) out.bands.clear();  // one band is the trim rectangle itself
     if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
     return out;
@@ -255,6 +263,11 @@ DecodedPicture PictureLoad::take() {
 bool PictureLoad::isDecoded() const {
     std::lock_guard lock(mutex_);
     return state_ == State::decoded;
+}
+
+bool PictureLoad::isDecodedWell() const {
+    std::lock_guard lock(mutex_);
+    return state_ == State::decoded && result_.ok;
 }
 
 // Loader threads -------------------------------------------------------------------
@@ -322,12 +335,13 @@ void Texture::load() {
     trim = d.trim;
     bands = std::move(d.bands);
     opaque = d.opaque;
+    uniform = d.uniform;
     pixels = std::move(d.pixels);
 }
 
 bool Texture::loadIfReady() {
     if (!pending) return true;
-    if (!pending->isDecoded()) return false;
+    if (!pending->isDecodedWell()) return false;
     load();
     return true;
 }

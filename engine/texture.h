@@ -22,18 +22,21 @@ class PictureLoad;  // engine internal: a decode waiting or under way
 
 class Texture {
 public:
-    std::string file;  // the name it was loaded by
-    int width = 0;     // logical size of the picture, in pixels
+    std::string file;          // the name it was loaded by
+    int width = 0;             // logical size of the picture, in pixels
     int height = 0;
-    PixelRect trim;  // the part that holds non-transparent pixels
+    PixelRect trim;            // the part that holds non-transparent pixels
     // A tall picture whose shape narrows and widens (a person) is kept as
     // horizontal bands, each trimmed to its own visible columns, so far
     // fewer pixels are stored and drawn than its bounding rectangle holds.
     // Empty means one band: the whole trim rectangle.
     std::vector<PixelRect> bands;
-    bool opaque = false;  // every pixel fully opaque (drawn without blending)
+    bool opaque = false;       // every pixel fully opaque (drawn without blending)
+    // Every visible pixel has one colour (a dimming layer): only that pixel
+    // is kept, and the bands are drawn as fills of it.
+    bool uniform = false;
     // RGBA8888 (R in the high byte), each band's rows in turn; with one band
-    // that is trim.width * trim.height pixels.
+    // that is trim.width * trim.height pixels; one pixel when `uniform`.
     std::vector<uint32_t> pixels;
 
     bool empty() const { return trim.width <= 0 || trim.height <= 0; }
@@ -51,8 +54,9 @@ public:
     // then is logged and stays empty. Drawing loads by itself.
     void load();
     bool isLoaded() const { return pending == nullptr; }
-    // load() if a loader thread has finished the decode already; never
-    // waits. True when the texture is loaded.
+    // load() if a loader thread has decoded the picture well already; never
+    // waits (and never reports a fault: that waits for load()). True when
+    // the texture is loaded.
     bool loadIfReady();
 
     // A backend's own copy (a GPU or renderer texture), made on first draw.

@@ -17,6 +17,7 @@ void apply(Texture& t, DecodedPicture& d) {
     t.trim = d.trim;
     t.bands = std::move(d.bands);
     t.opaque = d.opaque;
+    t.uniform = d.uniform;
     t.pixels = std::move(d.pixels);
 }
 
@@ -79,7 +80,18 @@ std::size_t TextureCache::bytesHeld() const {
 }
 
 void TextureCache::decodeAhead(const std::shared_ptr<Texture>& texture) {
-    if (texture && texture->pending) loader_.submit(texture->pending);
+    if (!texture || !texture->pending) return;
+    loader_.submit(texture->pending);
+    decoding_.push_back(texture);
+}
+
+void TextureCache::collectDecoded() {
+    std::erase_if(decoding_, [](const std::weak_ptr<Texture>& weak) {
+        const auto texture = weak.lock();
+        if (!texture || texture->loadIfReady()) return true;
+        // A fault waits in its load, to be reported when the picture is needed.
+        return texture->pending->isDecoded();
+    });
 }
 
 void TextureCache::dropUnused(const std::set<std::string>& keep) {

@@ -28,6 +28,7 @@ struct DecodedPicture {
     PixelRect trim;
     std::vector<PixelRect> bands;
     bool opaque = false;
+    bool uniform = false;
     std::vector<uint32_t> pixels;
 };
 
@@ -68,6 +69,9 @@ public:
     // started, waited for if one has.
     DecodedPicture take();
     bool isDecoded() const;
+    // Decoded, and without a fault (a fault is reported when the picture is
+    // first needed, whenever the decoding happened).
+    bool isDecodedWell() const;
     void reportError(const std::string& text) const {
         if (reportError_) reportError_(text);
     }

@@ -56,6 +56,9 @@ public:
 
     // Starts decoding on a loader thread, if it still waits.
     void decodeAhead(const std::shared_ptr<Texture>& texture);
+    // Pictures the loader threads have decoded become their textures' own
+    // (what the cache holds is then what it says it holds).
+    void collectDecoded();
     // Forgets every picture nothing else holds, except those named in `keep`.
     void dropUnused(const std::set<std::string>& keep);
     // The pictures something besides the cache holds.
@@ -66,6 +69,7 @@ private:
     Recorder& recorder_;
     std::string assetsDir_;
     std::unordered_map<std::string, std::shared_ptr<Texture>> cache_;
+    std::vector<std::weak_ptr<Texture>> decoding_;  // given to the loader threads
     std::shared_ptr<bool> alive_;  // a decode finished after the cache is gone reports nothing
     PictureLoader loader_;         // last: its threads stop before the rest goes
 };

@@ -130,14 +130,15 @@ void SdlRenderer::beginFrame(int outputWidth, int outputHeight, Vec2 designSize)
     clip_ = clip;
 }
 
-void SdlRenderer::count(const SDL_FRect& drawn) {
+bool SdlRenderer::count(const SDL_FRect& drawn) {
     const float left = std::max(drawn.x, static_cast<float>(clip_.x));
     const float top = std::max(drawn.y, static_cast<float>(clip_.y));
     const float right = std::min(drawn.x + drawn.w, static_cast<float>(clip_.x + clip_.w));
     const float bottom = std::min(drawn.y + drawn.h, static_cast<float>(clip_.y + clip_.h));
+    if (right <= left || bottom <= top) return false;
     ++counts_.calls;
-    if (right > left && bottom > top)
-        counts_.pixels += static_cast<std::uint64_t>(std::lround((right - left) * (bottom - top)));
+    counts_.pixels += static_cast<std::uint64_t>(std::lround((right - left) * (bottom - top)));
+    return true;
 }
 
 // Makes one texture per band (software) or one of the trim rectangle, each
@@ -156,6 +157,14 @@ void SdlRenderer::uploadBands(const Texture& texture, std::vector<SDL_Texture*>&
         if (t) SDL_SetTextureScaleMode(t, mode);
         return t;
     };
+    if (texture.uniform) {
+        // One pixel, stretched over every band.
+        uint32_t pixel = 0;
+        convert(texture.pixels.data(), 1, &pixel);
+        if (!replace) out.push_back(make(1, 1));
+        if (out[0]) SDL_UpdateTexture(out[0], nullptr, &pixel, 4);
+        return;
+    }
     if (!software_) {
         // One texture: blending transparent pixels costs a GPU nothing.
         const PixelRect& trim = texture.trim;
@@ -209,48 +218,100 @@ std::size_t SdlRenderer::prepare(Texture& texture) {
     return texture.bytes();
 }
 
+namespace {
+
+// A mapping split into scale, clockwise rotation and a mirror (no shear).
+struct Placement {
+    float sx = 1;
+    float sy = 1;  // negative for a picture the right way up: y grows downwards
+    double degrees = 0;
+    bool turned = false;  // rotated or mirrored: not a plain rectangle
+};
+
+Placement placementOf(const Affine& m) {
+    Placement p;
+    p.sx = std::hypot(m.a, m.b);
+    const float det = m.a * m.d - m.b * m.c;
+    p.sy = p.sx > 0 ? det / p.sx : std::hypot(m.c, m.d);
+    p.degrees = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
+    p.turned = std::fabs(p.degrees) >= 1e-3 || p.sy > 0;
+    return p;
+}
+
+struct PictureRect {
+    float left, right, bottom, top;  // picture pixels, y up
+};
+
+PictureRect pictureRect(const Texture& t, const PixelRect& r) {
+    return {static_cast<float>(r.x), static_cast<float>(r.x + r.width),
+            static_cast<float>(t.height - r.y - r.height), static_cast<float>(t.height - r.y)};
+}
+
+// Where an unturned piece lands; on the software renderer in whole pixels
+// with shared edges, so bands meet without a seam and an unscaled picture
+// takes the plain copy.
+SDL_FRect plainRect(const Affine& m, const PictureRect& r, bool wholePixels) {
+    const Vec2 a = m.apply({r.left, r.top});
+    const Vec2 b = m.apply({r.right, r.bottom});
+    SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+    if (!wholePixels) return dst;
+    const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+    return {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+}
+
+}  // namespace
+
 void SdlRenderer::drawBands(const Texture& texture, const std::vector<SDL_Texture*>& bands,
                             const Affine& m) {
-    // Split the mapping into scale, clockwise rotation and a mirror (no shear).
-    const float sx = std::hypot(m.a, m.b);
-    const float det = m.a * m.d - m.b * m.c;
-    const float sy = sx > 0 ? det / sx : std::hypot(m.c, m.d);
-    // y grows downwards on the output, upwards in the picture.
-    const double degrees = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
-    const bool turned = std::fabs(degrees) >= 1e-3 || sy > 0;
+    const Placement place = placementOf(m);
     const auto rects = texture.drawnBands();
-    for (std::size_t i = 0; i < bands.size(); ++i) {
-        // Software: band i of the picture; otherwise the whole trim rectangle.
-        const PixelRect& r = software_ ? rects[i] : texture.trim;
-        const float left = static_cast<float>(r.x);
-        const float right = static_cast<float>(r.x + r.width);
-        const float bottom = static_cast<float>(texture.height - r.y - r.height);
-        const float top = static_cast<float>(texture.height - r.y);
-        SDL_FRect dst;
-        if (!turned) {
-            const Vec2 a = m.apply({left, top});
-            const Vec2 b = m.apply({right, bottom});
-            dst = {a.x, a.y, b.x - a.x, b.y - a.y};
-            if (software_) {
-                // Whole pixels with shared edges: bands meet without a seam,
-                // and an unscaled picture takes the plain copy.
-                const float x0 = std::round(dst.x), y0 = std::round(dst.y);
-                dst = {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
-            }
-            count(dst);
-            SDL_RenderCopyF(renderer_, bands[i], nullptr, &dst);
+    // Software: one texture per band; otherwise one for the trim rectangle.
+    // A one-colour picture stretches its one pixel over every band.
+    const std::size_t pieces = software_ || texture.uniform ? rects.size() : 1;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        SDL_Texture* t = texture.uniform ? bands[0] : bands[i];
+        const PictureRect r =
+            pictureRect(texture, pieces == 1 && !texture.uniform ? texture.trim : rects[i]);
+        if (!place.turned) {
+            const SDL_FRect dst = plainRect(m, r, software_);
+            if (!count(dst)) continue;  // wholly outside: a tool waiting off the screen
+            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
             continue;
         }
         // Each band turns about its own centre, placed where the mapping puts
         // it: together they are the picture turned as a whole.
-        const Vec2 centre = m.apply({(left + right) / 2, (bottom + top) / 2});
-        const float w = (right - left) * sx;
-        const float h = (top - bottom) * std::fabs(sy);
-        dst = {centre.x - w / 2, centre.y - h / 2, w, h};
-        count(rotatedBounds(dst, degrees, {w / 2, h / 2}));
-        const SDL_RendererFlip flip = sy > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-        SDL_RenderCopyExF(renderer_, bands[i], nullptr, &dst, degrees, nullptr, flip);
+        const Vec2 centre = m.apply({(r.left + r.right) / 2, (r.bottom + r.top) / 2});
+        const float w = (r.right - r.left) * place.sx;
+        const float h = (r.top - r.bottom) * std::fabs(place.sy);
+        const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+        if (!count(rotatedBounds(dst, place.degrees, {w / 2, h / 2}))) continue;
+        const SDL_RendererFlip flip = place.sy > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, place.degrees, nullptr, flip);
     }
+}
+
+// A one-colour picture, unturned, on the software renderer: its bands as
+// fills, which take no scaling at all.
+bool SdlRenderer::fillBands(const Texture& texture, const Affine& m, const DrawStyle& style) {
+    if (!software_ || !texture.uniform || style.additive || placementOf(m).turned) return false;
+    const uint32_t p = texture.pixels[0];
+    const Color3 color{static_cast<uint8_t>((p >> 24) * style.color.r / 255),
+                       static_cast<uint8_t>(((p >> 16) & 0xFF) * style.color.g / 255),
+                       static_cast<uint8_t>(((p >> 8) & 0xFF) * style.color.b / 255)};
+    const auto alpha = static_cast<uint8_t>((p & 0xFF) * style.opacity / 255);
+    if (alpha == 0) return true;
+    for (const PixelRect& band : texture.drawnBands()) {
+        const SDL_FRect dst = plainRect(m, pictureRect(texture, band), true);
+        if (!count(dst)) continue;
+        if (alpha != 255) {
+            shade(dst, color, alpha);
+            continue;
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+        SDL_RenderFillRectF(renderer_, &dst);
+    }
+    return true;
 }
 
 namespace {
@@ -285,6 +346,7 @@ void SdlRenderer::drawTexture(Texture& texture, const Affine& toDesign, const Dr
     if (style.opacity == 0) return;
     texture.load();
     if (texture.empty() || texture.pixels.empty()) return;
+    if (fillBands(texture, pixelsFrom(viewport_, toDesign), style)) return;
     Copies* c = copiesOf(texture);
     if (!c) return;
     const SDL_BlendMode mode = modeFor(texture, style);

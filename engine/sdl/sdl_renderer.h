@@ -24,13 +24,13 @@ struct Viewport {
     Vec2 designSize{640, 1096};
 
     static Viewport showAll(int outputWidth, int outputHeight, Vec2 designSize);
-    Vec2 toDesign(float pixelX, float pixelY) const;  // output pixel -> design point (not clamped)
-    Vec2 toPixels(Vec2 design) const;                 // design point -> output pixel
+    Vec2 toDesign(float pixelX, float pixelY) const;   // output pixel -> design point (not clamped)
+    Vec2 toPixels(Vec2 design) const;                  // design point -> output pixel
 };
 
-// What the frames drew since the last reset: every draw call's destination
-// area in output pixels, clipped to the design area (the benchmark's
-// overdraw figure).
+// What the frames drew since the last reset: the draw calls that reach the
+// design area, and their destination areas in output pixels clipped to it
+// (the benchmark's overdraw figure).
 struct DrawCounts {
     std::uint64_t calls = 0;
     std::uint64_t pixels = 0;
@@ -64,8 +64,11 @@ private:
     // up, to output pixels).
     void drawBands(const Texture& texture, const std::vector<SDL_Texture*>& bands,
                    const Affine& toPixels);
+    // A one-colour picture as fills (software); false when it must be drawn.
+    bool fillBands(const Texture& texture, const Affine& toPixels, const DrawStyle& style);
     void shade(const SDL_FRect& area, Color3 color, uint8_t opacity);
-    void count(const SDL_FRect& drawn);
+    // Counts what a call draws in the design area; false when it draws nothing.
+    bool count(const SDL_FRect& drawn);
 
     SDL_Renderer* renderer_;
     // The software renderer blends a tint or an opacity of its own very

@@ -3,6 +3,7 @@
 // kept, a missing or broken file reported once and drawn as nothing, and
 // how the drawing lands on a letter-boxed output.
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -18,8 +19,11 @@ namespace {
 using namespace engine;
 
 TEST_F(EngineTest, PicturesKeepTheirSizeButOnlyTheirVisiblePixels) {
-    makePicture("blob.png", 20, 10,
-                [](int x, int y) { return x >= 5 && x < 9 && y >= 2 && y < 5 ? kRed : kClear; });
+    // Red and green columns in a transparent margin.
+    makePicture("blob.png", 20, 10, [](int x, int y) {
+        if (x < 5 || x >= 9 || y < 2 || y >= 5) return kClear;
+        return x % 2 ? kGreen : kRed;
+    });
     auto t = eng().textures().get("blob.png");
     EXPECT_EQ(t->width, 20);  // from the header: nothing decoded yet
     EXPECT_EQ(t->height, 10);
@@ -31,7 +35,8 @@ TEST_F(EngineTest, PicturesKeepTheirSizeButOnlyTheirVisiblePixels) {
     EXPECT_EQ(t->trim.y, 2);
     EXPECT_EQ(t->trim.width, 4);
     EXPECT_EQ(t->trim.height, 3);
-    EXPECT_EQ(t->pixels, std::vector<uint32_t>(12, kRed));
+    EXPECT_EQ(t->pixels, (std::vector<uint32_t>{kGreen, kRed, kGreen, kRed, kGreen, kRed, kGreen,
+                                                kRed, kGreen, kRed, kGreen, kRed}));
     EXPECT_FALSE(t->opaque);
     EXPECT_EQ(eng().textures().bytesHeld(), 48u);
     EXPECT_EQ(eng().textures().get("blob.png"), t);  // cached
@@ -73,7 +78,12 @@ TEST_F(EngineTest, AMissingOrBrokenPictureIsLoggedOnceAndDrawsNothing) {
 }
 
 // A "T": a bar 200 wide over 64 rows, then a stem 20 wide for 192 rows.
-uint32_t tee(int x, int y) { return y < 64 || (x >= 90 && x < 110) ? kRed : kClear; }
+// A red "T" (a green spot in its bar keeps it from being one colour): a bar
+// 200 wide over 64 rows, then a stem 20 wide for 192 rows.
+uint32_t tee(int x, int y) {
+    if (x == 0 && y == 0) return kGreen;
+    return y < 64 || (x >= 90 && x < 110) ? kRed : kClear;
+}
 
 TEST_F(EngineTest, ATallShapedPictureKeepsOnlyItsBands) {
     makePicture("tee.png", 200, 256, tee);
@@ -82,11 +92,22 @@ TEST_F(EngineTest, ATallShapedPictureKeepsOnlyItsBands) {
     EXPECT_EQ(t->trim.width, 200);
     EXPECT_EQ(t->trim.height, 256);
     EXPECT_EQ(t->pixels.size(), 200u * 64 + 20u * 192);  // the bar and the stem, nothing beside
-    EXPECT_EQ(t->pixels, std::vector<uint32_t>(t->pixels.size(), kRed));
+    EXPECT_EQ(std::count(t->pixels.begin(), t->pixels.end(), kRed), 200 * 64 + 20 * 192 - 1);
     std::size_t covered = 0;
     for (const PixelRect& b : t->drawnBands())
         covered += static_cast<std::size_t>(b.width) * b.height;
     EXPECT_EQ(covered, t->pixels.size());
+}
+
+TEST_F(EngineTest, APictureOfOneColourKeepsOnePixel) {
+    makePicture("dim.png", 640, 1096,
+                [](int x, int y) { return x < 600 && y > 10 ? 0x1A0E2EB3u : kClear; });
+    auto t = eng().textures().get("dim.png");
+    t->load();
+    EXPECT_TRUE(t->uniform);
+    EXPECT_EQ(t->pixels, std::vector<uint32_t>{0x1A0E2EB3u});
+    EXPECT_EQ(t->trim.width, 600);
+    EXPECT_EQ(t->trim.height, 1085);
 }
 
 TEST(PictureBands, RowsAreCutWhereTheShapeChangesAndJoinedWhereItDoesNot) {
@@ -274,21 +295,31 @@ TEST_F(DrawingTest, NothingShowsInTheLetterBoxBars) {
 }
 
 TEST_F(DrawingTest, OpacityAndTintReachThePicture) {
+    // One colour (drawn as fills) and two colours (drawn as pictures), plain
+    // and turned.
     makeSolid("white.png", 20, 20, 0xFFFFFFFF);
+    makePicture("pair.png", 20, 20, [](int x, int) { return x < 10 ? 0xFFFFFFFFu : kBlue; });
     eng().setFrameStatsVisible(false);
-    Scene* scene = runEmpty();
-    Sprite* grey = scene->addChild(Sprite::create("white.png"));
-    grey->setPosition(100, 100);
-    grey->setColor({128, 128, 128});
-    Sprite* faint = scene->addChild(Sprite::create("white.png"));
-    faint->setPosition(200, 100);
-    faint->setOpacity(64);
     auto target = sdl::OffscreenTarget::create(640, 1096);
-    draw(*target);
-    const uint32_t g = at(*target, {100, 100});
-    EXPECT_NEAR(static_cast<int>(g >> 24), 128, 2);
-    const uint32_t f = at(*target, {200, 100});
-    EXPECT_NEAR(static_cast<int>(f >> 24), 64, 2);
+    for (const char* file : {"white.png", "pair.png"}) {
+        for (float turn : {0.0f, 30.0f}) {
+            SCOPED_TRACE(std::string(file) + (turn != 0 ? " turned" : ""));
+            Scene* scene = runEmpty();
+            Sprite* grey = scene->addChild(Sprite::create(file));
+            grey->setPosition(100, 100);
+            grey->setRotation(turn);
+            grey->setColor({128, 128, 128});
+            Sprite* faint = scene->addChild(Sprite::create(file));
+            faint->setPosition(200, 100);
+            faint->setRotation(turn);
+            faint->setOpacity(64);
+            draw(*target);
+            EXPECT_NEAR(static_cast<int>(at(*target, {97, 100}) >> 24), 128, 2);
+            EXPECT_NEAR(static_cast<int>(at(*target, {197, 100}) >> 24), 64, 2);
+            start();  // a fresh engine: the next scene is at once the one shown
+            eng().setFrameStatsVisible(false);
+        }
+    }
 }
 
 TEST_F(DrawingTest, ABandedPictureDrawsAsOneWhateverItsTransform) {
@@ -349,7 +380,7 @@ TEST_F(DrawingTest, ATranslucentFillDarkensWhatIsBelow) {
 }
 
 TEST_F(DrawingTest, TheRendererCountsThePixelsEachCallCovers) {
-    makeSolid("dot.png", 10, 10);
+    makePicture("dot.png", 10, 10, [](int x, int) { return x ? kRed : kBlue; });
     makePicture("tee.png", 200, 256, tee);
     auto target = sdl::OffscreenTarget::create(640, 1096);
     auto& r = target->renderer();
@@ -388,13 +419,93 @@ TEST_F(DrawingTest, TheRendererCountsThePixelsEachCallCovers) {
 }
 
 TEST_F(DrawingTest, APreparedPictureIsCopiedOnceAndOnlyWhenDecoded) {
-    makeSolid("dot.png", 10, 10);
+    makePicture("dot.png", 10, 10, [](int x, int) { return x ? kRed : kBlue; });
     auto target = sdl::OffscreenTarget::create(640, 1096);
     auto t = eng().textures().get("dot.png");
     EXPECT_EQ(target->renderer().prepare(*t), 0u) << "not decoded yet: nothing to copy";
     t->load();
     EXPECT_EQ(target->renderer().prepare(*t), 400u);
     EXPECT_EQ(target->renderer().prepare(*t), 0u);
+}
+
+// The software renderer gets pictures cut in bands, tinted copies and fills
+// read back and blended; any other renderer gets one texture per picture
+// and SDL's own tint and blending. Both must show the same picture.
+// A hidden window's accelerated renderer drawing into a picture of the
+// design size; `renderer` stays null when there is none here.
+struct Accelerated {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* canvas = nullptr;
+    bool video = false;
+
+    Accelerated() {
+        // Asked for the software renderer only (as the sanitizer runs do):
+        // there is nothing to compare, and no display to open.
+        const char* only = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (only && std::string(only) == "software") return;
+        video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (video) window = SDL_CreateWindow("check", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        SDL_RendererInfo info{};
+        if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+            !(info.flags & SDL_RENDERER_SOFTWARE)) {
+            canvas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       640, 1096);
+        }
+        if (canvas) SDL_SetRenderTarget(renderer, canvas);
+    }
+    ~Accelerated() {
+        if (canvas) SDL_DestroyTexture(canvas);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+TEST_F(DrawingTest, AnAcceleratedRendererShowsWhatTheSoftwareOneShows) {
+    Accelerated gpu;
+    if (!gpu.canvas) GTEST_SKIP() << "no accelerated renderer here";
+    makePicture("tee.png", 200, 256, tee);
+    makePicture("pair.png", 40, 40, [](int x, int) { return x < 20 ? 0xFFFFFFFFu : kBlue; });
+    makeSolid("dim.png", 300, 200, 0x20408080u);
+    eng().setFrameStatsVisible(false);
+    Scene* scene = runEmpty();
+    scene->addChild(Sprite::create("tee.png"))->setPosition(320, 548);
+    Sprite* grey = scene->addChild(Sprite::create("pair.png"));
+    grey->setPosition(100, 900);
+    grey->setColor({128, 200, 60});
+    Sprite* faint = scene->addChild(Sprite::create("pair.png"));
+    faint->setPosition(500, 900);
+    faint->setOpacity(90);
+    scene->addChild(Sprite::create("dim.png"))->setPosition(320, 300);
+
+    auto target = sdl::OffscreenTarget::create(640, 1096);
+    draw(*target);
+    std::vector<uint32_t> drawn(640 * 1096);
+    {
+        sdl::SdlRenderer renderer(gpu.renderer);
+        renderer.beginFrame(640, 1096, {640, 1096});
+        eng().core().render(renderer);
+        renderer.fillRect({0, 0, 640, 350}, {0, 0, 0}, 120);
+        ASSERT_EQ(SDL_RenderReadPixels(gpu.renderer, nullptr, SDL_PIXELFORMAT_RGBA8888,
+                                       drawn.data(), 640 * 4),
+                  0);
+    }
+    target->renderer().fillRect({0, 0, 640, 350}, {0, 0, 0}, 120);
+    const Vec2 points[] = {{230, 670}, {320, 500}, {260, 500}, {95, 900},  {110, 900},
+                           {495, 900}, {510, 900}, {320, 380}, {320, 250}, {600, 1000}};
+    for (const Vec2& p : points) {
+        const Vec2 px = target->renderer().viewport().toPixels(p);
+        const uint32_t soft = target->pixel(static_cast<int>(px.x), static_cast<int>(px.y));
+        const uint32_t hard =
+            drawn[static_cast<std::size_t>(px.y) * 640 + static_cast<std::size_t>(px.x)];
+        for (int shift : {24, 16, 8}) {
+            EXPECT_NEAR(static_cast<int>((soft >> shift) & 0xFF),
+                        static_cast<int>((hard >> shift) & 0xFF), 3)
+                << "at " << p.x << ", " << p.y;
+        }
+    }
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ constexpr const char* kUsage =
     "       barbershop-bench --micro [Google Benchmark options]\n"
     "  --quick    a few frames per measurement (a check that it works, not figures)\n"
     "  --unpaced  the play-through draws frames back to back instead of at 60 Hz\n"
-    "  --slowest  lists the play-through's slowest frames\n"
+    "  --slowest  lists the play-through's slowest hundredth of frames\n"
     "  --only S   only scene S's row (or only the play-through: --only road)\n";
 
 struct Args {

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include "engine/particles.h"
+
 #include "game/kit/scene_map.h"
 #include "game/kit/store_keys.h"
 #include "session.h"
@@ -44,6 +46,21 @@ void fadeShade(benchmark::State& state) {
         s.target().present();
         opacity = static_cast<uint8_t>(opacity % 254 + 1);
     }
+}
+
+// The star burst that marks a finished step: 300 stars, a fifth of a second
+// after they left.
+void starBurst(benchmark::State& state) {
+    Session s(assets());
+    auto scene = std::make_unique<engine::Scene>("Stars");
+    auto* burst = scene->addChild(engine::ParticleSystem::explosion(300));
+    burst->setTexture("c_star.png");
+    burst->setPosition(320, 548);
+    s.eng().director().run(std::move(scene));
+    burst->restart();
+    s.playHeadless({waitFor(0.2)});
+    s.draw();
+    for (auto _ : state) s.draw();
 }
 
 // A scene in the middle of its task, as the table's rows have it.
@@ -95,6 +112,7 @@ int runMicro(int argc, char** argv) {
     ++argv;
     benchmark::RegisterBenchmark("floor", floorCopy)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("fade", fadeShade)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("stars", starBurst)->Unit(benchmark::kMicrosecond);
     for (const char* name : {"Home", "Play5", "Play6", "Play7", "Play8", "Play17"}) {
         const std::string n = name;
         benchmark::RegisterBenchmark(("draw/" + n).c_str(), [n](benchmark::State& st) {

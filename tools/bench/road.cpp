@@ -44,12 +44,14 @@ public:
             if (index >= startFrames_)
                 out.handOvers.push_back({to, frameTimes_[index], 0, draw_ ? shown_[index] : ""});
         }
-        // The slowest frames, with what was on the screen.
         std::vector<std::size_t> order(frameTimes_.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::sort(order.begin(), order.end(),
                   [this](std::size_t a, std::size_t b) { return frameTimes_[a] > frameTimes_[b]; });
-        for (std::size_t i = 0; i < std::min<std::size_t>(order.size(), kSlowest) && draw_; ++i)
+        // The slowest frames (the hundredth that sets the 99th percentile),
+        // with what was on the screen.
+        const std::size_t slowest = std::max<std::size_t>(kSlowest, order.size() / 100);
+        for (std::size_t i = 0; i < std::min(order.size(), slowest) && draw_; ++i)
             out.slowest.push_back({order[i], frameTimes_[order[i]], shown_[order[i]]});
     }
 
