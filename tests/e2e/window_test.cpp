@@ -99,11 +99,18 @@ protected:
             << "no window appeared";
         ASSERT_FALSE(window_.empty()) << "the game ended without a window:\n"
                                        << stderrText() << display_->health();
-        std::string geometry = xdotool({"getwindowgeometry", window_}).out;
-        ASSERT_NE(
-            geometry.find("Geometry: " + std::to_string(width) + "x" + std::to_string(height)),
-            std::string::npos)
-            << geometry;
+        // SDL may make the window again when the renderer arrives: the one
+        // found first can be gone by now, so the test waits for the one
+        // that stays.
+        const std::string size = "Geometry: " + std::to_string(width) + "x" + std::to_string(height);
+        std::string geometry;
+        const bool sized = waitUntil(
+            [&] {
+                geometry = findWindow() ? xdotool({"getwindowgeometry", window_}).out : "";
+                return geometry.find(size) != std::string::npos;
+            },
+            kPatience);
+        ASSERT_TRUE(sized) << "no window of " << size << ": " << geometry << stderrText();
     }
 
     bool findWindow() {

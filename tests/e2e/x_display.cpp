@@ -78,8 +78,11 @@ constexpr double kFirstClientSeconds = 10;
 
 }  // namespace
 
-// A server that said its number but then would not take a client (seen once
-// on a loaded machine) is replaced, so the game is never the first to find out.
+// The server runs with -noreset: by default an X server starts over each time
+// its last client leaves, and drops whoever connects meanwhile. Every xdotool
+// call is such a client, and so is SDL's first look at the display, so the
+// game was now and then refused its window. A server that said its number
+// but takes no client is replaced, so the game is never the first to find out.
 std::unique_ptr<XDisplay> XDisplay::open(const std::string& workDir, std::string& whyNot) {
     if (!onPath("Xvfb")) {
         const char* given = std::getenv("DISPLAY");
@@ -110,7 +113,7 @@ bool XDisplay::startServer(const std::string& workDir, std::string& whyNot) {
     }
     server_ = std::make_unique<Child>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                 "1280x1024x24", "-nolisten", "tcp"},
+                                 "1280x1024x24", "-nolisten", "tcp", "-noreset"},
         workDir, std::vector<std::string>{}, workDir + "/xvfb.out", logPath_, fds[1]);
     close(fds[1]);
     std::string number = readDisplayNumber(fds[0], kStartMs);
