@@ -185,32 +185,28 @@ DecodedPicture decodePicture(const std::string& path) {
     out.ok = true;
     out.width = s.w;
     out.height = s.h;
-    bool opaque = true;
     std::vector<int> rowMin(static_cast<std::size_t>(s.h), s.w),
         rowMax(static_cast<std::size_t>(s.h), -1);
     for (int y = 0; y < s.h; ++y) {
         const uint8_t* r = bytesOf(y);
         int first = s.w, last = -1;
         for (int x = 0; x < s.w; ++x) {
-            const uint8_t alpha = r[4 * x + 3];
-            opaque = opaque && alpha == 0xFF;
-            if (alpha == 0) continue;
+            if (r[4 * x + 3] == 0) continue;
             first = std::min(first, x);
             last = x;
         }
         rowMin[y] = first;
         rowMax[y] = last;
     }
-    out.opaque = opaque;
     out.bands = bandsOf(rowMin, rowMax);
     std::size_t count = 0;
     for (const PixelRect& b : out.bands) {
         out.trim = count ? joined(out.trim, b) : b;
         count += static_cast<std::size_t>(area(b));
     }
-    // Kept as RGBA8888 words: red in the high byte.
-    out.pixels.resize(count);
-    uint32_t* to = out.pixels.data();
+    // RGBA8888 words: red in the high byte.
+    std::vector<uint32_t> words(count);
+    uint32_t* to = words.data();
     for (const PixelRect& b : out.bands) {
         for (int y = b.y; y < b.y + b.height; ++y) {
             const uint8_t* p = bytesOf(y) + 4 * b.x;
@@ -218,14 +214,16 @@ DecodedPicture decodePicture(const std::string& path) {
                 *to++ = uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
         }
     }
-    const bool oneColour =
-        count > 1 && std::all_of(out.pixels.begin(), out.pixels.end(),
-                                 [first = out.pixels[0]](uint32_t p) { return p == first; });
-    if (oneColour) {
-        out.uniform = true;
-        out.pixels.resize(1);
-        out.pixels.shrink_to_fit();
-    }
+    // Opaque when the bands fill the trim rectangle with full-alpha pixels:
+    // drawing the rectangle unblended then shows exactly the picture.
+    out.opaque =
+        count > 0 && count == static_cast<std::size_t>(area(out.trim)) &&
+        std::all_of(words.begin(), words.end(), [](uint32_t p) { return (p & 0xFF) == 0xFF; });
+    out.uniform = count > 1 && std::all_of(words.begin(), words.end(),
+                                           [first = words[0]](uint32_t p) { return p == first; });
+    if (out.uniform) words.resize(1);
+    out.pixels =
+        out.opaque && !out.uniform ? PixelStore::opaque(words) : PixelStore(std::move(words));
     if (out.bands.size() == 1) out.bands.clear();  // one band is the trim rectangle itself
     if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
     return out;
@@ -332,11 +330,17 @@ void Texture::load() {
         load->reportError("cannot load picture " + file + ": " + d.error);
         return;
     }
-    trim = d.trim;
-    bands = std::move(d.bands);
-    opaque = d.opaque;
-    uniform = d.uniform;
-    pixels = std::move(d.pixels);
+    applyDecoded(*this, d);
+}
+
+void applyDecoded(Texture& t, DecodedPicture& d) {
+    t.width = d.width;
+    t.height = d.height;
+    t.trim = d.trim;
+    t.bands = std::move(d.bands);
+    t.opaque = d.opaque;
+    t.uniform = d.uniform;
+    t.pixels = std::move(d.pixels);
 }
 
 bool Texture::loadIfReady() {

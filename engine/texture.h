@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/pixel_store.h"
+
 namespace engine {
 
 struct PixelRect {
@@ -22,25 +24,27 @@ class PictureLoad;  // engine internal: a decode waiting or under way
 
 class Texture {
 public:
-    std::string file;          // the name it was loaded by
-    int width = 0;             // logical size of the picture, in pixels
+    std::string file;  // the name it was loaded by
+    int width = 0;     // logical size of the picture, in pixels
     int height = 0;
-    PixelRect trim;            // the part that holds non-transparent pixels
+    PixelRect trim;  // the part that holds non-transparent pixels
     // A tall picture whose shape narrows and widens (a person) is kept as
     // horizontal bands, each trimmed to its own visible columns, so far
     // fewer pixels are stored and drawn than its bounding rectangle holds.
     // Empty means one band: the whole trim rectangle.
     std::vector<PixelRect> bands;
-    bool opaque = false;       // every pixel fully opaque (drawn without blending)
+    // Every pixel of the trim rectangle fully opaque: drawn without
+    // blending, and kept without alpha.
+    bool opaque = false;
     // Every visible pixel has one colour (a dimming layer): only that pixel
     // is kept, and the bands are drawn as fills of it.
     bool uniform = false;
-    // RGBA8888 (R in the high byte), each band's rows in turn; with one band
-    // that is trim.width * trim.height pixels; one pixel when `uniform`.
-    std::vector<uint32_t> pixels;
+    // Each band's rows in turn; with one band that is trim.width *
+    // trim.height pixels; one pixel when `uniform`.
+    PixelStore pixels;
 
     bool empty() const { return trim.width <= 0 || trim.height <= 0; }
-    std::size_t bytes() const { return pixels.size() * sizeof(uint32_t); }
+    std::size_t bytes() const { return pixels.bytes(); }
 
     // The bands to draw: `bands`, or the trim rectangle alone.
     std::span<const PixelRect> drawnBands() const {

@@ -9,20 +9,6 @@
 
 namespace engine {
 
-namespace {
-
-void apply(Texture& t, DecodedPicture& d) {
-    t.width = d.width;
-    t.height = d.height;
-    t.trim = d.trim;
-    t.bands = std::move(d.bands);
-    t.opaque = d.opaque;
-    t.uniform = d.uniform;
-    t.pixels = std::move(d.pixels);
-}
-
-}  // namespace
-
 TextureCache::TextureCache(Recorder& recorder, std::string assetsDir)
     : recorder_(recorder), assetsDir_(std::move(assetsDir)), alive_(std::make_shared<bool>(true)) {}
 
@@ -51,7 +37,7 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
             // A format whose size needs decoding: decoded now.
             DecodedPicture d = decodePicture(path);
             if (d.ok)
-                apply(*texture, d);
+                applyDecoded(*texture, d);
             else
                 error = d.error;
         }

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/pixel_store.h"
 #include "engine/texture.h"
 
 namespace engine {
@@ -29,8 +30,11 @@ struct DecodedPicture {
     std::vector<PixelRect> bands;
     bool opaque = false;
     bool uniform = false;
-    std::vector<uint32_t> pixels;
+    PixelStore pixels;
 };
+
+// Gives `texture` what was decoded.
+void applyDecoded(Texture& texture, DecodedPicture& decoded);
 
 // Decodes and trims a picture file (any format SDL_image reads).
 DecodedPicture decodePicture(const std::string& path);

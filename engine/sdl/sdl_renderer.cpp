@@ -147,8 +147,10 @@ void SdlRenderer::uploadBands(const Texture& texture, std::vector<SDL_Texture*>&
                               SDL_ScaleMode mode, Color3 color, uint8_t opacity, bool replace) {
     const auto bands = texture.drawnBands();
     const bool tinted = !isWhite(color) || opacity != 255;
-    auto convert = [&](const uint32_t* from, std::size_t count, uint32_t* to) {
-        pixels::toArgb(from, count, to);
+    // The picture's pixels from `first` on, as the renderer takes them.
+    auto convert = [&](std::size_t first, std::size_t count, uint32_t* to) {
+        texture.pixels.read(first, count, to);
+        pixels::toArgb(to, count, to);
         if (tinted) pixels::tint(to, count, color, opacity);
     };
     auto make = [&](int w, int h) {
@@ -160,7 +162,7 @@ void SdlRenderer::uploadBands(const Texture& texture, std::vector<SDL_Texture*>&
     if (texture.uniform) {
         // One pixel, stretched over every band.
         uint32_t pixel = 0;
-        convert(texture.pixels.data(), 1, &pixel);
+        convert(0, 1, &pixel);
         if (!replace) out.push_back(make(1, 1));
         if (out[0]) SDL_UpdateTexture(out[0], nullptr, &pixel, 4);
         return;
@@ -169,9 +171,9 @@ void SdlRenderer::uploadBands(const Texture& texture, std::vector<SDL_Texture*>&
         // One texture: blending transparent pixels costs a GPU nothing.
         const PixelRect& trim = texture.trim;
         scratch_.assign(static_cast<std::size_t>(trim.width) * trim.height, 0);
-        const uint32_t* from = texture.pixels.data();
+        std::size_t from = 0;
         for (const PixelRect& b : bands) {
-            for (int y = 0; y < b.height; ++y, from += b.width) {
+            for (int y = 0; y < b.height; ++y, from += static_cast<std::size_t>(b.width)) {
                 const std::size_t row = static_cast<std::size_t>(b.y - trim.y + y) * trim.width;
                 convert(from, static_cast<std::size_t>(b.width),
                         scratch_.data() + row + (b.x - trim.x));
@@ -181,7 +183,7 @@ void SdlRenderer::uploadBands(const Texture& texture, std::vector<SDL_Texture*>&
         if (out[0]) SDL_UpdateTexture(out[0], nullptr, scratch_.data(), trim.width * 4);
         return;
     }
-    const uint32_t* from = texture.pixels.data();
+    std::size_t from = 0;
     for (std::size_t i = 0; i < bands.size(); ++i) {
         const PixelRect& b = bands[i];
         const std::size_t n = static_cast<std::size_t>(b.width) * b.height;
@@ -215,7 +217,7 @@ std::size_t SdlRenderer::prepare(Texture& texture) {
     if (!texture.isLoaded() || texture.empty()) return 0;
     if (Copies* c = copiesIn(texture); c && c->owner == renderer_) return 0;
     copiesOf(texture);
-    return texture.bytes();
+    return texture.pixels.size() * sizeof(uint32_t);  // the renderer keeps whole words
 }
 
 namespace {

@@ -1,13 +1,13 @@
 #include "run_program.h"
 
-#include "processes.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "processes.h"
 
 namespace e2e {
 

@@ -98,11 +98,12 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return findWindow() || !game_->running(); }, kPatience))
             << "no window appeared";
         ASSERT_FALSE(window_.empty()) << "the game ended without a window:\n"
-                                       << stderrText() << display_->health();
+                                      << stderrText() << display_->health();
         // SDL may make the window again when the renderer arrives: the one
         // found first can be gone by now, so the test waits for the one
         // that stays.
-        const std::string size = "Geometry: " + std::to_string(width) + "x" + std::to_string(height);
+        const std::string size =
+            "Geometry: " + std::to_string(width) + "x" + std::to_string(height);
         std::string geometry;
         const bool sized = waitUntil(
             [&] {

@@ -35,7 +35,8 @@ public:
     bool usable() const { return openDisplay && internAtom && sendEvent && sync && closeDisplay; }
     std::string whyNot() const {
         const char* error = lib_ == nullptr ? dlerror() : nullptr;
-        return std::string("cannot load libX11") + (error != nullptr ? ": " + std::string(error) : "");
+        return std::string("cannot load libX11") +
+               (error != nullptr ? ": " + std::string(error) : "");
     }
 
     Display* (*openDisplay)(const char*) = nullptr;

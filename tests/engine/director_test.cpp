@@ -294,7 +294,7 @@ TEST_F(DirectorTest, PicturesDecodedAheadOfAHandOverChangeNothingTheGameSees) {
         EXPECT_FALSE(logged("cut.png")) << "a fault is reported when the picture is first needed";
         ASSERT_TRUE(eng().shot(root_ + "/second.png"));
         EXPECT_EQ(loggedTimes("cannot load picture cut.png: "), 1);
-        pixels[drawing] = eng().textures().get("noise.png")->pixels;
+        pixels[drawing] = eng().textures().get("noise.png")->pixels.rgba();
     }
     EXPECT_EQ(pixels[0].size(), 64u * 64);
     EXPECT_EQ(pixels[0], pixels[1]);

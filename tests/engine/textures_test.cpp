@@ -35,11 +35,26 @@ TEST_F(EngineTest, PicturesKeepTheirSizeButOnlyTheirVisiblePixels) {
     EXPECT_EQ(t->trim.y, 2);
     EXPECT_EQ(t->trim.width, 4);
     EXPECT_EQ(t->trim.height, 3);
-    EXPECT_EQ(t->pixels, (std::vector<uint32_t>{kGreen, kRed, kGreen, kRed, kGreen, kRed, kGreen,
-                                                kRed, kGreen, kRed, kGreen, kRed}));
-    EXPECT_FALSE(t->opaque);
-    EXPECT_EQ(eng().textures().bytesHeld(), 48u);
+    const std::vector<uint32_t> columns{kGreen, kRed, kGreen, kRed, kGreen, kRed,
+                                        kGreen, kRed, kGreen, kRed, kGreen, kRed};
+    EXPECT_EQ(t->pixels.rgba(), columns);
+    // What is kept is all opaque, though the margin is not: three bytes a pixel.
+    EXPECT_TRUE(t->opaque);
+    EXPECT_EQ(eng().textures().bytesHeld(), 36u);
     EXPECT_EQ(eng().textures().get("blob.png"), t);  // cached
+
+    // One soft pixel, and every pixel keeps its alpha.
+    makePicture("soft.png", 20, 10, [](int x, int y) {
+        if (x < 5 || x >= 9 || y < 2 || y >= 5) return kClear;
+        if (x == 5 && y == 2) return 0x00FF0080u;
+        return x % 2 ? kGreen : kRed;
+    });
+    auto soft = eng().textures().get("soft.png");
+    soft->load();
+    EXPECT_FALSE(soft->opaque);
+    EXPECT_EQ(soft->bytes(), 48u);
+    EXPECT_EQ(soft->pixels[0], 0x00FF0080u);
+    EXPECT_EQ(soft->pixels[1], kRed);
 
     makeSolid("solid.png", 3, 2, kGreen);
     auto solid = eng().textures().get("solid.png");
@@ -92,7 +107,8 @@ TEST_F(EngineTest, ATallShapedPictureKeepsOnlyItsBands) {
     EXPECT_EQ(t->trim.width, 200);
     EXPECT_EQ(t->trim.height, 256);
     EXPECT_EQ(t->pixels.size(), 200u * 64 + 20u * 192);  // the bar and the stem, nothing beside
-    EXPECT_EQ(std::count(t->pixels.begin(), t->pixels.end(), kRed), 200 * 64 + 20 * 192 - 1);
+    const std::vector<uint32_t> kept = t->pixels.rgba();
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), kRed), 200 * 64 + 20 * 192 - 1);
     std::size_t covered = 0;
     for (const PixelRect& b : t->drawnBands())
         covered += static_cast<std::size_t>(b.width) * b.height;
@@ -105,7 +121,7 @@ TEST_F(EngineTest, APictureOfOneColourKeepsOnePixel) {
     auto t = eng().textures().get("dim.png");
     t->load();
     EXPECT_TRUE(t->uniform);
-    EXPECT_EQ(t->pixels, std::vector<uint32_t>{0x1A0E2EB3u});
+    EXPECT_EQ(t->pixels.rgba(), std::vector<uint32_t>{0x1A0E2EB3u});
     EXPECT_EQ(t->trim.width, 600);
     EXPECT_EQ(t->trim.height, 1085);
 }

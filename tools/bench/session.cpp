@@ -95,7 +95,8 @@ engine::Texture opaqueFullScreen() {
     picture.height = kHeight;
     picture.trim = {0, 0, kWidth, kHeight};
     picture.opaque = true;
-    picture.pixels.assign(static_cast<std::size_t>(kWidth) * kHeight, 0x806040FFu);
+    picture.pixels = engine::PixelStore::opaque(
+        std::vector<uint32_t>(static_cast<std::size_t>(kWidth) * kHeight, 0x806040FFu));
     return picture;
 }
 
