@@ -1,10 +1,23 @@
 #include "game/kit/activity_scene.h"
 
 #include <string>
+#include <utility>
 
 #include "game/kit/store_keys.h"
 
 namespace game {
+
+ShownLevel shownLevel(std::string what, int level, const engine::Sprite* layer) {
+    ShownLevel shown;
+    shown.what = std::move(what);
+    shown.level = level;
+    shown.layer = layer;
+    if (layer) {
+        shown.opacity = layer->opacity();
+        shown.atRest = layer->actionCount() == 0;
+    }
+    return shown;
+}
 
 void ActivityScene::buildFace(const FacePictures& pictures) {
     customerNumber = readCustomerNumber();

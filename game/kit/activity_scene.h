@@ -4,6 +4,8 @@
 // them builds the same way from its customer's pictures.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/sprite.h"
@@ -27,7 +29,31 @@ struct FacePictures {
     LipsPicture lips;
 };
 
+// A level of the scene's state and the layer that shows it.
+struct ShownLevel {
+    std::string what;  // such as "foam 2"
+    int level = 0;
+    int opacity = 0;                      // what the layer shows now
+    bool atRest = true;                   // no action is changing the layer
+    const engine::Node* layer = nullptr;  // several levels may share one layer
+};
+
+// What an activity scene's state says at this moment, read without changing
+// anything. For checks from outside the game (the monkey); the game itself
+// never asks.
+struct ActivityState {
+    std::vector<std::string> toolsInHand;
+    bool busy = false;
+    std::vector<ShownLevel> levels;
+};
+
+// One level as `layer` shows it.
+ShownLevel shownLevel(std::string what, int level, const engine::Sprite* layer);
+
 class ActivityScene : public PlayScene {
+public:
+    virtual ActivityState inspect() const = 0;
+
 protected:
     explicit ActivityScene(const char* sceneName) : PlayScene(sceneName) {}
 

@@ -161,4 +161,44 @@ TEST(MonkeyChecks, ANodeAliveOutsideTheRunningSceneIsALeak) {
     EXPECT_EQ(probe.nodesAlive(&scene, true), "") << "during a fade the old scene is still alive";
 }
 
+// An activity scene's state as the probe sees it after an event.
+TEST(MonkeyChecks, AnActivityHoldsOneToolAtATimeAndShowsItsLevels) {
+    const engine::Node foam, water;
+    auto level = [](const char* what, int value, int shown, const engine::Node& layer,
+                    bool atRest = true) {
+        game::ShownLevel l;
+        l.what = what;
+        l.level = value;
+        l.opacity = shown;
+        l.atRest = atRest;
+        l.layer = &layer;
+        return l;
+    };
+    struct Case {
+        const char* what;
+        game::ActivityState state;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"a tool in hand, busy", {{"towel"}, true, {level("foam 1", 120, 120, foam)}}, true},
+        {"busy with nothing in hand (a squeeze)", {{}, true, {}}, true},
+        {"two tools in hand", {{"towel", "shower"}, true, {}}, false},
+        {"a tool in hand, not busy", {{"comb"}, false, {}}, false},
+        {"a level past full", {{}, false, {level("foam 1", 260, 4, foam)}}, false},
+        {"a level below empty", {{}, false, {level("foam 1", -5, 251, foam)}}, false},
+        {"a layer showing another level", {{}, false, {level("water 1", 235, 255, water)}}, false},
+        {"a layer still fading", {{}, false, {level("water 1", 255, 128, water, false)}}, true},
+        {"a shared layer showing the other level",
+         {{}, false, {level("stubble 1", 255, 40, water), level("stubble 2", 40, 40, water)}},
+         true},
+    };
+    monkey::Coverage coverage;
+    monkey::Probe probe(coverage);
+    for (const Case& c : cases) {
+        EXPECT_EQ(probe.activity("Play5", c.state).empty(), c.holds) << c.what;
+    }
+    EXPECT_EQ(coverage.sharedLayerDifferences["Play5 stubble 1"], 1)
+        << "a shared layer is reported, not failed";
+}
+
 }  // namespace

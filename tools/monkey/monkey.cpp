@@ -73,6 +73,9 @@ public:
 
     bool afterEvent() {
         problem_ = probe_.tree(running());
+        if (const game::ActivityScene* activity = activityOf(running());
+            problem_.empty() && activity)
+            problem_ = probe_.activity(running()->name, activity->inspect());
         return problem_.empty();
     }
 
@@ -208,6 +211,9 @@ std::string describe(const Options& options, const Report& r) {
     out << "  largest scene: " << c.mostNodes << " nodes, " << c.mostActions
         << " actions; most actions on one node: " << c.mostActionsOnOneNode << " (" << c.busiestNode
         << ")\n";
+    out << "  activity states checked: " << c.activityLooks << "\n";
+    for (const auto& [what, n] : c.sharedLayerDifferences)
+        out << "  a shared layer showed another level than " << what << " (" << n << "x)\n";
     out << "  host messages:";
     for (const auto& [name, n] : c.hostMessages) out << " " << name << "=" << n;
     out << "\n";

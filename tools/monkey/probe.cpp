@@ -44,6 +44,14 @@ std::size_t treeSize(const engine::Node& node) {
 
 }  // namespace
 
+const game::ActivityScene* activityOf(const engine::Scene* running) {
+    if (!running) return nullptr;
+    for (const auto& child : running->children()) {
+        if (auto* activity = dynamic_cast<const game::ActivityScene*>(child.get())) return activity;
+    }
+    return nullptr;
+}
+
 Probe::Probe(Coverage& coverage) : coverage_(coverage) {}
 
 std::string Probe::recorded(const std::vector<engine::CoreEvent>& events,
@@ -150,6 +158,28 @@ std::string Probe::tree(const engine::Scene* running) {
     coverage_.mostNodes = std::max(coverage_.mostNodes, nodes);
     coverage_.mostActions = std::max(coverage_.mostActions, actions);
     if (nodes > kRunawayNodes) return running->name + " holds " + std::to_string(nodes) + " nodes";
+    return {};
+}
+
+std::string Probe::activity(const std::string& scene, const game::ActivityState& state) {
+    ++coverage_.activityLooks;
+    const auto& tools = state.toolsInHand;
+    if (tools.size() > 1)
+        return scene + " has the " + tools[0] + " and the " + tools[1] + " in hand at once";
+    if (!tools.empty() && !state.busy)
+        return scene + " has the " + tools[0] + " in hand but is not busy";
+    std::map<const engine::Node*, int> levelsShownBy;
+    for (const game::ShownLevel& l : state.levels) ++levelsShownBy[l.layer];
+    for (const game::ShownLevel& l : state.levels) {
+        const std::string what = scene + "'s " + l.what + " level is " + std::to_string(l.level);
+        if (l.level < 0 || l.level > 255) return what + ", outside 0..255";
+        if (!l.atRest || l.level == l.opacity) continue;
+        if (levelsShownBy[l.layer] > 1) {
+            ++coverage_.sharedLayerDifferences[scene + " " + l.what];
+            continue;
+        }
+        return what + " but its layer shows " + std::to_string(l.opacity);
+    }
     return {};
 }
 

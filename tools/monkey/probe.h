@@ -11,6 +11,7 @@
 
 #include "engine/core.h"
 #include "engine/scene.h"
+#include "game/kit/activity_scene.h"
 
 namespace monkey {
 
@@ -26,7 +27,14 @@ struct Coverage {
     std::size_t mostActionsOnOneNode = 0;
     std::string busiestNode;   // the node that ran them
     long releasesChecked = 0;  // released scenes seen to take all their nodes
+    long activityLooks = 0;    // activity scenes' states checked
+    // A layer that several levels share shows only one of them (the game's
+    // own rule in one scene): each time another differed, by scene and level.
+    std::map<std::string, long> sharedLayerDifferences;
 };
+
+// The activity layer of the running scene, or null when it has none.
+const game::ActivityScene* activityOf(const engine::Scene* running);
 
 class Probe {
 public:
@@ -41,6 +49,10 @@ public:
     // After a frame, once no fade runs, every node alive belongs to the
     // running scene: the scenes before it took all of theirs.
     std::string nodesAlive(const engine::Scene* running, bool fading);
+    // An activity scene's own state after an event: at most one tool in
+    // hand, and busy while one is; every level within 0..255, and at rest
+    // equal to the opacity its layer shows. Returns what is wrong, or "".
+    std::string activity(const std::string& scene, const game::ActivityState& state);
 
 private:
     std::string sceneAsked(const std::string& name);

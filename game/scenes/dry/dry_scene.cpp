@@ -238,4 +238,17 @@ std::unique_ptr<engine::Scene> Play6::createScene() { return makeScene<Play6>("P
 std::unique_ptr<engine::Scene> Play10::createScene() { return makeScene<Play10>("Play10"); }
 std::unique_ptr<engine::Scene> Play14::createScene() { return makeScene<Play14>("Play14"); }
 
+// Inspection ---------------------------------------------------------------------
+
+ActivityState DryScene::inspect() const {
+    ActivityState state;
+    if (isDryerActive) state.toolsInHand.emplace_back("dryer");
+    if (isCombActive) state.toolsInHand.emplace_back("comb");
+    state.busy = isBusy;
+    for (int k = 0; k < layers(); ++k)
+        state.levels.push_back(
+            shownLevel("hair " + std::to_string(k + 1), hairLevels[k], hairLayers[k]));
+    return state;
+}
+
 }  // namespace game

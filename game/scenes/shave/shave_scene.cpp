@@ -323,4 +323,30 @@ std::unique_ptr<engine::Scene> Play7::createScene() { return makeScene<Play7>("P
 std::unique_ptr<engine::Scene> Play11::createScene() { return makeScene<Play11>("Play11"); }
 std::unique_ptr<engine::Scene> Play15::createScene() { return makeScene<Play15>("Play15"); }
 
+// Inspection ---------------------------------------------------------------------
+// Each region's stubble level shows on the stubble picture its trimming
+// entry names, which regions may share.
+
+ActivityState ShaveScene::inspect() const {
+    ActivityState state;
+    const std::pair<bool, const char*> tools[] = {
+        {isTrimmerActive, "trimmer"}, {isCreamActive, "shaving cream"}, {isRazorActive, "razor"}};
+    for (const auto& [inHand, name] : tools) {
+        if (inHand) state.toolsInHand.emplace_back(name);
+    }
+    state.busy = isBusy;
+    for (int i = 0; i < regions(); ++i) {
+        const TrimEntry& entry = variant_.trimEntries[i];
+        const std::string region = std::to_string(entry.region + 1);
+        state.levels.push_back(
+            shownLevel("beard " + region, beardLevels[entry.region], beardLayers[entry.region]));
+        state.levels.push_back(shownLevel("stubble " + region, afterTrimLevels[entry.region],
+                                          afterTrimLayers[entry.stubblePicture]));
+    }
+    for (int c = 0; c < creamAreas(); ++c)
+        state.levels.push_back(
+            shownLevel("cream " + std::to_string(c + 1), creamLevels[c], creamLayers[c]));
+    return state;
+}
+
 }  // namespace game

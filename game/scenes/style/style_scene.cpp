@@ -170,4 +170,14 @@ std::unique_ptr<engine::Scene> Play8::createScene() { return makeScene<Play8>("P
 std::unique_ptr<engine::Scene> Play12::createScene() { return makeScene<Play12>("Play12"); }
 std::unique_ptr<engine::Scene> Play16::createScene() { return makeScene<Play16>("Play16"); }
 
+// Inspection ---------------------------------------------------------------------
+// Nothing is held here and nothing has levels: a scroll under way is what
+// keeps the arrows waiting.
+
+ActivityState StyleScene::inspect() const {
+    ActivityState state;
+    state.busy = isScrolling;
+    return state;
+}
+
 }  // namespace game

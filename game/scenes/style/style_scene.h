@@ -39,6 +39,7 @@ public:
 
     // The building step; false when the layer's own set-up fails.
     bool build();
+    ActivityState inspect() const override;
 
     // The arrows' handlers; a sender other than their own arrow is ignored.
     void onTouchScrollLeft(engine::Node* sender);

@@ -283,6 +283,9 @@ void WashScene::moveTowel(Vec2 p) {
 void WashScene::wipePart(int k) {
     startStrokeSound(isStrokeSoundOn, "m_towel.mp3");
     partLevels[k] -= kTowelStep;
+    // The towel may come while the water still fades in: the fade ends
+    // here, or it would bring back what the towel has dried.
+    waterDrops[k]->stopAllActions();
     showLevel(waterDrops[k], partLevels[k]);
     if (partLevels[k] > kRinsedAtMost) return;
     // A dry part ends the stroke's sound, so the next wet part starts it again
@@ -384,5 +387,27 @@ std::unique_ptr<engine::Scene> Play1::createScene() { return makeScene<Play1>("P
 std::unique_ptr<engine::Scene> Play5::createScene() { return makeScene<Play5>("Play5"); }
 std::unique_ptr<engine::Scene> Play9::createScene() { return makeScene<Play9>("Play9"); }
 std::unique_ptr<engine::Scene> Play13::createScene() { return makeScene<Play13>("Play13"); }
+
+// Inspection ---------------------------------------------------------------------
+// Until the shower is done a part's level is its foam; from then on, the
+// water the towel dries.
+
+ActivityState WashScene::inspect() const {
+    ActivityState state;
+    const std::pair<bool, const char*> tools[] = {{isShampooActive, "shampoo"},
+                                                  {isRubbing, "rubbing finger"},
+                                                  {isShowerActive, "shower"},
+                                                  {isTowelActive, "towel"}};
+    for (const auto& [inHand, name] : tools) {
+        if (inHand) state.toolsInHand.emplace_back(name);
+    }
+    state.busy = isBusy;
+    const char* layer = isShowerDone ? "water " : "foam ";
+    for (int k = 0; k < parts(); ++k) {
+        const engine::Sprite* shown = isShowerDone ? waterDrops[k] : foamParts[k];
+        state.levels.push_back(shownLevel(layer + std::to_string(k + 1), partLevels[k], shown));
+    }
+    return state;
+}
 
 }  // namespace game

@@ -72,6 +72,7 @@ public:
 
     // The building step; false when the layer's own set-up fails.
     bool build();
+    ActivityState inspect() const override;
 
 protected:
     bool onTouchBegan(const engine::Touch& touch) override;

@@ -22,6 +22,7 @@ public:
         buildFace(pictures_);
         return true;
     }
+    game::ActivityState inspect() const override { return {}; }
     using ActivityScene::afterShaveLips;
     using ActivityScene::customerNumber;
 

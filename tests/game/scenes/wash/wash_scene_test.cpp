@@ -433,6 +433,26 @@ TEST_P(WashCustomerPicture, FollowsTheStoredCustomer) {
     EXPECT_NE(findByPicture(GetParam().picture), nullptr) << GetParam().picture;
 }
 
+// The towel may be picked up as soon as the shower is done, while the water
+// still fades in: what it dries then stays dried.
+TEST_P(WashScene, TowellingWhileTheWaterFadesInIsNotUndone) {
+    start();
+    squeezeShampoo();
+    rubFoamIn();
+    wait(0.6);
+    const Vec2 head = centre(c().head);
+    down(kShowerGrip.x, kShowerGrip.y);
+    moves(head, c().showerMoves);
+    up(head.x, head.y);
+
+    const Vec2 part1 = centre(c().foam[0]);
+    down(kTowelHome.x, kTowelHome.y);
+    moves(part1, 3);
+    wait(0.6);
+    EXPECT_EQ(water(0)->opacity(), 225);
+    up(part1.x, part1.y);
+}
+
 // Only the first and the fourth customers have foam regions that overlap.
 class WashTowel : public WashScene {};
 INSTANTIATE_TEST_SUITE_P(OverlappingParts, WashTowel,
