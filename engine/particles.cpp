@@ -105,7 +105,9 @@ int ParticleSystem::particleCount() const { return static_cast<int>(particles_.s
 void ParticleSystem::step(double dt) {
     const ParticleSettings& s = settings_;
     const int capacity = std::max(0, s.maxParticles);
-    if (active_) {
+    // A hidden system emits nothing (a tool's spray waits at home with the
+    // water off); what it emitted before lives out its life unseen.
+    if (active_ && isVisibleInTree()) {
         const double rate =
             s.emissionRate > 0 ? s.emissionRate : capacity / std::max<double>(s.life, 1e-3);
         double emitTime = dt;

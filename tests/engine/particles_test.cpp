@@ -113,6 +113,27 @@ TEST_F(ParticlesTest, ARecursiveStopFreezesParticles) {
     EXPECT_EQ(p->particleCount(), 0);
 }
 
+// A spray hidden at its tool's home must not be found there, still
+// flowing, when the tool is picked up.
+TEST_F(ParticlesTest, AHiddenSystemEmitsNothingAndItsOldParticlesLiveOut) {
+    ParticleSettings s;
+    s.maxParticles = 50;
+    s.emissionRate = 60;
+    s.life = 0.5f;
+    s.texture = "star.png";
+    ParticleSystem* p = scene->addChild(std::make_unique<ParticleSystem>(s));
+    eng().frames(10);
+    EXPECT_EQ(p->particleCount(), 10);
+    scene->setVisible(false);  // hidden through its parent
+    eng().frames(10);
+    EXPECT_EQ(p->particleCount(), 10) << "nothing new while hidden";
+    eng().advance(0.5);
+    EXPECT_EQ(p->particleCount(), 0) << "the old ones lived out their life";
+    scene->setVisible(true);
+    eng().frames(3);
+    EXPECT_EQ(p->particleCount(), 3) << "shown again, it flows from the emitter at once";
+}
+
 TEST_F(ParticlesTest, EmittedParticlesStayWhereTheyLeftTheEmitter) {
     ParticleSettings s;
     s.maxParticles = 10;
