@@ -18,9 +18,9 @@ PixelStore PixelStore::opaque(const std::vector<uint32_t>& rgba) {
 }
 
 uint32_t PixelStore::operator[](std::size_t i) const {
-    if (!packed_) return words_[i];
-    const uint8_t* p = rgb_.data() + 3 * i;
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | 0xFFu;
+    uint32_t pixel = 0;
+    read(i, 1, &pixel);
+    return pixel;
 }
 
 void PixelStore::read(std::size_t first, std::size_t count, uint32_t* out) const {

@@ -7,6 +7,15 @@
 
 namespace game {
 
+std::vector<std::string> toolsInHand(
+    std::initializer_list<std::pair<bool, const char*>> flagsAndNames) {
+    std::vector<std::string> held;
+    for (const auto& [inHand, name] : flagsAndNames) {
+        if (inHand) held.emplace_back(name);
+    }
+    return held;
+}
+
 ShownLevel shownLevel(std::string what, int level, const engine::Sprite* layer) {
     ShownLevel shown;
     shown.what = std::move(what);

@@ -4,7 +4,9 @@
 // them builds the same way from its customer's pictures.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -46,6 +48,10 @@ struct ActivityState {
     bool busy = false;
     std::vector<ShownLevel> levels;
 };
+
+// The names of the tools whose flag says they are in hand.
+std::vector<std::string> toolsInHand(
+    std::initializer_list<std::pair<bool, const char*>> flagsAndNames);
 
 // One level as `layer` shows it.
 ShownLevel shownLevel(std::string what, int level, const engine::Sprite* layer);

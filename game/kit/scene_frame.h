@@ -108,4 +108,15 @@ std::unique_ptr<engine::Scene> makeScene(const char* name) {
     return scene;
 }
 
+// The layer of class T (or derived from it) that makeScene put in `scene`;
+// nullptr when there is none.
+template <class T>
+T* layerOf(const engine::Scene* scene) {
+    if (scene == nullptr) return nullptr;
+    for (const auto& child : scene->children()) {
+        if (auto* layer = dynamic_cast<T*>(child.get())) return layer;
+    }
+    return nullptr;
+}
+
 }  // namespace game

@@ -28,16 +28,6 @@ bool isAsset(const fs::path& file) {
     return kinds.count(file.extension().string()) > 0;
 }
 
-std::pair<int, int> pngSize(const std::string& bytes) {
-    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
-    auto word = [&](std::size_t at) {
-        uint32_t v = 0;
-        for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
-        return static_cast<int>(v);
-    };
-    return {word(16), word(20)};
-}
-
 // The value of `key` in a desktop entry or control file ("" when absent).
 std::string field(const std::string& text, const std::string& key) {
     for (const std::string& line : linesOf(text)) {

@@ -3,6 +3,7 @@
 // arguments go to it as they are) and collects what it left behind.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -37,5 +38,7 @@ private:
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 std::vector<std::string> linesOf(const std::string& text);
+// The width and height a PNG file's bytes give; {0, 0} for anything else.
+std::pair<int, int> pngSize(const std::string& bytes);
 
 }  // namespace e2e

@@ -55,17 +55,6 @@ double timeOf(const std::string& record) {
     return record.rfind(key, 0) == 0 ? std::stod(record.substr(key.size())) : -1;
 }
 
-// PNG's header has the width and height, big-endian, at bytes 16 and 20.
-std::pair<int, int> pngSize(const std::string& bytes) {
-    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
-    auto word = [&](std::size_t at) {
-        uint32_t v = 0;
-        for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
-        return static_cast<int>(v);
-    };
-    return {word(16), word(20)};
-}
-
 class RealWindow : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -319,30 +319,29 @@ void beardZonePath(cairo_t* cr, const Customer& c, double spread) {
                true, 0.9);
 }
 
+// The cape over the shoulders, whose neckline is centred on `x`.
+void capePath(cairo_t* cr, double x) {
+    cairo_move_to(cr, -20, -20);
+    cairo_line_to(cr, -20, 150);
+    cairo_curve_to(cr, -20, 250, x - 230, 270, x - 95, 275);
+    cairo_line_to(cr, x + 95, 275);
+    cairo_curve_to(cr, x + 230, 270, 660, 250, 660, 150);
+    cairo_line_to(cr, 660, -20);
+    cairo_close_path(cr);
+}
+
 void drawBody(cairo_t* cr, const Customer& c) {
     const double x = c.cx;
     // Neck.
     cairo_rectangle(cr, x - 78, 200, 156, c.chinY + 20 - 200);
     fillAndOutline(cr, shade(c.skin, 0.9), c.outline(), 6);
     // The striped cape over the shoulders.
-    cairo_move_to(cr, -20, -20);
-    cairo_line_to(cr, -20, 150);
-    cairo_curve_to(cr, -20, 250, x - 230, 270, x - 95, 275);
-    cairo_line_to(cr, x + 95, 275);
-    cairo_curve_to(cr, x + 230, 270, 660, 250, 660, 150);
-    cairo_line_to(cr, 660, -20);
-    cairo_close_path(cr);
+    capePath(cr, x);
     cairo_save(cr);
     fillAndOutline(cr, c.cape, shade(c.cape, 0.45), 7);
     cairo_restore(cr);
     cairo_save(cr);
-    cairo_move_to(cr, -20, -20);
-    cairo_line_to(cr, -20, 150);
-    cairo_curve_to(cr, -20, 250, x - 230, 270, x - 95, 275);
-    cairo_line_to(cr, x + 95, 275);
-    cairo_curve_to(cr, x + 230, 270, 660, 250, 660, 150);
-    cairo_line_to(cr, 660, -20);
-    cairo_close_path(cr);
+    capePath(cr, x);
     cairo_clip(cr);
     setColour(cr, c.capeStripe);
     for (int i = -6; i < 12; ++i) {

@@ -73,7 +73,8 @@ public:
 
     bool afterEvent() {
         problem_ = probe_.tree(running());
-        if (const game::ActivityScene* activity = activityOf(running());
+        if (const game::ActivityScene* activity =
+                game::layerOf<const game::ActivityScene>(running());
             problem_.empty() && activity)
             problem_ = probe_.activity(running()->name, activity->inspect());
         return problem_.empty();

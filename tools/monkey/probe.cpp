@@ -44,14 +44,6 @@ std::size_t treeSize(const engine::Node& node) {
 
 }  // namespace
 
-const game::ActivityScene* activityOf(const engine::Scene* running) {
-    if (!running) return nullptr;
-    for (const auto& child : running->children()) {
-        if (auto* activity = dynamic_cast<const game::ActivityScene*>(child.get())) return activity;
-    }
-    return nullptr;
-}
-
 Probe::Probe(Coverage& coverage) : coverage_(coverage) {}
 
 std::string Probe::recorded(const std::vector<engine::CoreEvent>& events,

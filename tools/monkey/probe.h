@@ -33,9 +33,6 @@ struct Coverage {
     std::map<std::string, long> sharedLayerDifferences;
 };
 
-// The activity layer of the running scene, or null when it has none.
-const game::ActivityScene* activityOf(const engine::Scene* running);
-
 class Probe {
 public:
     explicit Probe(Coverage& coverage);

@@ -242,8 +242,7 @@ std::unique_ptr<engine::Scene> Play14::createScene() { return makeScene<Play14>(
 
 ActivityState DryScene::inspect() const {
     ActivityState state;
-    if (isDryerActive) state.toolsInHand.emplace_back("dryer");
-    if (isCombActive) state.toolsInHand.emplace_back("comb");
+    state.toolsInHand = toolsInHand({{isDryerActive, "dryer"}, {isCombActive, "comb"}});
     state.busy = isBusy;
     for (int k = 0; k < layers(); ++k)
         state.levels.push_back(

@@ -329,11 +329,8 @@ std::unique_ptr<engine::Scene> Play15::createScene() { return makeScene<Play15>(
 
 ActivityState ShaveScene::inspect() const {
     ActivityState state;
-    const std::pair<bool, const char*> tools[] = {
-        {isTrimmerActive, "trimmer"}, {isCreamActive, "shaving cream"}, {isRazorActive, "razor"}};
-    for (const auto& [inHand, name] : tools) {
-        if (inHand) state.toolsInHand.emplace_back(name);
-    }
+    state.toolsInHand = toolsInHand(
+        {{isTrimmerActive, "trimmer"}, {isCreamActive, "shaving cream"}, {isRazorActive, "razor"}});
     state.busy = isBusy;
     for (int i = 0; i < regions(); ++i) {
         const TrimEntry& entry = variant_.trimEntries[i];

@@ -394,13 +394,10 @@ std::unique_ptr<engine::Scene> Play13::createScene() { return makeScene<Play13>(
 
 ActivityState WashScene::inspect() const {
     ActivityState state;
-    const std::pair<bool, const char*> tools[] = {{isShampooActive, "shampoo"},
-                                                  {isRubbing, "rubbing finger"},
-                                                  {isShowerActive, "shower"},
-                                                  {isTowelActive, "towel"}};
-    for (const auto& [inHand, name] : tools) {
-        if (inHand) state.toolsInHand.emplace_back(name);
-    }
+    state.toolsInHand = toolsInHand({{isShampooActive, "shampoo"},
+                                     {isRubbing, "rubbing finger"},
+                                     {isShowerActive, "shower"},
+                                     {isTowelActive, "towel"}});
     state.busy = isBusy;
     const char* layer = isShowerDone ? "water " : "foam ";
     for (int k = 0; k < parts(); ++k) {

@@ -5,24 +5,16 @@
 #include <vector>
 
 #include "engine/scene.h"
+#include "game/kit/scene_frame.h"
 #include "support/headless_fixture.h"
 
 namespace menus_tests {
 
-// The scene class's layer inside a running scene, or nullptr.
-template <class T>
-T* layerOf(engine::Scene* scene) {
-    if (scene == nullptr) return nullptr;
-    for (const auto& child : scene->children()) {
-        if (auto* layer = dynamic_cast<T*>(child.get())) return layer;
-    }
-    return nullptr;
-}
+using game::layerOf;
 
 // The recorded call of that type and name, first or nullptr.
 inline const engine::headless::Event* firstEvent(const engine::headless::HeadlessEngine& eng,
-                                                 const std::string& type,
-                                                 const std::string& name) {
+                                                 const std::string& type, const std::string& name) {
     for (const auto& event : eng.events()) {
         if (event.type == type && event.name == name) return &event;
     }

@@ -14,6 +14,7 @@
 
 #include "engine/engine.h"
 #include "engine/node.h"
+#include "game/kit/scene_frame.h"
 #include "game/kit/scene_map.h"
 #include "game/menus/home.h"
 #include "game/menus/play17.h"
@@ -170,14 +171,7 @@ long nodesIn(const engine::Node& node) {
     return n;
 }
 
-template <class T>
-T* layerOf(engine::Scene* scene) {
-    if (scene == nullptr) return nullptr;
-    for (const auto& child : scene->children()) {
-        if (auto* layer = dynamic_cast<T*>(child.get())) return layer;
-    }
-    return nullptr;
-}
+using game::layerOf;
 
 class PlayThrough : public testing_support::HeadlessTest {
 protected:
