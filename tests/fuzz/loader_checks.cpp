@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/headless/headless_engine.h"
 #include "engine/internal/services_impl.h"
+#include "engine/internal/store_text.h"
 #include "engine/particles.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "host/desktop/script.h"
@@ -44,9 +46,17 @@ std::string readFile(const std::string& path) {
 
 namespace {
 
-bool logged(const engine::Recorder& recorder) {
+bool warnedOfFailure(const engine::Recorder& recorder) {
     return std::any_of(recorder.events().begin(), recorder.events().end(),
-                       [](const engine::CoreEvent& e) { return e.type == "log"; });
+                       [](const engine::CoreEvent& e) {
+                           return e.type == "log" && e.name.find("cannot") != std::string::npos;
+                       });
+}
+
+std::vector<std::string> keptTexts(const std::string& text) {
+    std::vector<std::string> texts;
+    for (const auto& line : engine::store_text::parse(text).kept) texts.push_back(line.text);
+    return texts;
 }
 
 }  // namespace
@@ -54,18 +64,33 @@ bool logged(const engine::Recorder& recorder) {
 std::string storeProblem(const std::string& bytes, const std::string& folder) {
     const std::string path = folder + "/store.txt";
     if (!writeFile(path, bytes)) return "cannot write " + path;
+    const engine::store_text::Parsed before = engine::store_text::parse(bytes);
     engine::Recorder first([] { return 0.0; });
+    engine::Recorder other([] { return 0.0; });
     {
+        // Two games on the file: each write merges its own key into it.
         engine::FileStore store(first, path);
-        store.setInt("fuzz", 7);  // makes it write the whole file again
+        engine::FileStore second(other, path);
+        store.setInt("fuzz.a", 7);
+        second.setInt("fuzz.b", -8);
+        if (warnedOfFailure(first) || warnedOfFailure(other)) return "a write failed";
     }
     const std::string saved = readFile(path);
-    engine::Recorder second([] { return 0.0; });
+    engine::store_text::Parsed after = engine::store_text::parse(saved);
+    if (after.values["fuzz.a"] != 7 || after.values["fuzz.b"] != -8)
+        return "one game's write was lost";
+    after.values.erase("fuzz.a");
+    after.values.erase("fuzz.b");
+    auto expected = before.values;
+    expected.erase("fuzz.a");
+    expected.erase("fuzz.b");
+    if (after.values != expected) return "keys already in the file changed";
+    if (keptTexts(saved) != keptTexts(bytes)) return "lines it cannot read were not kept as they were";
+    engine::Recorder third([] { return 0.0; });
     {
-        engine::FileStore reloaded(second, path);
-        if (logged(second)) return "the store cannot read back the file it wrote";
-        if (reloaded.getInt("fuzz", 0) != 7) return "the value written is not read back";
-        reloaded.setInt("fuzz", 7);
+        engine::FileStore reloaded(third, path);
+        if (reloaded.getInt("fuzz.a", 0) != 7) return "the value written is not read back";
+        reloaded.setInt("fuzz.a", 7);
     }
     if (readFile(path) != saved) return "saving a reloaded store changed the file";
     return {};
