@@ -432,9 +432,15 @@ int runWindowed(const WindowOptions& options,
     loop.run();
     core->finishTrace();
     loop.flushEvents();
+    int status = 0;
+    if (!core->trace().error().empty()) {
+        reportError(options, "cannot write the trace " + options.tracePath + ": " +
+                                 core->trace().error());
+        status = 1;
+    }
     install(nullptr);
     core.reset();
-    return 0;
+    return status;
 }
 
 int runWindowed(const WindowOptions& options, Application& app,

@@ -19,7 +19,8 @@ bool parseWholeInt(const std::string& text, int& value) {
     const char* first = text.data();
     const char* last = text.data() + text.size();
     if (first != last && *first == '+') ++first;
-    if (first == last || *first == '+') return false;
+    // One sign at most: "+-5" is no number.
+    if (first == last || *first == '+' || (*first == '-' && first != text.data())) return false;
     auto [end, ec] = std::from_chars(first, last, value);
     return ec == std::errc() && end == last;
 }
