@@ -177,7 +177,9 @@ TEST(CommandLineScene, ACustomersSceneSetsFinalUnlessItIsGiven) {
         const std::string trace = readFile(work.file("trace.jsonl"));
         const std::string first = trace.substr(0, trace.find('\n'));
         EXPECT_NE(first.find(c.firstRecord), std::string::npos) << first;
-        if (c.allPictures) EXPECT_EQ(run.err.find("cannot load"), std::string::npos) << run.err;
+        if (c.allPictures) {
+            EXPECT_EQ(run.err.find("cannot load"), std::string::npos) << run.err;
+        }
     }
 }
 
