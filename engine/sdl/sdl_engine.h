@@ -66,6 +66,7 @@ public:
     int find(int64_t fingerId) const;  // -1 when the finger is not down
     int release(int64_t fingerId);     // its number (-1 when unknown), now free
     std::vector<int> all() const;      // the numbers of every finger down
+    const std::vector<std::pair<int64_t, int>>& entries() const { return fingers_; }
     void clear() { fingers_.clear(); }
 
 private:
