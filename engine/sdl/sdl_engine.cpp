@@ -49,13 +49,27 @@ double seconds() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-Size initialSize(const WindowOptions& options, Vec2 designSize) {
-    if (options.width > 0 && options.height > 0) return {options.width, options.height};
+// The window's first size; a size asked for that the display cannot hold is
+// made to fit it (a window far larger than the screen only costs memory),
+// with the reason in `note`.
+Size initialSize(const WindowOptions& options, Vec2 designSize, std::string& note) {
     SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        return {static_cast<int>(designSize.x), static_cast<int>(designSize.y)};
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const int availableHeight = usable.h - kDecorationAllowance;
+    if (options.width > 0 && options.height > 0) {
+        const Size wanted{options.width, options.height};
+        if (!known) return wanted;
+        const Size fitted = fitWanted(wanted, usable.w, availableHeight);
+        if (fitted.width != wanted.width || fitted.height != wanted.height) {
+            note = "the window " + std::to_string(wanted.width) + "x" +
+                   std::to_string(wanted.height) + " does not fit the display (" +
+                   std::to_string(usable.w) + "x" + std::to_string(usable.h) + "): it is " +
+                   std::to_string(fitted.width) + "x" + std::to_string(fitted.height);
+        }
+        return fitted;
     }
-    return fitAspect(usable.w, usable.h - kDecorationAllowance, designSize);
+    if (!known) return {static_cast<int>(designSize.x), static_cast<int>(designSize.y)};
+    return fitAspect(usable.w, availableHeight, designSize);
 }
 
 RendererPtr makeRenderer(SDL_Window* window) {
@@ -367,7 +381,8 @@ int runWindowed(const WindowOptions& options,
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     const Vec2 designSize = View{}.designSize;
-    Size size = initialSize(options, designSize);
+    std::string sizeNote;
+    Size size = initialSize(options, designSize, sizeNote);
     WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -399,6 +414,7 @@ int runWindowed(const WindowOptions& options,
     install(core.get());
     if (!soundWarning.empty()) core->log(soundWarning);
     if (!storeWarning.empty()) core->log(storeWarning);
+    if (!sizeNote.empty()) core->log(sizeNote);
 
     WindowLoop loop(options, window.get(), renderer.get(), *core);
     Application& app = start(*core);

@@ -58,6 +58,10 @@ struct Size {
 // The largest size with the design's aspect that fits into the available area.
 Size fitAspect(int availableWidth, int availableHeight, Vec2 designSize);
 
+// The size asked for when it fits into the available area; else the largest
+// size of its shape that does. An unknown area (0) leaves it as asked.
+Size fitWanted(Size wanted, int availableWidth, int availableHeight);
+
 // Gives touch fingers small numbers starting at 1 (the mouse is finger 0),
 // reusing a number once its finger has lifted.
 class FingerNumbers {
