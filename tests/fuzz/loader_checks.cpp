@@ -129,10 +129,33 @@ const char* commandProblem(const host::ScriptCommand& c) {
     }
 }
 
+// The whole-file checks, with limits small enough for a fuzzer's inputs to
+// cross them: a refused file is one error, and an accepted one was within
+// every limit.
+const char* limitProblem(std::string_view text, const host::ScriptResult& result,
+                         const host::ScriptLimits& limits) {
+    const bool refused = result.errors.size() == 1 && result.commands.empty() &&
+                         (result.errors[0].find("at most") != std::string::npos ||
+                          result.errors[0].find("not a text file") != std::string::npos);
+    if (text.size() > limits.bytes && !refused) return "a script over the size limit was read";
+    if (text.find('\0') != text.npos && !refused) return "a NUL byte was taken for text";
+    if (result.errors.size() > host::kMaxErrorsKept) return "more errors kept than a screenful";
+    std::size_t line = 0;
+    for (char c : text) {
+        line = c == '\n' ? 0 : line + 1;
+        // (room for a byte-order mark and a CR)
+        if (line > limits.lineBytes + 4 && !refused) return "a line over the limit was read";
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string scriptProblem(std::string_view text) {
-    const host::ScriptResult result = host::parseScript(text, "fuzz.script");
+    const host::ScriptLimits small{2048, 80};
+    const host::ScriptResult bounded = host::readScript(text, "fuzz.script", small);
+    if (const char* problem = limitProblem(text, bounded, small)) return problem;
+    const host::ScriptResult result = host::readScript(text, "fuzz.script");
     int lastLine = 0;
     for (const host::ScriptCommand& c : result.commands) {
         if (const char* problem = commandProblem(c))
