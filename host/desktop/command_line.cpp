@@ -201,10 +201,12 @@ Options:
                     the per-user data folder in a window, memory only headless)
   --trace FILE      write every scene change, sound, host message and store
                     write as JSON Lines to FILE
-  --scene NAME      start in that scene instead of the splash (e.g. Play7)
+  --scene NAME      start in that scene instead of the splash (e.g. Play7);
+                    a customer's own scene also sets final to him
   --set KEY=VALUE   write a whole number into the store before the start
                     (e.g. final=1); may be given more than once
-  --window WxH      the window's size in pixels (default: as large as fits)
+  --window WxH      the window's size in pixels (default: as large as fits;
+                    a larger size is fitted to the screen)
   --headless        run without a window on a fixed 1/60 s clock
   --script FILE     the replay script a headless run follows
   --help            show this text
