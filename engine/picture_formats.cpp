@@ -48,7 +48,8 @@ SDL_Surface* loadPngOrJpeg(const std::string& path, std::string& error) {
         return nullptr;
     }
     if (!pictureSizeInRange(header.width, header.height, error)) return nullptr;
-    SDL_Surface* surface = format == Format::png ? IMG_LoadPNG_RW(rw.get()) : IMG_LoadJPG_RW(rw.get());
+    SDL_Surface* surface =
+        format == Format::png ? IMG_LoadPNG_RW(rw.get()) : IMG_LoadJPG_RW(rw.get());
     if (surface == nullptr) {
         error = IMG_GetError();
         if (error.empty()) error = "the picture cannot be decoded";

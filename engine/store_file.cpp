@@ -38,7 +38,9 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
-std::string tempPrefix(const std::string& path) { return fs::path(path).filename().string() + ".tmp"; }
+std::string tempPrefix(const std::string& path) {
+    return fs::path(path).filename().string() + ".tmp";
+}
 
 // A new file of its own: O_EXCL refuses any name that exists (a planted link
 // included), O_NOFOLLOW any link.

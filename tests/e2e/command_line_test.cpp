@@ -168,8 +168,12 @@ TEST(CommandLineScene, ACustomersSceneSetsFinalUnlessItIsGiven) {
     };
     for (const auto& c : cases) {
         TempDir work;
-        std::vector<std::string> args = {"--headless", "--script",  kScript,
-                                         "--assets",   kAssets,     "--trace",
+        std::vector<std::string> args = {"--headless",
+                                         "--script",
+                                         kScript,
+                                         "--assets",
+                                         kAssets,
+                                         "--trace",
                                          work.file("trace.jsonl")};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         RunResult run = runBarbershop(args, work.path());

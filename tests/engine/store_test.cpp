@@ -199,7 +199,8 @@ TEST_F(StoreTest, TemporaryFilesAreFreshAndLeftoversAreCleaned) {
     std::getline(in, line);
     EXPECT_EQ(line, "precious");
     EXPECT_EQ(fileText(), "final=2\n");
-    EXPECT_EQ(filesInData(), std::set<std::string>({"store.txt", "store.txt.lock", "store.txt.tmpnotes"}));
+    EXPECT_EQ(filesInData(),
+              std::set<std::string>({"store.txt", "store.txt.lock", "store.txt.tmpnotes"}));
     EXPECT_FALSE(logged("store"));
 }
 

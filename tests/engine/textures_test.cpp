@@ -262,8 +262,9 @@ TEST_F(EngineTest, OnlyPngAndJpegAreDecodedChosenByTheirContent) {
         t->load();
         EXPECT_EQ(t->empty(), !c.loads);
         EXPECT_EQ(t->width, c.loads ? 12 : 0);
-        EXPECT_EQ(logged(std::string("cannot load picture ") + c.file + ": not a PNG or JPEG picture"),
-                  !c.loads);
+        EXPECT_EQ(
+            logged(std::string("cannot load picture ") + c.file + ": not a PNG or JPEG picture"),
+            !c.loads);
         // Decoded straight from the file, as a loader thread does.
         const DecodedPicture d = decodePicture(assets() + "/" + c.file);
         EXPECT_EQ(d.ok, c.loads) << d.error;

@@ -71,8 +71,13 @@ std::vector<std::string> deliver(const std::vector<SDL_Event>& events) {
         [&](int f) { heard.push_back("cancel " + std::to_string(f)); },
     };
     engine::sdl::TouchInput input(
-        sink, [](float x, float y) { return Vec2{x, y}; },
-        [] { return engine::sdl::Size{100, 200}; });
+        sink,
+        [](float x, float y) {
+            return Vec2{x, y};
+        },
+        [] {
+            return engine::sdl::Size{100, 200};
+        });
     for (const SDL_Event& e : events) {
         if (e.type == SDL_USEREVENT && e.user.code == 1) {
             input.endOfFrame();
@@ -104,9 +109,7 @@ TEST(TouchInput, OneMovePerFingerPerFrame) {
         {"a frame without motion moves nothing",
          {press(1, 1), frameEnd(), frameEnd(), release(1, 1)},
          {"down 0 1 1", "up 0 1 1"}},
-        {"motion with no button down is no touch",
-         {motion(5, 5), frameEnd(), motion(6, 6)},
-         {}},
+        {"motion with no button down is no touch", {motion(5, 5), frameEnd(), motion(6, 6)}, {}},
         {"each finger has its own move a frame; a second finger's down hands on the first's",
          {finger(SDL_FINGERDOWN, 900, 0.1f, 0.1f), finger(SDL_FINGERMOTION, 900, 0.2f, 0.1f),
           finger(SDL_FINGERDOWN, 901, 0.5f, 0.5f), finger(SDL_FINGERMOTION, 900, 0.3f, 0.1f),
