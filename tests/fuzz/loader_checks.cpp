@@ -49,7 +49,8 @@ namespace {
 bool warnedOfFailure(const engine::Recorder& recorder) {
     return std::any_of(recorder.events().begin(), recorder.events().end(),
                        [](const engine::CoreEvent& e) {
-                           return e.type == "log" && e.name.find("cannot") != std::string::npos;
+                           // (not a skipped line that merely quotes the word)
+                           return e.type == "log" && e.name.rfind("store: cannot", 0) == 0;
                        });
 }
 
