@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/touch_input.h"
 
 namespace engine::sdl {
 namespace {
@@ -48,13 +49,27 @@ double seconds() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-Size initialSize(const WindowOptions& options, Vec2 designSize) {
-    if (options.width > 0 && options.height > 0) return {options.width, options.height};
+// The window's first size; a size asked for that the display cannot hold is
+// made to fit it (a window far larger than the screen only costs memory),
+// with the reason in `note`.
+Size initialSize(const WindowOptions& options, Vec2 designSize, std::string& note) {
     SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        return {static_cast<int>(designSize.x), static_cast<int>(designSize.y)};
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const int availableHeight = usable.h - kDecorationAllowance;
+    if (options.width > 0 && options.height > 0) {
+        const Size wanted{options.width, options.height};
+        if (!known) return wanted;
+        const Size fitted = fitWanted(wanted, usable.w, availableHeight);
+        if (fitted.width != wanted.width || fitted.height != wanted.height) {
+            note = "the window " + std::to_string(wanted.width) + "x" +
+                   std::to_string(wanted.height) + " does not fit the display (" +
+                   std::to_string(usable.w) + "x" + std::to_string(usable.h) + "): it is " +
+                   std::to_string(fitted.width) + "x" + std::to_string(fitted.height);
+        }
+        return fitted;
     }
-    return fitAspect(usable.w, usable.h - kDecorationAllowance, designSize);
+    if (!known) return {static_cast<int>(designSize.x), static_cast<int>(designSize.y)};
+    return fitAspect(usable.w, availableHeight, designSize);
 }
 
 RendererPtr makeRenderer(SDL_Window* window) {
@@ -106,7 +121,9 @@ public:
           window_(window),
           sdlRenderer_(renderer),
           renderer_(renderer),
-          core_(core) {}
+          core_(core),
+          input_(sinkFor(core), [this](float x, float y) { return windowToPoint(x, y); },
+                 [this] { return windowSize(); }) {}
 
     void run() {
         last_ = seconds();
@@ -126,7 +143,7 @@ public:
             draw();
             sleepRestOfFrame(frameStart);
         }
-        cancelTouches();
+        input_.cancelAll();
     }
 
     void flushEvents() {
@@ -145,7 +162,22 @@ private:
             if (SDL_WaitEventTimeout(&event, kWaitWhileStoppedMs) != 0) handle(event);
         }
         while (!quit_ && SDL_PollEvent(&event) != 0) handle(event);
+        input_.endOfFrame();
         flushEvents();
+    }
+
+    static TouchSink sinkFor(EngineCore& core) {
+        return {[&core](int finger, Vec2 at) { core.touchDown(finger, at); },
+                [&core](int finger, Vec2 at) { core.touchMove(finger, at); },
+                [&core](int finger, Vec2 at) { core.touchUp(finger, at); },
+                [&core](int finger) { core.touchCancel(finger); }};
+    }
+
+    // Touches whose button or finger was let go where the window could not
+    // see it end now, at their last points.
+    void settleTouches() {
+        const bool button = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+        input_.settle(button, fingersOnScreens());
     }
 
     void handle(const SDL_Event& e) {
@@ -155,11 +187,11 @@ private:
             case SDL_APP_DIDENTERFOREGROUND: toForeground(); break;
             case SDL_WINDOWEVENT: windowEvent(e.window); break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: mouseButton(e.button); break;
-            case SDL_MOUSEMOTION: mouseMotion(e.motion); break;
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION:
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: finger(e.tfinger); break;
+            case SDL_FINGERUP: input_.handle(e); break;
             case SDL_KEYDOWN: keyDown(e.key); break;
             case SDL_KEYUP: keyUp(e.key); break;
             default: break;
@@ -174,10 +206,9 @@ private:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_SHOWN: toForeground(); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                // The button's release may never come once another window has it.
-                if (mouseDown_) core_.touchCancel(0);
-                mouseDown_ = false;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                // The button's release may never have come while another window had it.
+                settleTouches();
                 break;
             default: break;
         }
@@ -186,7 +217,8 @@ private:
     void toBackground() {
         if (inBackground_) return;
         inBackground_ = true;
-        cancelTouches();
+        // The touches stay: a finger still down when the game comes back
+        // carries on, one let go meanwhile ends then.
         core_.enterBackground();
     }
 
@@ -194,50 +226,8 @@ private:
         if (!inBackground_) return;
         inBackground_ = false;
         core_.enterForeground();
+        settleTouches();
         last_ = seconds();
-    }
-
-    void cancelTouches() {
-        if (mouseDown_) core_.touchCancel(0);
-        mouseDown_ = false;
-        for (int number : fingers_.all()) core_.touchCancel(number);
-        fingers_.clear();
-    }
-
-    // The mouse is finger 0. Clicks SDL makes up from touches are skipped:
-    // the touch itself arrives as a finger, and one finger is one touch.
-    void mouseButton(const SDL_MouseButtonEvent& b) {
-        if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return;
-        Vec2 at = windowToPoint(static_cast<float>(b.x), static_cast<float>(b.y));
-        if (b.type == SDL_MOUSEBUTTONDOWN) {
-            if (mouseDown_) core_.touchCancel(0);
-            mouseDown_ = true;
-            core_.touchDown(0, at);
-        } else if (mouseDown_) {
-            mouseDown_ = false;
-            core_.touchUp(0, at);
-        }
-    }
-
-    void mouseMotion(const SDL_MouseMotionEvent& m) {
-        if (m.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
-        core_.touchMove(0, windowToPoint(static_cast<float>(m.x), static_cast<float>(m.y)));
-    }
-
-    void finger(const SDL_TouchFingerEvent& f) {
-        if (f.touchId == SDL_MOUSE_TOUCHID) return;
-        // Finger positions come as fractions of the window.
-        Size window = windowSize();
-        Vec2 at = windowToPoint(f.x * float(window.width), f.y * float(window.height));
-        if (f.type == SDL_FINGERDOWN) {
-            core_.touchDown(fingers_.press(f.fingerId), at);
-        } else if (f.type == SDL_FINGERMOTION) {
-            int number = fingers_.find(f.fingerId);
-            if (number >= 0) core_.touchMove(number, at);
-        } else {
-            int number = fingers_.release(f.fingerId);
-            if (number >= 0) core_.touchUp(number, at);
-        }
     }
 
     static bool isBackKey(SDL_Keycode key) {
@@ -345,11 +335,10 @@ private:
     SdlRenderer sdlRenderer_;
     SDL_Renderer* renderer_;
     EngineCore& core_;
-    FingerNumbers fingers_;
+    TouchInput input_;
     Size windowed_;  // the size to go back to after full screen
     double last_ = 0;
     bool quit_ = false;
-    bool mouseDown_ = false;
     bool inBackground_ = false;
     bool screenshotWanted_ = false;
 };
@@ -392,7 +381,8 @@ int runWindowed(const WindowOptions& options,
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     const Vec2 designSize = View{}.designSize;
-    Size size = initialSize(options, designSize);
+    std::string sizeNote;
+    Size size = initialSize(options, designSize, sizeNote);
     WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -424,6 +414,7 @@ int runWindowed(const WindowOptions& options,
     install(core.get());
     if (!soundWarning.empty()) core->log(soundWarning);
     if (!storeWarning.empty()) core->log(storeWarning);
+    if (!sizeNote.empty()) core->log(sizeNote);
 
     WindowLoop loop(options, window.get(), renderer.get(), *core);
     Application& app = start(*core);
@@ -432,9 +423,15 @@ int runWindowed(const WindowOptions& options,
     loop.run();
     core->finishTrace();
     loop.flushEvents();
+    int status = 0;
+    if (!core->trace().error().empty()) {
+        reportError(options, "cannot write the trace " + options.tracePath + ": " +
+                                 core->trace().error());
+        status = 1;
+    }
     install(nullptr);
     core.reset();
-    return 0;
+    return status;
 }
 
 int runWindowed(const WindowOptions& options, Application& app,

@@ -42,6 +42,7 @@ bool parseNumber(const std::string& text, double& value) {
     const char* first = text.data();
     const char* last = first + text.size();
     if (first != last && *first == '+') ++first;
+    if (first != text.data() && first != last && *first == '-') return false;  // one sign at most
     auto [end, ec] = std::from_chars(first, last, value);
     return ec == std::errc() && end == last && std::isfinite(value);
 }
@@ -50,6 +51,7 @@ bool parseWhole(const std::string& text, int& value) {
     const char* first = text.data();
     const char* last = first + text.size();
     if (first != last && *first == '+') ++first;
+    if (first != text.data() && first != last && *first == '-') return false;  // one sign at most
     auto [end, ec] = std::from_chars(first, last, value);
     return ec == std::errc() && end == last;
 }
@@ -179,8 +181,10 @@ ScriptResult parseScript(std::string_view text, const std::string& fileName) {
         std::string problem = readLine(words, command);
         if (problem.empty()) {
             result.commands.push_back(command);
-        } else {
+        } else if (result.errors.size() < kMaxErrorsKept) {
             result.errors.push_back(fileName + ":" + std::to_string(number) + ": " + problem);
+        } else {
+            ++result.moreErrors;
         }
     }
     return result;

@@ -248,5 +248,19 @@ TEST_F(RealWindow, LetterBoxedWindowPausesWhileHiddenAndCloses) {
     EXPECT_NE(lines.back().find("\"type\":\"end\""), std::string::npos) << lines.back();
 }
 
+// A window asked for far larger than the screen (1280 x 1024, less room for
+// a title bar) is made to fit it, keeping its shape, and says so.
+TEST_F(RealWindow, AWindowLargerThanTheDisplayIsFittedToIt) {
+    ASSERT_NO_FATAL_FAILURE(launch(960, 960, {"--window", "16384x16384"}));
+    ASSERT_TRUE(waitForTrace("does not fit the display")) << stderrText();
+    EXPECT_NE(stderrText().find("the window 16384x16384 does not fit the display (1280x1024): it "
+                                "is 960x960"),
+              std::string::npos)
+        << stderrText();
+    std::string error;
+    ASSERT_TRUE(requestClose(display_->name(), std::stoul(window_), error)) << error;
+    EXPECT_EQ(exitStatus(), 0);
+}
+
 }  // namespace
 }  // namespace e2e
