@@ -223,8 +223,10 @@ TEST_F(RealWindow, LetterBoxedWindowPausesWhileHiddenAndCloses) {
         << record;
     EXPECT_EQ(m[1].str().rfind(work_.file("pictures/Barbershop/"), 0), 0u) << m[1];
     EXPECT_EQ(pngSize(readFile(m[1].str())), (std::pair<int, int>{350, 600}));
-    EXPECT_NE(stderrText().find("barbershop [log] saved a screenshot: " + m[1].str()),
-              std::string::npos);
+    // The trace record is written before the line on stderr: give the line its moment.
+    const std::string logged = "barbershop [log] saved a screenshot: " + m[1].str();
+    EXPECT_TRUE(waitUntil([&] { return stderrText().find(logged) != std::string::npos; }, kPatience))
+        << stderrText();
 
     ASSERT_TRUE(until([&] { click(kCustomer2); }, [&] { return traceShows("m_select.mp3"); }));
     xdotool({"windowunmap", window_});
