@@ -225,7 +225,8 @@ TEST_F(RealWindow, LetterBoxedWindowPausesWhileHiddenAndCloses) {
     EXPECT_EQ(pngSize(readFile(m[1].str())), (std::pair<int, int>{350, 600}));
     // The trace record is written before the line on stderr: give the line its moment.
     const std::string logged = "barbershop [log] saved a screenshot: " + m[1].str();
-    EXPECT_TRUE(waitUntil([&] { return stderrText().find(logged) != std::string::npos; }, kPatience))
+    EXPECT_TRUE(
+        waitUntil([&] { return stderrText().find(logged) != std::string::npos; }, kPatience))
         << stderrText();
 
     ASSERT_TRUE(until([&] { click(kCustomer2); }, [&] { return traceShows("m_select.mp3"); }));
