@@ -10,6 +10,8 @@ namespace draw {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// How far below the bare face's mouth the smile in a bushy beard sits.
+constexpr double kBeardMouthDrop = 14;
 
 void circlePath(cairo_t* cr, double x, double y, double r) {
     cairo_new_sub_path(cr);
@@ -279,6 +281,14 @@ void drawWholeBeard(cairo_t* cr, const Customer& c) {
     hairTexture(cr, c, c.beardTexture, c.cx - c.beardHalf - 30, c.beardBottom - 20,
                 c.cx + c.beardHalf + 30, c.sideTop + 30, static_cast<unsigned>(c.number) * 7u);
     cairo_restore(cr);
+    // The smile shows through the beard, just under the moustache, so the
+    // customer looks friendly even before his beard is trimmed.
+    mouthHole(cr, c, 8);
+    cairo_translate(cr, 0, -kBeardMouthDrop);
+    setColour(cr, beardLine(c));
+    cairo_fill(cr);
+    cairo_translate(cr, 0, kBeardMouthDrop);
+    drawMouth(cr, c, Finish::InChair, kBeardMouthDrop);
     bushyMoustache(cr, c);
 }
 

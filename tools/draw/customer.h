@@ -45,7 +45,8 @@ enum class Finish { InChair, Finished };
 
 void drawBody(cairo_t* cr, const Customer& c);
 void drawHead(cairo_t* cr, const Customer& c, Finish finish);  // ears, face, nose, blush, hair
-void drawMouth(cairo_t* cr, const Customer& c, Finish finish);
+// `drop` lowers the mouth: under a bushy moustache the smile shows below it.
+void drawMouth(cairo_t* cr, const Customer& c, Finish finish, double drop = 0);
 void drawAfterShaveLips(cairo_t* cr, const Customer& c);
 void drawBrows(cairo_t* cr, const Customer& c);
 void drawGlasses(cairo_t* cr, const Customer& c);
