@@ -126,10 +126,11 @@ void hairAfro(cairo_t* cr, const Customer& c, bool front) {
     const Rgba line = shade(c.hair, 0.45);
     if (!front) {
         std::vector<std::array<double, 3>> cloud;
-        auto ring = arcOfCircles(c.cx, c.templeY + 30, c.templeHalf + 60, c.crownY - c.templeY + 40,
-                                 -25, 205, 17, 52, 21);
+        // Wide, but clear of the picture's right edge.
+        auto ring = arcOfCircles(c.cx, c.templeY + 30, c.templeHalf + 18, c.crownY - c.templeY + 40,
+                                 -25, 205, 17, 48, 21);
         cloud.insert(cloud.end(), ring.begin(), ring.end());
-        cloud.push_back({c.cx, c.templeY + 60, c.templeHalf + 40});
+        cloud.push_back({c.cx, c.templeY + 60, c.templeHalf + 30});
         fluffyMass(cr, cloud, c.hair, line, 6);
         setColour(cr, shade(c.hair, 1.35));
         cairo_set_line_width(cr, 5);
@@ -269,6 +270,8 @@ std::vector<Customer> loadCustomers(const std::filesystem::path& path) {
         c.lips = r.colour("lips");
         c.frame = r.has("frame") ? r.colour("frame") : Rgba{0.2, 0.2, 0.25, 1};
         c.backdrop = r.colour("backdrop");
+        c.hasSharedBeard = r.has("shared_beard");
+        if (c.hasSharedBeard) c.sharedBeard = r.colour("shared_beard");
         c.beardSeeds = seeds(r, "beard_regions");
         c.stubbleSeeds = seeds(r, "stubble_regions");
         out.push_back(c);
@@ -280,6 +283,14 @@ const Customer& customerNumber(const std::vector<Customer>& all, int number) {
     for (const Customer& c : all)
         if (c.number == number) return c;
     throw std::runtime_error("customers.txt has no customer " + std::to_string(number));
+}
+
+Customer sharedLook(const Customer& c) {
+    if (!c.hasSharedBeard) return c;
+    Customer look = c;
+    look.beard = c.sharedBeard;
+    look.skin = shade(c.sharedBeard, 1.6);
+    return look;
 }
 
 void facePath(cairo_t* cr, const Customer& c) {

@@ -122,7 +122,7 @@ const std::map<std::string, LayerDraw>& layerKinds() {
          }},
         {"stubble_region",
          [](Canvas& cv, const Kit& k, const Record& r) {
-             const Customer& c = who(k, r);
+             const Customer c = sharedLook(who(k, r));
              drawStubbleRegion(cv.cr(), c, c.stubbleSeeds, regionIndex(r));
          }},
         {"foam",
@@ -177,12 +177,20 @@ std::vector<std::string> customerLayers(const fs::path& sources, const fs::path&
 std::vector<std::string> beardStyles(const fs::path& sources, const fs::path& out) {
     const Kit kit = loadKit(sources);
     std::vector<std::string> written;
+    // The strip shows little of a chin piece, so two styles of one customer
+    // with the same moustache and sides would look alike there.
+    std::map<std::string, std::string> looks;
     for (const Record& r : readRecords(sources / "beard_styles.txt")) {
         if (r.kind != "style" || r.names.empty()) r.error("style PICTURE customer=N ...");
-        const Customer& c =
-            customerNumber(kit.customers, static_cast<int>(r.number("customer", 0)));
+        const Customer c =
+            sharedLook(customerNumber(kit.customers, static_cast<int>(r.number("customer", 0))));
+        const BeardStyle style = readStyle(r);
+        const std::string look =
+            std::to_string(c.number) + " " + style.moustache + " " + style.sides;
+        if (!looks.emplace(look, r.names[0]).second)
+            r.error("has the moustache and sides of " + looks[look]);
         Canvas canvas(640, 1096);
-        drawStyle(canvas.cr(), c, readStyle(r));
+        drawStyle(canvas.cr(), c, style);
         canvas.write(out / r.names[0]);
         written.push_back(r.names[0]);
     }
