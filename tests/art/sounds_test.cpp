@@ -113,24 +113,21 @@ double peakDb(const std::vector<double>& s) {
     return 20 * std::log10(std::max(peak, 1e-9));
 }
 
-// How far one sample usually moves from the one before: the median step.
-double typicalStep(const std::vector<double>& s) {
-    std::vector<double> steps(s.size() - 1);
-    for (std::size_t i = 1; i < s.size(); ++i) steps[i - 1] = std::abs(s[i] - s[i - 1]);
-    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() / 2),
-                     steps.end());
-    return steps[steps.size() / 2];
+// How far sample i strays from the straight line through its neighbours
+// (the second difference), reading the sound round its loop. A click is a
+// break in that line; a wave's own curve, however steep, bends it little.
+double bendAt(const std::vector<double>& s, std::size_t i) {
+    const std::size_t n = s.size();
+    return std::abs(s[(i + n - 1) % n] - 2 * s[i] + s[(i + 1) % n]);
 }
 
-// The largest step between neighbouring samples within `reach` samples on
-// either side of the seam, the seam itself left out.
-double stepsAroundTheSeam(const std::vector<double>& s, std::size_t reach) {
-    double largest = 0;
-    for (std::size_t i = 1; i <= reach; ++i) {
-        largest = std::max(largest, std::abs(s[i] - s[i - 1]));
-        largest = std::max(largest, std::abs(s[s.size() - i] - s[s.size() - i - 1]));
-    }
-    return largest;
+// The most the sound bends within `reach` samples on either side of the
+// seam, the two samples that meet there left out.
+double bendAroundTheSeam(const std::vector<double>& s, std::size_t reach) {
+    double most = 0;
+    for (std::size_t i = 1; i <= reach; ++i)
+        most = std::max({most, bendAt(s, i), bendAt(s, s.size() - 1 - i)});
+    return most;
 }
 
 // The longest run of samples, in seconds, that stays below `floorDb`.
@@ -232,8 +229,10 @@ TEST_P(SoundsTest, DecodesWithTheLengthAndLevelOfItsUse) {
 }
 
 // A loop must start at once (the encoder's lead-in is not heard as a gap),
-// and its last sample must lead into its first like the steps around it. A
-// sustained sound also keeps its level up to the very end.
+// and its last sample must lead into its first as smoothly as the sound
+// runs on either side of the seam: a break no larger than the sound's own
+// roughness there is lost in it, and on a smooth hum even a small one
+// stands out. A sustained sound also keeps its level up to the very end.
 class LoopedSoundsTest : public SoundsTest {};
 
 TEST_P(LoopedSoundsTest, JoinEndToStartWithoutAGapOrClick) {
@@ -248,12 +247,12 @@ TEST_P(LoopedSoundsTest, JoinEndToStartWithoutAGapOrClick) {
         EXPECT_GT(rms(s, s.size() - edge, edge), 0.5 * level) << "the loop fades out";
     }
 
-    // A click is a step out of line with its neighbours; a smooth hum's
-    // steep flanks make steps far larger than its usual one without any.
-    const double seam = std::abs(s.front() - s.back());
-    const double around = std::max(stepsAroundTheSeam(s, kRate / 1000), typicalStep(s));
-    EXPECT_LE(seam, 2 * around + 0.002)
-        << "a jump of " << seam << " at the seam, the steps around it reach " << around;
+    // The two samples that meet at the seam, the last and the first.
+    const double seam = std::max(bendAt(s, s.size() - 1), bendAt(s, 0));
+    const double around = bendAroundTheSeam(s, kRate / 1000);
+    EXPECT_LE(seam, 1.5 * around + 0.002)
+        << "a break of " << seam << " at the seam, the sound bends by up to " << around
+        << " within a millisecond of it";
 }
 
 // Music that drops out before a bar line, or a loop with a hole in it, is
