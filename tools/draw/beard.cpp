@@ -12,6 +12,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // How far below the bare face's mouth the smile in a bushy beard sits.
 constexpr double kBeardMouthDrop = 14;
+// Every beard and stubble picture lies within these design rows.
+constexpr std::array<int, 2> kBeardRows{100, 800};
 
 void circlePath(cairo_t* cr, double x, double y, double r) {
     cairo_new_sub_path(cr);
@@ -145,28 +147,62 @@ void bushyMoustache(cairo_t* cr, const Customer& c) {
     cairo_restore(cr);
 }
 
-std::vector<Point> cellPolygon(const std::vector<Point>& seeds, size_t index) {
-    std::vector<Point> poly = {{-200, -200}, {840, -200}, {840, 1300}, {-200, 1300}};
-    const Point s = seeds.at(index);
-    for (size_t j = 0; j < seeds.size(); ++j) {
-        if (j == index) continue;
-        const Point t = seeds[j];
-        const double nx = t.x - s.x, ny = t.y - s.y;
-        const double limit = (t.x * t.x + t.y * t.y - s.x * s.x - s.y * s.y) / 2;
-        auto side = [&](Point p) { return nx * p.x + ny * p.y - limit; };
-        std::vector<Point> next;
-        for (size_t i = 0; i < poly.size(); ++i) {
-            const Point a = poly[i], b = poly[(i + 1) % poly.size()];
-            const double da = side(a), db = side(b);
-            if (da <= 0) next.push_back(a);
-            if ((da <= 0) != (db <= 0)) {
-                const double f = da / (da - db);
-                next.push_back({a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f});
+// How far a point is from a seed as the trimmer sees it: the straight
+// distance, bent by waves that depend on the seed, so the line between two
+// regions wanders like a cut through hair. The short waves across x are the
+// ends of the strands.
+double cutDistance(Point p, Point seed) {
+    const double phase = seed.x * 0.071 + seed.y * 0.043;
+    const double bend = 14 * std::sin(p.x * 0.045 + p.y * 0.031 + phase) +
+                        8 * std::sin(p.y * 0.09 - p.x * 0.05 + 2.1 * phase) +
+                        4.5 * std::sin(p.x * 0.62 + 0.4 * std::sin(p.y * 0.2) + 3.3 * phase) +
+                        2.5 * std::sin(p.x * 1.3 + p.y * 0.15 + 5.7 * phase);
+    return std::hypot(p.x - seed.x, p.y - seed.y) + bend;
+}
+
+// The share of each design point that belongs to region `index`, as an 8-bit
+// mask laid out so that, under the canvas's y-up view, its row r is design
+// row r. The shares of all regions add up to one, and the step between two
+// regions is a couple of pixels soft. Only the band of rows a beard can reach
+// is worked out; the rest stays empty.
+struct RegionMask {
+    cairo_surface_t* surface;
+    RegionMask(const std::vector<Point>& seeds, size_t index, int width, int height)
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height)) {
+        constexpr double kSoft = 1.6;
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        std::vector<double> d(seeds.size());
+        std::fill(data, data + static_cast<size_t>(stride) * static_cast<size_t>(height), 0);
+        for (int row = kBeardRows[0]; row < std::min(height, kBeardRows[1]); ++row)
+            for (int col = 0; col < width; ++col) {
+                const Point p{col + 0.5, row + 0.5};
+                double nearest = 1e9;
+                for (size_t j = 0; j < seeds.size(); ++j) {
+                    d[j] = cutDistance(p, seeds[j]);
+                    nearest = std::min(nearest, d[j]);
+                }
+                double all = 0;
+                for (double& v : d) all += v = std::exp((nearest - v) / kSoft);
+                data[row * stride + col] =
+                    static_cast<unsigned char>(std::lround(255 * d[index] / all));
             }
-        }
-        poly = next;
+        cairo_surface_mark_dirty(surface);
     }
-    return poly;
+    ~RegionMask() { cairo_surface_destroy(surface); }
+    RegionMask(const RegionMask&) = delete;
+    RegionMask& operator=(const RegionMask&) = delete;
+};
+
+// Draws `picture` only where region `index` of `seeds` lies.
+void inRegion(cairo_t* cr, const std::vector<Point>& seeds, size_t index,
+              const std::function<void()>& picture) {
+    const RegionMask mask(seeds, index, 640, 1096);
+    cairo_push_group(cr);
+    picture();
+    cairo_pop_group_to_source(cr);
+    cairo_mask_surface(cr, mask.surface, 0, 0);
 }
 
 }  // namespace
@@ -232,11 +268,6 @@ std::vector<Point> jawLine(const Customer& c, double top, double out, double dro
     return line;
 }
 
-void clipToCell(cairo_t* cr, const std::vector<Point>& seeds, size_t index) {
-    polygonPath(cr, cellPolygon(seeds, index));
-    cairo_clip(cr);
-}
-
 void clipToStubble(cairo_t* cr, const Customer& c) {
     facePath(cr, c);
     cairo_clip(cr);
@@ -294,19 +325,17 @@ void drawWholeBeard(cairo_t* cr, const Customer& c) {
 
 void drawBeardRegion(cairo_t* cr, const Customer& c, const std::vector<Point>& seeds,
                      size_t index) {
-    cairo_save(cr);
-    clipToCell(cr, seeds, index);
-    drawWholeBeard(cr, c);
-    cairo_restore(cr);
+    inRegion(cr, seeds, index, [&] { drawWholeBeard(cr, c); });
 }
 
 void drawStubbleRegion(cairo_t* cr, const Customer& c, const std::vector<Point>& seeds,
                        size_t index) {
-    cairo_save(cr);
-    clipToCell(cr, seeds, index);
-    clipToStubble(cr, c);
-    stubbleDots(cr, c, 99u + static_cast<unsigned>(index), 1.0);
-    cairo_restore(cr);
+    inRegion(cr, seeds, index, [&] {
+        cairo_save(cr);
+        clipToStubble(cr, c);
+        stubbleDots(cr, c, 99u + static_cast<unsigned>(index), 1.0);
+        cairo_restore(cr);
+    });
 }
 
 }  // namespace draw
