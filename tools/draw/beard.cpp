@@ -293,6 +293,13 @@ void stubbleDots(cairo_t* cr, const Customer& c, unsigned seed, double density) 
     cairo_fill(cr);
 }
 
+void clipToBeard(cairo_t* cr, const Customer& c, double puff) {
+    Circles bumps = fluffAlong(cr, c);
+    for (auto& b : bumps) b[2] += puff;
+    massPath(cr, c, bumps);
+    cairo_clip(cr);
+}
+
 void drawWholeBeard(cairo_t* cr, const Customer& c) {
     const Circles bumps = fluffAlong(cr, c);
     // Every outline first, then every fill, so the edge shows only round the

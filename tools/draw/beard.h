@@ -12,6 +12,8 @@
 namespace draw {
 
 void drawWholeBeard(cairo_t* cr, const Customer& c);
+// Clips to the customer's beard, its fluffy edge puffed out by `puff`.
+void clipToBeard(cairo_t* cr, const Customer& c, double puff);
 // Only the part of the beard nearer to seed `index` than to any other seed,
 // along a wandering, soft cut.
 void drawBeardRegion(cairo_t* cr, const Customer& c, const std::vector<Point>& seeds, size_t index);

@@ -19,6 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// How far tousled hair may stand out past the beard's fluffy edge.
+constexpr double kTousledPuff = 44;
+
 struct Kit {
     std::vector<Customer> customers;
     std::vector<HitArea> areas;
@@ -139,7 +142,11 @@ const std::map<std::string, LayerDraw>& layerKinds() {
          }},
         {"tousled",
          [](Canvas& cv, const Kit& k, const Record& r) {
+             // Tousled hair stays on the beard it grows from.
+             cairo_save(cv.cr());
+             clipToBeard(cv.cr(), who(k, r), kTousledPuff);
              drawTousled(cv.cr(), boxesFor(k, r.names[0]), who(k, r).beard, seedOf(r.names[0]));
+             cairo_restore(cv.cr());
          }},
     };
     return kinds;
