@@ -104,8 +104,20 @@ void drawCream(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed) {
 
 void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed) {
     Random rnd(seed);
+    // A wet film with a sheen (just over half opaque, so a touch finds it), the
+    // hair showing through, and drops on it.
     const auto film = blobs(boxes, 4, 28, 20, 26, rnd);
-    mass(cr, film, {0.55, 0.83, 1, 0.62}, {0, 0, 0, 0}, 0);
+    mass(cr, film, {0.62, 0.86, 1, 0.56}, {0, 0, 0, 0}, 0);
+    setColour(cr, {1, 1, 1, 0.55});
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (size_t i = 0; i < film.size(); i += 3) {
+        const auto& f = film[i];
+        cairo_set_line_width(cr, rnd.range(3, 5));
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, f[0], f[1], f[2] * 0.8, 0.55 * kPi, 0.85 * kPi);
+        cairo_stroke(cr);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     for (const Box& b : boxes) {
         const int count = static_cast<int>((b.x1 - b.x0) * (b.y1 - b.y0) / 900);
         for (int i = 0; i < count; ++i) {
