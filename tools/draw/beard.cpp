@@ -195,6 +195,25 @@ struct RegionMask {
     RegionMask& operator=(const RegionMask&) = delete;
 };
 
+// A few cut hairs left lying on the fresh stubble, in the beard's colour.
+void clippings(cairo_t* cr, const Customer& c, unsigned seed) {
+    Random rnd(seed);
+    setColour(cr, shade(c.beard, 0.9));
+    cairo_set_line_width(cr, 3);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < 70; ++i) {
+        const double x = rnd.range(c.cx - c.cheekHalf, c.cx + c.cheekHalf);
+        const double y = rnd.range(c.chinY - 20, c.sideTop);
+        const double a = rnd.range(0, kPi), len = rnd.range(9, 16);
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x + std::cos(a) * len * 0.4 + 3, y + std::sin(a) * len * 0.4,
+                       x + std::cos(a) * len * 0.7 - 3, y + std::sin(a) * len * 0.7,
+                       x + std::cos(a) * len, y + std::sin(a) * len);
+        cairo_stroke(cr);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
 // Draws `picture` only where region `index` of `seeds` lies.
 void inRegion(cairo_t* cr, const std::vector<Point>& seeds, size_t index,
               const std::function<void()>& picture) {
@@ -341,6 +360,7 @@ void drawStubbleRegion(cairo_t* cr, const Customer& c, const std::vector<Point>&
         cairo_save(cr);
         clipToStubble(cr, c);
         stubbleDots(cr, c, 99u + static_cast<unsigned>(index), 1.0);
+        clippings(cr, c, 7u + static_cast<unsigned>(index));
         cairo_restore(cr);
     });
 }
