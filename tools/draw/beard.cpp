@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace draw {
 
@@ -165,29 +166,50 @@ double cutDistance(Point p, Point seed) {
 // row r. The shares of all regions add up to one, and the step between two
 // regions is a couple of pixels soft. Only the band of rows a beard can reach
 // is worked out; the rest stays empty.
+using Shares = std::vector<std::vector<unsigned char>>;  // per region, row by row
+
+Shares sharesOf(const std::vector<Point>& seeds, int width, int height) {
+    constexpr double kSoft = 1.6;
+    Shares out(seeds.size(), std::vector<unsigned char>(static_cast<size_t>(width * height), 0));
+    std::vector<double> d(seeds.size());
+    for (int row = kBeardRows[0]; row < std::min(height, kBeardRows[1]); ++row)
+        for (int col = 0; col < width; ++col) {
+            const Point p{col + 0.5, row + 0.5};
+            double nearest = 1e9;
+            for (size_t j = 0; j < seeds.size(); ++j) {
+                d[j] = cutDistance(p, seeds[j]);
+                nearest = std::min(nearest, d[j]);
+            }
+            double all = 0;
+            for (double& v : d) all += v = std::exp((nearest - v) / kSoft);
+            for (size_t j = 0; j < seeds.size(); ++j)
+                out[j][static_cast<size_t>(row * width + col)] =
+                    static_cast<unsigned char>(std::lround(255 * d[j] / all));
+        }
+    return out;
+}
+
+// The beard and stubble regions of a customer share their seeds, so the
+// shares of one set of seeds are worked out once.
+const Shares& cachedShares(const std::vector<Point>& seeds, int width, int height) {
+    static std::map<std::vector<std::pair<double, double>>, Shares> cache;
+    std::vector<std::pair<double, double>> key;
+    for (const Point& p : seeds) key.emplace_back(p.x, p.y);
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, sharesOf(seeds, width, height)).first;
+    return it->second;
+}
+
 struct RegionMask {
     cairo_surface_t* surface;
     RegionMask(const std::vector<Point>& seeds, size_t index, int width, int height)
         : surface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height)) {
-        constexpr double kSoft = 1.6;
+        const std::vector<unsigned char>& share = cachedShares(seeds, width, height).at(index);
         cairo_surface_flush(surface);
         unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
-        std::vector<double> d(seeds.size());
-        std::fill(data, data + static_cast<size_t>(stride) * static_cast<size_t>(height), 0);
-        for (int row = kBeardRows[0]; row < std::min(height, kBeardRows[1]); ++row)
-            for (int col = 0; col < width; ++col) {
-                const Point p{col + 0.5, row + 0.5};
-                double nearest = 1e9;
-                for (size_t j = 0; j < seeds.size(); ++j) {
-                    d[j] = cutDistance(p, seeds[j]);
-                    nearest = std::min(nearest, d[j]);
-                }
-                double all = 0;
-                for (double& v : d) all += v = std::exp((nearest - v) / kSoft);
-                data[row * stride + col] =
-                    static_cast<unsigned char>(std::lround(255 * d[index] / all));
-            }
+        for (int row = 0; row < height; ++row)
+            std::copy_n(share.begin() + row * width, width, data + row * stride);
         cairo_surface_mark_dirty(surface);
     }
     ~RegionMask() { cairo_surface_destroy(surface); }
