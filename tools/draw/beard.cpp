@@ -334,11 +334,13 @@ void stubbleDots(cairo_t* cr, const Customer& c, unsigned seed, double density) 
     cairo_fill(cr);
 }
 
-void clipToBeard(cairo_t* cr, const Customer& c, double puff) {
+std::function<bool(Point)> onBeard(const Customer& c, double puff) {
+    auto scratch = std::make_shared<Canvas>(1, 1);
+    cairo_t* cr = scratch->cr();
     Circles bumps = fluffAlong(cr, c);
     for (auto& b : bumps) b[2] += puff;
     massPath(cr, c, bumps);
-    cairo_clip(cr);
+    return [scratch, cr](Point p) { return cairo_in_fill(cr, p.x, p.y) != 0; };
 }
 
 void drawWholeBeard(cairo_t* cr, const Customer& c) {

@@ -3,6 +3,8 @@
 // regions the trimmer works on), the stubble left after trimming, and the
 // styles a child can choose from (beard_style.cpp).
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,9 @@
 namespace draw {
 
 void drawWholeBeard(cairo_t* cr, const Customer& c);
-// Clips to the customer's beard, its fluffy edge puffed out by `puff`.
-void clipToBeard(cairo_t* cr, const Customer& c, double puff);
+// Whether a point lies on the customer's beard, its fluffy edge puffed out
+// by `puff`.
+std::function<bool(Point)> onBeard(const Customer& c, double puff);
 // Only the part of the beard nearer to seed `index` than to any other seed,
 // along a wandering, soft cut.
 void drawBeardRegion(cairo_t* cr, const Customer& c, const std::vector<Point>& seeds, size_t index);

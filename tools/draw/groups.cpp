@@ -19,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How far tousled hair may stand out past the beard's fluffy edge.
-constexpr double kTousledPuff = 44;
+// How far past the beard's fluffy edge tousled hair may start.
+constexpr double kTousledPuff = 20;
 
 struct Kit {
     std::vector<Customer> customers;
@@ -142,11 +142,9 @@ const std::map<std::string, LayerDraw>& layerKinds() {
          }},
         {"tousled",
          [](Canvas& cv, const Kit& k, const Record& r) {
-             // Tousled hair stays on the beard it grows from.
-             cairo_save(cv.cr());
-             clipToBeard(cv.cr(), who(k, r), kTousledPuff);
-             drawTousled(cv.cr(), boxesFor(k, r.names[0]), who(k, r).beard, seedOf(r.names[0]));
-             cairo_restore(cv.cr());
+             // Tousled hair grows from the beard, not from the air beside it.
+             drawTousled(cv.cr(), boxesFor(k, r.names[0]), who(k, r).beard, seedOf(r.names[0]),
+                         onBeard(who(k, r), kTousledPuff));
          }},
     };
     return kinds;

@@ -136,12 +136,15 @@ void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed) {
     }
 }
 
-void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned seed) {
+void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned seed,
+                 const std::function<bool(Point)>& grows) {
     Random rnd(seed);
     const Rgba line = shade(hair, 0.45), dark = shade(hair, 0.68);
     // Pale strokes: lighter than the hair, and on black hair still light.
     const Rgba light = mix(shade(hair, 1.3), {1, 1, 1, 1}, 0.35);
-    const auto base = blobs(boxes, 2, 20, 15, 22, rnd);
+    std::vector<Circle> base;
+    for (const Circle& c : blobs(boxes, 2, 20, 15, 22, rnd))
+        if (grows({c[0], c[1]})) base.push_back(c);
     // Tapered flicks of hair standing out of the puff every which way.
     std::vector<std::vector<Point>> flicks;
     for (const Box& b : boxes) {
@@ -154,6 +157,7 @@ void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned
             const double len = rnd.range(16, 30), half = rnd.range(5, 8);
             const double bend = rnd.range(-0.6, 0.6);
             const Point tip{root.x + (ca - sa * bend) * len, root.y + (sa + ca * bend) * len};
+            if (!grows(root)) continue;
             flicks.push_back({{root.x - sa * half, root.y + ca * half},
                               {(root.x + tip.x) / 2 - sa * half * 0.3 + ca * 4,
                                (root.y + tip.y) / 2 + ca * half * 0.3 + sa * 4},
@@ -190,6 +194,7 @@ void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned
         for (int i = 0; i < count; ++i) {
             const double x = rnd.range(b.x0 - 6, b.x1 + 6), y = rnd.range(b.y0 - 6, b.y1 + 6);
             const double a = rnd.range(0, 2 * kPi), len = rnd.range(14, 26);
+            if (!grows({x, y}) || !grows({x + std::cos(a) * len, y + std::sin(a) * len})) continue;
             setColour(cr, i % 3 == 0 ? dark : light);
             cairo_set_line_width(cr, i % 3 == 0 ? 3.5 : 3);
             cairo_move_to(cr, x, y);
