@@ -1,5 +1,6 @@
 #include "overlays.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -142,9 +143,11 @@ void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned
     const Rgba line = shade(hair, 0.45), dark = shade(hair, 0.68);
     // Pale strokes: lighter than the hair, and on black hair still light.
     const Rgba light = mix(shade(hair, 1.3), {1, 1, 1, 1}, 0.35);
+    // Clear of the screen's right edge, where the hair's rectangles end.
+    constexpr double kRightmost = 630;
     std::vector<Circle> base;
     for (const Circle& c : blobs(boxes, 2, 20, 15, 22, rnd))
-        if (grows({c[0], c[1]})) base.push_back(c);
+        if (grows({c[0], c[1]}) && c[0] + c[2] + 5 < kRightmost) base.push_back(c);
     // Tapered flicks of hair standing out of the puff every which way.
     std::vector<std::vector<Point>> flicks;
     for (const Box& b : boxes) {
@@ -157,7 +160,7 @@ void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned
             const double len = rnd.range(16, 30), half = rnd.range(5, 8);
             const double bend = rnd.range(-0.6, 0.6);
             const Point tip{root.x + (ca - sa * bend) * len, root.y + (sa + ca * bend) * len};
-            if (!grows(root)) continue;
+            if (!grows(root) || std::max(root.x, tip.x) + 8 > kRightmost) continue;
             flicks.push_back({{root.x - sa * half, root.y + ca * half},
                               {(root.x + tip.x) / 2 - sa * half * 0.3 + ca * 4,
                                (root.y + tip.y) / 2 + ca * half * 0.3 + sa * 4},
