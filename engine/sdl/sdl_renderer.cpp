@@ -82,9 +82,12 @@ struct SdlRenderer::Copies {
     // Software: nearest-scaled copies for particles (smoothing a few pixels
     // costs the software renderer a scratch picture per particle).
     std::vector<SDL_Texture*> points;
+    // Software: the whole picture in one piece with a clear border, for turning.
+    std::vector<SDL_Texture*> turned;
 
     void destroy() {
         destroyAll(bands);
+        destroyAll(turned);
         destroyAll(tinted);
         destroyAll(points);
         owner = nullptr;
@@ -195,6 +198,30 @@ void SdlRenderer::uploadBands(const Texture& texture, std::vector<SDL_Texture*>&
     }
 }
 
+SDL_Texture* SdlRenderer::turnedCopy(const Texture& texture, Copies& c) {
+    if (!c.turned.empty()) return c.turned[0];
+    const PixelRect& trim = texture.trim;
+    const int w = trim.width + 2;
+    scratch_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(trim.height + 2), 0);
+    std::size_t from = 0;
+    for (const PixelRect& b : texture.drawnBands()) {
+        for (int y = 0; y < b.height; ++y, from += static_cast<std::size_t>(b.width)) {
+            uint32_t* to = scratch_.data() + static_cast<std::size_t>(b.y - trim.y + 1 + y) * w +
+                           (b.x - trim.x + 1);
+            texture.pixels.read(from, static_cast<std::size_t>(b.width), to);
+            pixels::toArgb(to, static_cast<std::size_t>(b.width), to);
+        }
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, w, trim.height + 2);
+    if (t) {
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_UpdateTexture(t, nullptr, scratch_.data(), w * 4);
+    }
+    c.turned.push_back(t);
+    return t;
+}
+
 SdlRenderer::Copies* SdlRenderer::copiesOf(Texture& texture) {
     Copies* c = copiesIn(texture);
     if (c && c->owner == renderer_) return c->failed ? nullptr : c;
@@ -264,9 +291,36 @@ SDL_FRect plainRect(const Affine& m, const PictureRect& r, bool wholePixels) {
 }  // namespace
 
 void SdlRenderer::drawBands(const Texture& texture, const std::vector<SDL_Texture*>& bands,
-                            const Affine& m) {
+                            const Affine& m, Copies* whole) {
     const Placement place = placementOf(m);
     const auto rects = texture.drawnBands();
+    // Each piece turns about its own centre, placed where the mapping puts
+    // it: together the pieces are the picture turned as a whole.
+    auto drawTurned = [&](SDL_Texture* t, const PictureRect& r) {
+        const Vec2 centre = m.apply({(r.left + r.right) / 2, (r.bottom + r.top) / 2});
+        const float w = (r.right - r.left) * place.sx;
+        const float h = (r.top - r.bottom) * std::fabs(place.sy);
+        const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+        if (!count(rotatedBounds(dst, place.degrees, {w / 2, h / 2}))) return;
+        const SDL_RendererFlip flip = place.sy > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, place.degrees, nullptr, flip);
+    };
+    if (whole && software_ && place.turned && !texture.uniform) {
+        if (SDL_Texture* t = turnedCopy(texture, *whole)) {
+            Uint8 r = 255, g = 255, b = 255, a = 255;
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            SDL_GetTextureColorMod(bands[0], &r, &g, &b);
+            SDL_GetTextureAlphaMod(bands[0], &a);
+            SDL_GetTextureBlendMode(bands[0], &mode);
+            SDL_SetTextureColorMod(t, r, g, b);
+            SDL_SetTextureAlphaMod(t, a);
+            SDL_SetTextureBlendMode(t, mode == SDL_BLENDMODE_ADD ? mode : SDL_BLENDMODE_BLEND);
+            const PixelRect& trim = texture.trim;
+            const PixelRect grown{trim.x - 1, trim.y - 1, trim.width + 2, trim.height + 2};
+            drawTurned(t, pictureRect(texture, grown));
+            return;
+        }
+    }
     // Software: one texture per band; otherwise one for the trim rectangle.
     // A one-colour picture stretches its one pixel over every band.
     const std::size_t pieces = software_ || texture.uniform ? rects.size() : 1;
@@ -280,15 +334,7 @@ void SdlRenderer::drawBands(const Texture& texture, const std::vector<SDL_Textur
             SDL_RenderCopyF(renderer_, t, nullptr, &dst);
             continue;
         }
-        // Each band turns about its own centre, placed where the mapping puts
-        // it: together they are the picture turned as a whole.
-        const Vec2 centre = m.apply({(r.left + r.right) / 2, (r.bottom + r.top) / 2});
-        const float w = (r.right - r.left) * place.sx;
-        const float h = (r.top - r.bottom) * std::fabs(place.sy);
-        const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-        if (!count(rotatedBounds(dst, place.degrees, {w / 2, h / 2}))) continue;
-        const SDL_RendererFlip flip = place.sy > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, place.degrees, nullptr, flip);
+        drawTurned(t, r);
     }
 }
 
@@ -366,7 +412,7 @@ void SdlRenderer::drawTexture(Texture& texture, const Affine& toDesign, const Dr
         return;
     }
     setStyle(c->bands, style.color, style.opacity, mode);
-    drawBands(texture, c->bands, pixelsFrom(viewport_, toDesign));
+    drawBands(texture, c->bands, pixelsFrom(viewport_, toDesign), c);
 }
 
 void SdlRenderer::drawPoint(Texture& texture, Vec2 centre, float size, float degrees,

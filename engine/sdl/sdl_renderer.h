@@ -62,8 +62,13 @@ private:
                      Color3 color, uint8_t opacity, bool replace);
     // Draws every band of `texture` mapped by `toPixels` (picture pixels, y
     // up, to output pixels).
+    // `whole`, when given, lends a turned picture its one-piece copy (software).
     void drawBands(const Texture& texture, const std::vector<SDL_Texture*>& bands,
-                   const Affine& toPixels);
+                   const Affine& toPixels, Copies* whole = nullptr);
+    // Software: the trim rectangle in one texture with a transparent pixel all
+    // round, for turning: bands turned one by one leave hairline seams
+    // between them, and a turned edge blends into the clear border.
+    SDL_Texture* turnedCopy(const Texture& texture, Copies& c);
     // A one-colour picture as fills (software); false when it must be drawn.
     bool fillBands(const Texture& texture, const Affine& toPixels, const DrawStyle& style);
     void shade(const SDL_FRect& area, Color3 color, uint8_t opacity);

@@ -256,6 +256,9 @@ TEST(Pictures, AirFramesDiffer) {
     EXPECT_NE(picture("c_dryHair_1.png").pixels(), picture("c_dryHair_2.png").pixels());
 }
 
+// How much of what two styles show in the strip must differ.
+constexpr double kUnlikeInStrip = 0.22;
+
 // In the strip a style sits 370 lower, and a tap counts in x 250..390 of
 // the picture up to 546 points above its bottom edge: something must be
 // drawn there, and no two styles may look the same.
@@ -270,6 +273,42 @@ TEST(Pictures, BeardStylesAreDistinctAndShowInTheStrip) {
         EXPECT_TRUE(added) << e.name << " looks exactly like " << it->second;
     }
     EXPECT_FALSE(seen.empty());
+}
+
+// What shows of a style in the strip: which pixels of its band are drawn,
+// over the width the strip shows between the arrows.
+std::vector<bool> stripLook(const Picture& p) {
+    std::vector<bool> look;
+    for (int y = 370; y < 546; ++y)
+        for (int x = 160; x < 480; ++x) look.push_back(p.opaque(x, y));
+    return look;
+}
+
+// Share of the pixels drawn in either look that only one of them draws.
+double unlike(const std::vector<bool>& a, const std::vector<bool>& b) {
+    long either = 0, one = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        either += a[i] || b[i];
+        one += a[i] != b[i];
+    }
+    return either ? static_cast<double>(one) / static_cast<double>(either) : 0;
+}
+
+// A child tells the styles of one customer apart by what the strip shows of
+// them, and most of a chin piece hangs below it: two styles that differ only
+// there would look alike.
+TEST(Pictures, BeardStylesOfOneCustomerLookUnlikeInTheStrip) {
+    std::map<std::string, std::vector<std::pair<std::string, std::vector<bool>>>> sets;
+    for (const Entry& e : manifest()) {
+        if (e.group != "beard_styles") continue;
+        sets[e.name.substr(0, e.name.find('_'))].emplace_back(e.name, stripLook(picture(e.name)));
+    }
+    EXPECT_EQ(sets.size(), 3u);
+    for (const auto& [set, styles] : sets)
+        for (size_t i = 0; i < styles.size(); ++i)
+            for (size_t j = i + 1; j < styles.size(); ++j)
+                EXPECT_GT(unlike(styles[i].second, styles[j].second), kUnlikeInStrip)
+                    << styles[i].first << " and " << styles[j].first << " look alike in the strip";
 }
 
 // The open and the closed eyes take turns on one face, so they sit in one place.

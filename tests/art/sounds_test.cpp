@@ -1,7 +1,9 @@
 // Every sound the game plays, decoded by the same mixer library the game
 // plays it with: it loads, lasts as long as the moment it marks needs, is
 // loud enough without clipping, and the looped ones join end to start
-// without a gap or a click.
+// without a gap or a click and never fall silent. The tool sounds a child
+// hears stroke after stroke or for a whole stage stay soft in their
+// spectrum.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -9,9 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,24 +28,39 @@ constexpr int kRate = 44100;
 
 enum class Use { Effect, Loop, Music };
 
+// A gentle sound is one a child hears for a long stretch with the tool in
+// hand: a loop that runs for a whole stage, or the razor's stroke, played
+// again for every patch of foam.
+enum class Tone { Any, Gentle };
+
 struct SoundCase {
     const char* file;
     Use use;
+    Tone tone = Tone::Any;
 };
 
 void PrintTo(const SoundCase& sound, std::ostream* out) { *out << sound.file; }
 
 constexpr SoundCase kSounds[] = {
-    {"m_click.mp3", Use::Effect}, {"m_menuClick.mp3", Use::Effect}, {"m_select.mp3", Use::Effect},
-    {"m_drop.mp3", Use::Effect},  {"m_towel.mp3", Use::Effect},     {"m_comb1.mp3", Use::Effect},
-    {"m_razer.mp3", Use::Effect}, {"adjust.mp3", Use::Effect},      {"m_adjust.mp3", Use::Effect},
-    {"m_comb.mp3", Use::Loop},    {"m_shower.mp3", Use::Loop},      {"m_air_blower.mp3", Use::Loop},
-    {"m_shaving.mp3", Use::Loop}, {"m_bg.mp3", Use::Music},
+    {"m_click.mp3", Use::Effect},
+    {"m_menuClick.mp3", Use::Effect},
+    {"m_select.mp3", Use::Effect},
+    {"m_drop.mp3", Use::Effect},
+    {"m_towel.mp3", Use::Effect},
+    {"m_comb1.mp3", Use::Effect},
+    {"m_razer.mp3", Use::Effect, Tone::Gentle},
+    {"adjust.mp3", Use::Effect},
+    {"m_adjust.mp3", Use::Effect},
+    {"m_comb.mp3", Use::Loop, Tone::Gentle},
+    {"m_shower.mp3", Use::Loop, Tone::Gentle},
+    {"m_air_blower.mp3", Use::Loop, Tone::Gentle},
+    {"m_shaving.mp3", Use::Loop, Tone::Gentle},
+    {"m_bg.mp3", Use::Music},
 };
 
 // Effects mark a moment and must be over quickly; looped sounds need a turn
-// long enough not to be heard as a pattern; the music at least 20 s. The
-// effects sit a little above the music.
+// long enough not to be heard as a pattern; the music, heard all through a
+// play, at least a minute. The effects sit a little above the music.
 struct Expectation {
     double minSeconds, maxSeconds;
     double minPeakDb, maxPeakDb;
@@ -51,7 +70,7 @@ Expectation expectationFor(Use use) {
     switch (use) {
         case Use::Effect: return {0.03, 1.5, -6, -0.3};
         case Use::Loop: return {1.0, 3.0, -10, -1};
-        case Use::Music: return {20, 120, -6, -2};
+        case Use::Music: return {60, 120, -6, -2};
     }
     return {};
 }
@@ -94,19 +113,80 @@ double peakDb(const std::vector<double>& s) {
     return 20 * std::log10(std::max(peak, 1e-9));
 }
 
-// How far one sample usually moves from the one before: the median step.
-double typicalStep(const std::vector<double>& s) {
-    std::vector<double> steps(s.size() - 1);
-    for (std::size_t i = 1; i < s.size(); ++i) steps[i - 1] = std::abs(s[i] - s[i - 1]);
-    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() / 2),
-                     steps.end());
-    return steps[steps.size() / 2];
+// How far sample i strays from the straight line through its neighbours
+// (the second difference), reading the sound round its loop. A click is a
+// break in that line; a wave's own curve, however steep, bends it little.
+double bendAt(const std::vector<double>& s, std::size_t i) {
+    const std::size_t n = s.size();
+    return std::abs(s[(i + n - 1) % n] - 2 * s[i] + s[(i + 1) % n]);
 }
 
-std::vector<SoundCase> loopedSounds() {
+// The most the sound bends within `reach` samples on either side of the
+// seam, the two samples that meet there left out.
+double bendAroundTheSeam(const std::vector<double>& s, std::size_t reach) {
+    double most = 0;
+    for (std::size_t i = 1; i <= reach; ++i)
+        most = std::max({most, bendAt(s, i), bendAt(s, s.size() - 1 - i)});
+    return most;
+}
+
+// The longest run of samples, in seconds, that stays below `floorDb`.
+double longestQuiet(const std::vector<double>& s, double floorDb) {
+    const double floor = std::pow(10.0, floorDb / 20);
+    std::size_t run = 0, longest = 0;
+    for (double x : s) {
+        run = std::abs(x) < floor ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return static_cast<double>(longest) / kRate;
+}
+
+void fft(std::vector<std::complex<double>>& a) {
+    const std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (std::size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> turn = std::polar(1.0, -2 * std::numbers::pi / len);
+        for (std::size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1;
+            for (std::size_t k = 0; k < len / 2; ++k, w *= turn) {
+                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+// The share of a sound's energy above `hz`, from the power spectra of
+// overlapping Hann-windowed frames.
+double energyShareAbove(const std::vector<double>& s, double hz) {
+    constexpr std::size_t kFrame = 4096;
+    std::vector<double> window(kFrame);
+    for (std::size_t i = 0; i < kFrame; ++i)
+        window[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / kFrame);
+    const auto firstHigh = static_cast<std::size_t>(std::ceil(hz * kFrame / kRate));
+    double high = 0, all = 0;
+    std::vector<std::complex<double>> bins(kFrame);
+    for (std::size_t start = 0; start + kFrame <= s.size(); start += kFrame / 2) {
+        for (std::size_t i = 0; i < kFrame; ++i) bins[i] = s[start + i] * window[i];
+        fft(bins);
+        for (std::size_t k = 1; k <= kFrame / 2; ++k) {
+            const double power = std::norm(bins[k]);
+            all += power;
+            if (k >= firstHigh) high += power;
+        }
+    }
+    return all > 0 ? high / all : 0;
+}
+
+std::vector<SoundCase> soundsWhere(bool (*keep)(const SoundCase&)) {
     std::vector<SoundCase> out;
-    std::copy_if(std::begin(kSounds), std::end(kSounds), std::back_inserter(out),
-                 [](const SoundCase& c) { return c.use != Use::Effect; });
+    std::copy_if(std::begin(kSounds), std::end(kSounds), std::back_inserter(out), keep);
     return out;
 }
 
@@ -149,8 +229,10 @@ TEST_P(SoundsTest, DecodesWithTheLengthAndLevelOfItsUse) {
 }
 
 // A loop must start at once (the encoder's lead-in is not heard as a gap),
-// and its last sample must lead into its first like any other step of the
-// sound. A sustained sound also keeps its level up to the very end.
+// and its last sample must lead into its first as smoothly as the sound
+// runs on either side of the seam: a break no larger than the sound's own
+// roughness there is lost in it, and on a smooth hum even a small one
+// stands out. A sustained sound also keeps its level up to the very end.
 class LoopedSoundsTest : public SoundsTest {};
 
 TEST_P(LoopedSoundsTest, JoinEndToStartWithoutAGapOrClick) {
@@ -165,13 +247,48 @@ TEST_P(LoopedSoundsTest, JoinEndToStartWithoutAGapOrClick) {
         EXPECT_GT(rms(s, s.size() - edge, edge), 0.5 * level) << "the loop fades out";
     }
 
-    const double seam = std::abs(s.front() - s.back());
-    EXPECT_LE(seam, 4 * typicalStep(s) + 0.002)
-        << "a jump of " << seam << " at the seam, the usual step is " << typicalStep(s);
+    // The two samples that meet at the seam, the last and the first.
+    const double seam = std::max(bendAt(s, s.size() - 1), bendAt(s, 0));
+    const double around = bendAroundTheSeam(s, kRate / 1000);
+    EXPECT_LE(seam, 1.5 * around + 0.002)
+        << "a break of " << seam << " at the seam, the sound bends by up to " << around
+        << " within a millisecond of it";
+}
+
+// Music that drops out before a bar line, or a loop with a hole in it, is
+// heard as a stutter. Nothing that loops falls below -54 dBFS for longer
+// than a few milliseconds (a wave's own zero crossings take far less).
+TEST_P(LoopedSoundsTest, NeverFallsSilent) {
+    const SoundCase sound = GetParam();
+    const std::vector<double> s = decode(sound.file);
+    ASSERT_FALSE(s.empty()) << Mix_GetError();
+    EXPECT_LE(longestQuiet(s, -54), 0.005);
+}
+
+// Hiss and shrill scraping tire a small child's ears over a long stage, and
+// a driven buzz spreads harsh partials all the way up. A gentle sound keeps
+// at most 5% of its energy above 4 kHz: enough air for water and a blade to
+// read as such, while each of the earlier hissy, shrill or buzzing takes
+// (46%, 78% and 6%) lay above it.
+class GentleSoundsTest : public SoundsTest {};
+
+TEST_P(GentleSoundsTest, KeepsLittleEnergyAboveFourKilohertz) {
+    const SoundCase sound = GetParam();
+    const std::vector<double> s = decode(sound.file);
+    ASSERT_FALSE(s.empty()) << Mix_GetError();
+    EXPECT_LE(energyShareAbove(s, 4000), 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySound, SoundsTest, ::testing::ValuesIn(kSounds), caseName);
-INSTANTIATE_TEST_SUITE_P(EveryLoop, LoopedSoundsTest, ::testing::ValuesIn(loopedSounds()),
+INSTANTIATE_TEST_SUITE_P(EveryLoop, LoopedSoundsTest,
+                         ::testing::ValuesIn(soundsWhere([](const SoundCase& c) {
+                             return c.use != Use::Effect;
+                         })),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(EveryToolInHand, GentleSoundsTest,
+                         ::testing::ValuesIn(soundsWhere([](const SoundCase& c) {
+                             return c.tone == Tone::Gentle;
+                         })),
                          caseName);
 
 }  // namespace

@@ -4,12 +4,17 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace draw {
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// How far below the bare face's mouth the smile in a bushy beard sits.
+constexpr double kBeardMouthDrop = 14;
+// Every beard and stubble picture lies within these design rows.
+constexpr std::array<int, 2> kBeardRows{100, 800};
 
 void circlePath(cairo_t* cr, double x, double y, double r) {
     cairo_new_sub_path(cr);
@@ -143,28 +148,102 @@ void bushyMoustache(cairo_t* cr, const Customer& c) {
     cairo_restore(cr);
 }
 
-std::vector<Point> cellPolygon(const std::vector<Point>& seeds, size_t index) {
-    std::vector<Point> poly = {{-200, -200}, {840, -200}, {840, 1300}, {-200, 1300}};
-    const Point s = seeds.at(index);
-    for (size_t j = 0; j < seeds.size(); ++j) {
-        if (j == index) continue;
-        const Point t = seeds[j];
-        const double nx = t.x - s.x, ny = t.y - s.y;
-        const double limit = (t.x * t.x + t.y * t.y - s.x * s.x - s.y * s.y) / 2;
-        auto side = [&](Point p) { return nx * p.x + ny * p.y - limit; };
-        std::vector<Point> next;
-        for (size_t i = 0; i < poly.size(); ++i) {
-            const Point a = poly[i], b = poly[(i + 1) % poly.size()];
-            const double da = side(a), db = side(b);
-            if (da <= 0) next.push_back(a);
-            if ((da <= 0) != (db <= 0)) {
-                const double f = da / (da - db);
-                next.push_back({a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f});
+// How far a point is from a seed as the trimmer sees it: the straight
+// distance, bent by waves that depend on the seed, so the line between two
+// regions wanders like a cut through hair. The short waves across x are the
+// ends of the strands.
+double cutDistance(Point p, Point seed) {
+    const double phase = seed.x * 0.071 + seed.y * 0.043;
+    const double bend = 14 * std::sin(p.x * 0.045 + p.y * 0.031 + phase) +
+                        8 * std::sin(p.y * 0.09 - p.x * 0.05 + 2.1 * phase) +
+                        4.5 * std::sin(p.x * 0.62 + 0.4 * std::sin(p.y * 0.2) + 3.3 * phase) +
+                        2.5 * std::sin(p.x * 1.3 + p.y * 0.15 + 5.7 * phase);
+    return std::hypot(p.x - seed.x, p.y - seed.y) + bend;
+}
+
+// The share of each design point that belongs to region `index`, as an 8-bit
+// mask laid out so that, under the canvas's y-up view, its row r is design
+// row r. The shares of all regions add up to one, and the step between two
+// regions is a couple of pixels soft. Only the band of rows a beard can reach
+// is worked out; the rest stays empty.
+using Shares = std::vector<std::vector<unsigned char>>;  // per region, row by row
+
+Shares sharesOf(const std::vector<Point>& seeds, int width, int height) {
+    constexpr double kSoft = 1.6;
+    Shares out(seeds.size(), std::vector<unsigned char>(static_cast<size_t>(width * height), 0));
+    std::vector<double> d(seeds.size());
+    for (int row = kBeardRows[0]; row < std::min(height, kBeardRows[1]); ++row)
+        for (int col = 0; col < width; ++col) {
+            const Point p{col + 0.5, row + 0.5};
+            double nearest = 1e9;
+            for (size_t j = 0; j < seeds.size(); ++j) {
+                d[j] = cutDistance(p, seeds[j]);
+                nearest = std::min(nearest, d[j]);
             }
+            double all = 0;
+            for (double& v : d) all += v = std::exp((nearest - v) / kSoft);
+            for (size_t j = 0; j < seeds.size(); ++j)
+                out[j][static_cast<size_t>(row * width + col)] =
+                    static_cast<unsigned char>(std::lround(255 * d[j] / all));
         }
-        poly = next;
+    return out;
+}
+
+// The beard and stubble regions of a customer share their seeds, so the
+// shares of one set of seeds are worked out once.
+const Shares& cachedShares(const std::vector<Point>& seeds, int width, int height) {
+    static std::map<std::vector<std::pair<double, double>>, Shares> cache;
+    std::vector<std::pair<double, double>> key;
+    for (const Point& p : seeds) key.emplace_back(p.x, p.y);
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, sharesOf(seeds, width, height)).first;
+    return it->second;
+}
+
+struct RegionMask {
+    cairo_surface_t* surface;
+    RegionMask(const std::vector<Point>& seeds, size_t index, int width, int height)
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height)) {
+        const std::vector<unsigned char>& share = cachedShares(seeds, width, height).at(index);
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int row = 0; row < height; ++row)
+            std::copy_n(share.begin() + row * width, width, data + row * stride);
+        cairo_surface_mark_dirty(surface);
     }
-    return poly;
+    ~RegionMask() { cairo_surface_destroy(surface); }
+    RegionMask(const RegionMask&) = delete;
+    RegionMask& operator=(const RegionMask&) = delete;
+};
+
+// A few cut hairs left lying on the fresh stubble, in the beard's colour.
+void clippings(cairo_t* cr, const Customer& c, unsigned seed) {
+    Random rnd(seed);
+    setColour(cr, shade(c.beard, 0.9));
+    cairo_set_line_width(cr, 3);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < 70; ++i) {
+        const double x = rnd.range(c.cx - c.cheekHalf, c.cx + c.cheekHalf);
+        const double y = rnd.range(c.chinY - 20, c.sideTop);
+        const double a = rnd.range(0, kPi), len = rnd.range(9, 16);
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x + std::cos(a) * len * 0.4 + 3, y + std::sin(a) * len * 0.4,
+                       x + std::cos(a) * len * 0.7 - 3, y + std::sin(a) * len * 0.7,
+                       x + std::cos(a) * len, y + std::sin(a) * len);
+        cairo_stroke(cr);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
+// Draws `picture` only where region `index` of `seeds` lies.
+void inRegion(cairo_t* cr, const std::vector<Point>& seeds, size_t index,
+              const std::function<void()>& picture) {
+    const RegionMask mask(seeds, index, 640, 1096);
+    cairo_push_group(cr);
+    picture();
+    cairo_pop_group_to_source(cr);
+    cairo_mask_surface(cr, mask.surface, 0, 0);
 }
 
 }  // namespace
@@ -230,11 +309,6 @@ std::vector<Point> jawLine(const Customer& c, double top, double out, double dro
     return line;
 }
 
-void clipToCell(cairo_t* cr, const std::vector<Point>& seeds, size_t index) {
-    polygonPath(cr, cellPolygon(seeds, index));
-    cairo_clip(cr);
-}
-
 void clipToStubble(cairo_t* cr, const Customer& c) {
     facePath(cr, c);
     cairo_clip(cr);
@@ -260,6 +334,15 @@ void stubbleDots(cairo_t* cr, const Customer& c, unsigned seed, double density) 
     cairo_fill(cr);
 }
 
+std::function<bool(Point)> onBeard(const Customer& c, double puff) {
+    auto scratch = std::make_shared<Canvas>(1, 1);
+    cairo_t* cr = scratch->cr();
+    Circles bumps = fluffAlong(cr, c);
+    for (auto& b : bumps) b[2] += puff;
+    massPath(cr, c, bumps);
+    return [scratch, cr](Point p) { return cairo_in_fill(cr, p.x, p.y) != 0; };
+}
+
 void drawWholeBeard(cairo_t* cr, const Customer& c) {
     const Circles bumps = fluffAlong(cr, c);
     // Every outline first, then every fill, so the edge shows only round the
@@ -279,24 +362,31 @@ void drawWholeBeard(cairo_t* cr, const Customer& c) {
     hairTexture(cr, c, c.beardTexture, c.cx - c.beardHalf - 30, c.beardBottom - 20,
                 c.cx + c.beardHalf + 30, c.sideTop + 30, static_cast<unsigned>(c.number) * 7u);
     cairo_restore(cr);
+    // The smile shows through the beard, just under the moustache, so the
+    // customer looks friendly even before his beard is trimmed.
+    mouthHole(cr, c, 8);
+    cairo_translate(cr, 0, -kBeardMouthDrop);
+    setColour(cr, beardLine(c));
+    cairo_fill(cr);
+    cairo_translate(cr, 0, kBeardMouthDrop);
+    drawMouth(cr, c, Finish::InChair, kBeardMouthDrop);
     bushyMoustache(cr, c);
 }
 
 void drawBeardRegion(cairo_t* cr, const Customer& c, const std::vector<Point>& seeds,
                      size_t index) {
-    cairo_save(cr);
-    clipToCell(cr, seeds, index);
-    drawWholeBeard(cr, c);
-    cairo_restore(cr);
+    inRegion(cr, seeds, index, [&] { drawWholeBeard(cr, c); });
 }
 
 void drawStubbleRegion(cairo_t* cr, const Customer& c, const std::vector<Point>& seeds,
                        size_t index) {
-    cairo_save(cr);
-    clipToCell(cr, seeds, index);
-    clipToStubble(cr, c);
-    stubbleDots(cr, c, 99u + static_cast<unsigned>(index), 1.0);
-    cairo_restore(cr);
+    inRegion(cr, seeds, index, [&] {
+        cairo_save(cr);
+        clipToStubble(cr, c);
+        stubbleDots(cr, c, 99u + static_cast<unsigned>(index), 1.0);
+        clippings(cr, c, 7u + static_cast<unsigned>(index));
+        cairo_restore(cr);
+    });
 }
 
 }  // namespace draw

@@ -3,6 +3,8 @@
 // regions the trimmer works on), the stubble left after trimming, and the
 // styles a child can choose from (beard_style.cpp).
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,11 @@
 namespace draw {
 
 void drawWholeBeard(cairo_t* cr, const Customer& c);
-// Only the part of the beard nearer to seed `index` than to any other seed.
+// Whether a point lies on the customer's beard, its fluffy edge puffed out
+// by `puff`.
+std::function<bool(Point)> onBeard(const Customer& c, double puff);
+// Only the part of the beard nearer to seed `index` than to any other seed,
+// along a wandering, soft cut.
 void drawBeardRegion(cairo_t* cr, const Customer& c, const std::vector<Point>& seeds, size_t index);
 void drawStubbleRegion(cairo_t* cr, const Customer& c, const std::vector<Point>& seeds,
                        size_t index);
@@ -34,7 +40,6 @@ void hairTexture(cairo_t* cr, const Customer& c, const std::string& texture, dou
 // Clips to the skin where a beard grows, leaving the mouth free.
 void clipToStubble(cairo_t* cr, const Customer& c);
 void stubbleDots(cairo_t* cr, const Customer& c, unsigned seed, double density);
-void clipToCell(cairo_t* cr, const std::vector<Point>& seeds, size_t index);
 // The face outline from the right sideburn (y below `top`) round the chin
 // to the left one, pushed out by `out` (more towards the chin by `drop`).
 std::vector<Point> jawLine(const Customer& c, double top, double out, double drop);

@@ -71,7 +71,7 @@ void addMoustache(Parts& parts, const Customer& c, const std::string& kind) {
     } else if (kind == "lampshade") {
         parts.push_back(lobes(f, m * 0.7, y + 12, y + 16));
     } else if (kind == "pencil") {
-        parts.push_back(strokes(9, [=](cairo_t* cr, int s) {
+        parts.push_back(strokes(15, [=](cairo_t* cr, int s) {
             cairo_move_to(cr, x + s * 7, y + 28);
             cairo_curve_to(cr, x + s * m * 0.5, y + 30, x + s * m * 0.9, y + 26, x + s * (m + 6),
                            y + 16);
@@ -87,14 +87,14 @@ void addMoustache(Parts& parts, const Customer& c, const std::string& kind) {
         }));
     } else if (kind == "dali") {
         parts.push_back(lobes(f, m + 2, y + 14, y + 18));
-        parts.push_back(strokes(8, [=](cairo_t* cr, int s) {
+        parts.push_back(strokes(13, [=](cairo_t* cr, int s) {
             cairo_move_to(cr, x + s * (m - 4), y + 18);
             cairo_curve_to(cr, x + s * (m + 22), y + 22, x + s * (m + 24), y + 62, x + s * (m + 32),
                            y + 112);
         }));
     } else if (kind == "english") {
         parts.push_back(lobes(f, m + 6, y + 12, y + 18));
-        parts.push_back(strokes(10, [=](cairo_t* cr, int s) {
+        parts.push_back(strokes(14, [=](cairo_t* cr, int s) {
             cairo_move_to(cr, x + s * m, y + 18);
             cairo_curve_to(cr, x + s * (m + 24), y + 18, x + s * (m + 46), y + 20, x + s * (m + 66),
                            y + 30);
@@ -137,10 +137,10 @@ void addChin(Parts& parts, const Customer& c, const std::string& kind) {
     if (kind == "none") return;
     if (kind == "soul") {
         parts.push_back({[=](cairo_t* cr) {
-            cairo_move_to(cr, x - 20, lip + 2);
-            cairo_curve_to(cr, x - 8, lip + 8, x + 8, lip + 8, x + 20, lip + 2);
-            cairo_curve_to(cr, x + 14, lip - 24, x + 5, lip - 40, x, lip - 48);
-            cairo_curve_to(cr, x - 5, lip - 40, x - 14, lip - 24, x - 20, lip + 2);
+            cairo_move_to(cr, x - 28, lip + 2);
+            cairo_curve_to(cr, x - 10, lip + 10, x + 10, lip + 10, x + 28, lip + 2);
+            cairo_curve_to(cr, x + 20, lip - 24, x + 6, lip - 40, x, lip - 48);
+            cairo_curve_to(cr, x - 6, lip - 40, x - 20, lip - 24, x - 28, lip + 2);
             cairo_close_path(cr);
         }});
     } else if (kind == "goatee") {
@@ -150,7 +150,7 @@ void addChin(Parts& parts, const Customer& c, const std::string& kind) {
     } else if (kind == "vandyke") {
         parts.push_back(chinPatch(f, 42, chin - 56, 0.12));
     } else if (kind == "imperial") {
-        parts.push_back(chinPatch(f, 15, chin - 48, 0.1));
+        parts.push_back(chinPatch(f, 24, chin - 48, 0.1));
     } else if (kind == "fork") {
         parts.push_back({[=](cairo_t* cr) {
             cairo_move_to(cr, x - 60, lip + 2);

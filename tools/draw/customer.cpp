@@ -126,10 +126,11 @@ void hairAfro(cairo_t* cr, const Customer& c, bool front) {
     const Rgba line = shade(c.hair, 0.45);
     if (!front) {
         std::vector<std::array<double, 3>> cloud;
-        auto ring = arcOfCircles(c.cx, c.templeY + 30, c.templeHalf + 60, c.crownY - c.templeY + 40,
-                                 -25, 205, 17, 52, 21);
+        // Wide, but clear of the picture's right edge.
+        auto ring = arcOfCircles(c.cx, c.templeY + 30, c.templeHalf + 18, c.crownY - c.templeY + 40,
+                                 -25, 205, 17, 48, 21);
         cloud.insert(cloud.end(), ring.begin(), ring.end());
-        cloud.push_back({c.cx, c.templeY + 60, c.templeHalf + 40});
+        cloud.push_back({c.cx, c.templeY + 60, c.templeHalf + 30});
         fluffyMass(cr, cloud, c.hair, line, 6);
         setColour(cr, shade(c.hair, 1.35));
         cairo_set_line_width(cr, 5);
@@ -269,6 +270,8 @@ std::vector<Customer> loadCustomers(const std::filesystem::path& path) {
         c.lips = r.colour("lips");
         c.frame = r.has("frame") ? r.colour("frame") : Rgba{0.2, 0.2, 0.25, 1};
         c.backdrop = r.colour("backdrop");
+        c.hasSharedBeard = r.has("shared_beard");
+        if (c.hasSharedBeard) c.sharedBeard = r.colour("shared_beard");
         c.beardSeeds = seeds(r, "beard_regions");
         c.stubbleSeeds = seeds(r, "stubble_regions");
         out.push_back(c);
@@ -280,6 +283,14 @@ const Customer& customerNumber(const std::vector<Customer>& all, int number) {
     for (const Customer& c : all)
         if (c.number == number) return c;
     throw std::runtime_error("customers.txt has no customer " + std::to_string(number));
+}
+
+Customer sharedLook(const Customer& c) {
+    if (!c.hasSharedBeard) return c;
+    Customer look = c;
+    look.beard = c.sharedBeard;
+    look.skin = shade(c.sharedBeard, 1.6);
+    return look;
 }
 
 void facePath(cairo_t* cr, const Customer& c) {
@@ -386,8 +397,8 @@ void drawHead(cairo_t* cr, const Customer& c, Finish finish) {
     drawHair(cr, c, true);
 }
 
-void drawMouth(cairo_t* cr, const Customer& c, Finish finish) {
-    const double x = c.cx, y = c.mouthY, w = c.mouthHalf * (finish == Finish::Finished ? 1.1 : 1.0);
+void drawMouth(cairo_t* cr, const Customer& c, Finish finish, double drop) {
+    const double x = c.cx, y = c.mouthY - drop, w = c.mouthHalf * (finish == Finish::Finished ? 1.1 : 1.0);
     const double depth = finish == Finish::Finished ? 48 : 38;
     cairo_move_to(cr, x - w, y + 10);
     cairo_curve_to(cr, x - w * 0.5, y + 2, x + w * 0.5, y + 2, x + w, y + 10);
@@ -456,7 +467,7 @@ void drawBrows(cairo_t* cr, const Customer& c) {
 
 void drawGlasses(cairo_t* cr, const Customer& c) {
     if (!c.glasses) return;
-    const double r = c.eyeSize * 1.45;
+    const double r = c.eyeSize * 1.3;
     setColour(cr, withAlpha({0.85, 0.95, 1, 1}, 0.35));
     for (int side : {-1, 1}) {
         circlePath(cr, c.eye(side).x, c.eyeY, r);
@@ -483,17 +494,34 @@ void drawEyesOpen(cairo_t* cr, const Customer& c) {
         const Point e = c.eye(side);
         ellipsePath(cr, e.x, e.y, s * 0.85, s);
         fillAndOutline(cr, {1, 1, 1, 1}, {0.16, 0.1, 0.08, 1}, 6);
-        const double ix = e.x + 4, iy = e.y - s * 0.12;
-        circlePath(cr, ix, iy, s * 0.55);
-        fillAndOutline(cr, c.iris, shade(c.iris, 0.5), 3);
-        circlePath(cr, ix, iy, s * 0.3);
-        setColour(cr, {0.08, 0.06, 0.06, 1});
+        // Big, dark-rimmed irises looking a little towards the middle: a
+        // friendly, attentive look.
+        const double ix = e.x - side * s * 0.06, iy = e.y - s * 0.1;
+        circlePath(cr, ix, iy, s * 0.6);
+        cairo_pattern_t* g = cairo_pattern_create_radial(ix, iy - s * 0.25, s * 0.1, ix, iy, s * 0.6);
+        const Rgba light = shade(c.iris, 1.35), deep = shade(c.iris, 0.75);
+        cairo_pattern_add_color_stop_rgb(g, 0, light.r, light.g, light.b);
+        cairo_pattern_add_color_stop_rgb(g, 1, deep.r, deep.g, deep.b);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        setColour(cr, shade(c.iris, 0.4));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        circlePath(cr, ix, iy, s * 0.32);
+        setColour(cr, {0.06, 0.05, 0.05, 1});
         cairo_fill(cr);
-        circlePath(cr, ix + s * 0.2, iy + s * 0.22, s * 0.16);
+        // Two bright glints and a soft shine make the eyes sparkle.
         setColour(cr, {1, 1, 1, 1});
+        circlePath(cr, ix + s * 0.2, iy + s * 0.22, s * 0.2);
         cairo_fill(cr);
-        circlePath(cr, ix - s * 0.18, iy - s * 0.2, s * 0.07);
+        circlePath(cr, ix - s * 0.22, iy - s * 0.22, s * 0.09);
         cairo_fill(cr);
+        setColour(cr, withAlpha({1, 1, 1, 1}, 0.45));
+        cairo_set_line_width(cr, s * 0.08);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, ix, iy, s * 0.45, 0.6 * kPi, 0.95 * kPi);
+        cairo_stroke(cr);
     }
 }
 

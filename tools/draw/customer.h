@@ -33,19 +33,28 @@ struct Customer {
         beardSeeds;  // one per beard region: the region is the part of the beard nearest it
     std::vector<Point> stubbleSeeds;  // the same for the stubble regions
 
+    // The beard colour of the pictures he shares with another customer (the
+    // styles and the stubble), when those suit both better than his own.
+    bool hasSharedBeard = false;
+    Rgba sharedBeard;
+
     Rgba outline() const { return shade(skin, 0.35); }
     Point eye(int side) const { return {cx + side * eyeGap, eyeY}; }
 };
 
 std::vector<Customer> loadCustomers(const std::filesystem::path& path);
 const Customer& customerNumber(const std::vector<Customer>& all, int number);
+// The customer as his shared pictures draw him: in the shared beard colour,
+// the stubble's shadow a neutral tint of it rather than of his own skin.
+Customer sharedLook(const Customer& c);
 
 // ---- the parts of a face, each drawn onto `cr` in design points ------------
 enum class Finish { InChair, Finished };
 
 void drawBody(cairo_t* cr, const Customer& c);
 void drawHead(cairo_t* cr, const Customer& c, Finish finish);  // ears, face, nose, blush, hair
-void drawMouth(cairo_t* cr, const Customer& c, Finish finish);
+// `drop` lowers the mouth: under a bushy moustache the smile shows below it.
+void drawMouth(cairo_t* cr, const Customer& c, Finish finish, double drop = 0);
 void drawAfterShaveLips(cairo_t* cr, const Customer& c);
 void drawBrows(cairo_t* cr, const Customer& c);
 void drawGlasses(cairo_t* cr, const Customer& c);

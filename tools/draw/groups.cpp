@@ -19,6 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// How far past the beard's fluffy edge tousled hair may start.
+constexpr double kTousledPuff = 20;
+
 struct Kit {
     std::vector<Customer> customers;
     std::vector<HitArea> areas;
@@ -122,7 +125,7 @@ const std::map<std::string, LayerDraw>& layerKinds() {
          }},
         {"stubble_region",
          [](Canvas& cv, const Kit& k, const Record& r) {
-             const Customer& c = who(k, r);
+             const Customer c = sharedLook(who(k, r));
              drawStubbleRegion(cv.cr(), c, c.stubbleSeeds, regionIndex(r));
          }},
         {"foam",
@@ -139,7 +142,9 @@ const std::map<std::string, LayerDraw>& layerKinds() {
          }},
         {"tousled",
          [](Canvas& cv, const Kit& k, const Record& r) {
-             drawTousled(cv.cr(), boxesFor(k, r.names[0]), who(k, r).beard, seedOf(r.names[0]));
+             // Tousled hair grows from the beard, not from the air beside it.
+             drawTousled(cv.cr(), boxesFor(k, r.names[0]), who(k, r).beard, seedOf(r.names[0]),
+                         onBeard(who(k, r), kTousledPuff));
          }},
     };
     return kinds;
@@ -177,12 +182,20 @@ std::vector<std::string> customerLayers(const fs::path& sources, const fs::path&
 std::vector<std::string> beardStyles(const fs::path& sources, const fs::path& out) {
     const Kit kit = loadKit(sources);
     std::vector<std::string> written;
+    // The strip shows little of a chin piece, so two styles of one customer
+    // with the same moustache and sides would look alike there.
+    std::map<std::string, std::string> looks;
     for (const Record& r : readRecords(sources / "beard_styles.txt")) {
         if (r.kind != "style" || r.names.empty()) r.error("style PICTURE customer=N ...");
-        const Customer& c =
-            customerNumber(kit.customers, static_cast<int>(r.number("customer", 0)));
+        const Customer c =
+            sharedLook(customerNumber(kit.customers, static_cast<int>(r.number("customer", 0))));
+        const BeardStyle style = readStyle(r);
+        const std::string look =
+            std::to_string(c.number) + " " + style.moustache + " " + style.sides;
+        if (!looks.emplace(look, r.names[0]).second)
+            r.error("has the moustache and sides of " + looks[look]);
         Canvas canvas(640, 1096);
-        drawStyle(canvas.cr(), c, readStyle(r));
+        drawStyle(canvas.cr(), c, style);
         canvas.write(out / r.names[0]);
         written.push_back(r.names[0]);
     }

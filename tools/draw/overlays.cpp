@@ -1,5 +1,6 @@
 #include "overlays.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -104,8 +105,20 @@ void drawCream(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed) {
 
 void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed) {
     Random rnd(seed);
+    // A wet film with a sheen (just over half opaque, so a touch finds it), the
+    // hair showing through, and drops on it.
     const auto film = blobs(boxes, 4, 28, 20, 26, rnd);
-    mass(cr, film, {0.55, 0.83, 1, 0.62}, {0, 0, 0, 0}, 0);
+    mass(cr, film, {0.62, 0.86, 1, 0.56}, {0, 0, 0, 0}, 0);
+    setColour(cr, {1, 1, 1, 0.55});
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (size_t i = 0; i < film.size(); i += 3) {
+        const auto& f = film[i];
+        cairo_set_line_width(cr, rnd.range(3, 5));
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, f[0], f[1], f[2] * 0.8, 0.55 * kPi, 0.85 * kPi);
+        cairo_stroke(cr);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     for (const Box& b : boxes) {
         const int count = static_cast<int>((b.x1 - b.x0) * (b.y1 - b.y0) / 900);
         for (int i = 0; i < count; ++i) {
@@ -124,62 +137,77 @@ void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed) {
     }
 }
 
-void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned seed) {
+void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned seed,
+                 const std::function<bool(Point)>& grows) {
     Random rnd(seed);
-    const Rgba line = shade(hair, 0.42);
-    const auto base = blobs(boxes, -2, 24, 18, 26, rnd);
-    // Curly locks springing out of the mass every which way.
-    std::vector<std::vector<Point>> locks;
+    const Rgba line = shade(hair, 0.45), dark = shade(hair, 0.68);
+    // Pale strokes: lighter than the hair, and on black hair still light.
+    const Rgba light = mix(shade(hair, 1.3), {1, 1, 1, 1}, 0.35);
+    // Clear of the screen's right edge, where the hair's rectangles end.
+    constexpr double kRightmost = 630;
+    std::vector<Circle> base;
+    for (const Circle& c : blobs(boxes, 2, 20, 15, 22, rnd))
+        if (grows({c[0], c[1]}) && c[0] + c[2] + 5 < kRightmost) base.push_back(c);
+    // Tapered flicks of hair standing out of the puff every which way.
+    std::vector<std::vector<Point>> flicks;
     for (const Box& b : boxes) {
         const double cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
         const double rx = (b.x1 - b.x0) / 2, ry = (b.y1 - b.y0) / 2;
-        const int count = 7;
-        for (int i = 0; i < count; ++i) {
-            const double a = (i + rnd.range(0, 0.6)) * 2 * kPi / count;
+        for (int i = 0; i < 16; ++i) {
+            const double a = (i + rnd.range(0, 0.8)) * 2 * kPi / 16;
             const double ca = std::cos(a), sa = std::sin(a);
-            const Point start{cx + ca * rx * 0.7, cy + sa * ry * 0.7};
-            const double len = rnd.range(44, 64), wave = rnd.range(10, 16) * (i % 2 ? 1 : -1);
-            std::vector<Point> lock;
-            for (int k = 0; k <= 4; ++k) {
-                const double t = k / 4.0, side = std::sin(t * kPi * 1.5) * wave;
-                lock.push_back(
-                    {start.x + ca * len * t - sa * side, start.y + sa * len * t + ca * side});
-            }
-            locks.push_back(lock);
+            const Point root{cx + ca * rx * 0.95, cy + sa * ry * 0.95};
+            const double len = rnd.range(16, 30), half = rnd.range(5, 8);
+            const double bend = rnd.range(-0.6, 0.6);
+            const Point tip{root.x + (ca - sa * bend) * len, root.y + (sa + ca * bend) * len};
+            if (!grows(root) || std::max(root.x, tip.x) + 8 > kRightmost) continue;
+            flicks.push_back({{root.x - sa * half, root.y + ca * half},
+                              {(root.x + tip.x) / 2 - sa * half * 0.3 + ca * 4,
+                               (root.y + tip.y) / 2 + ca * half * 0.3 + sa * 4},
+                              tip,
+                              {root.x + sa * half, root.y - ca * half}});
         }
     }
-    auto lockPaths = [&]() {
-        for (const auto& lock : locks) {
-            cairo_new_sub_path(cr);
-            splinePath(cr, lock, false);
+    auto flickPaths = [&]() {
+        for (const auto& f : flicks) {
+            cairo_move_to(cr, f[0].x, f[0].y);
+            cairo_curve_to(cr, f[1].x, f[1].y, f[1].x, f[1].y, f[2].x, f[2].y);
+            cairo_curve_to(cr, f[1].x, f[1].y, f[3].x, f[3].y, f[3].x, f[3].y);
+            cairo_close_path(cr);
         }
     };
-    lockPaths();
+    // Outlines first, then fills: one soft mass with one edge.
+    flickPaths();
     setColour(cr, line);
-    cairo_set_line_width(cr, 22);
+    cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
     for (const auto& c : base) circlePath(cr, c[0], c[1], c[2]);
     cairo_set_line_width(cr, 10);
     cairo_stroke(cr);
-    lockPaths();
     setColour(cr, hair);
-    cairo_set_line_width(cr, 12);
-    cairo_stroke(cr);
+    flickPaths();
+    cairo_fill(cr);
     for (const auto& c : base) circlePath(cr, c[0], c[1], c[2]);
     cairo_fill(cr);
-    // Squiggles inside: the hair is all in a tangle.
-    cairo_set_line_width(cr, 4);
+    // Loose strands across the puff, dark and light, so it reads as messy
+    // hair on any colour.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (const Box& b : boxes) {
-        const int count = static_cast<int>((b.x1 - b.x0) * (b.y1 - b.y0) / 800);
+        const int count = static_cast<int>((b.x1 - b.x0) * (b.y1 - b.y0) / 380);
         for (int i = 0; i < count; ++i) {
-            const double x = rnd.range(b.x0 + 8, b.x1 - 8), y = rnd.range(b.y0 + 8, b.y1 - 8);
-            setColour(cr, i % 2 ? shade(hair, 0.65) : shade(hair, 1.35));
-            cairo_new_sub_path(cr);
-            const double a = rnd.range(0, 2 * kPi);
-            cairo_arc(cr, x, y, rnd.range(6, 10), a, a + 4.2);
+            const double x = rnd.range(b.x0 - 6, b.x1 + 6), y = rnd.range(b.y0 - 6, b.y1 + 6);
+            const double a = rnd.range(0, 2 * kPi), len = rnd.range(14, 26);
+            if (!grows({x, y}) || !grows({x + std::cos(a) * len, y + std::sin(a) * len})) continue;
+            setColour(cr, i % 3 == 0 ? dark : light);
+            cairo_set_line_width(cr, i % 3 == 0 ? 3.5 : 3);
+            cairo_move_to(cr, x, y);
+            cairo_curve_to(cr, x + std::cos(a) * len * 0.4 + 5, y + std::sin(a) * len * 0.4 - 4,
+                           x + std::cos(a) * len * 0.7 - 5, y + std::sin(a) * len * 0.7 + 4,
+                           x + std::cos(a) * len, y + std::sin(a) * len);
             cairo_stroke(cr);
         }
     }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 }
 
 }  // namespace draw

@@ -3,6 +3,7 @@
 // and blown-about tufts of hair. Each picture covers the rectangles the game
 // tests it against (picture pixels, origin bottom left, y up).
 
+#include <functional>
 #include <vector>
 
 #include "canvas.h"
@@ -16,6 +17,9 @@ struct Box {
 void drawFoam(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed);
 void drawCream(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed);
 void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed);
-void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned seed);
+// Only the puffs and flicks that start where `grows` holds are drawn, so the
+// hair keeps its outline all round.
+void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned seed,
+                 const std::function<bool(Point)>& grows);
 
 }  // namespace draw

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         if (!in) throw std::runtime_error("cannot read the file");
         const sound::Score score = sound::readDescription(in);
         const std::vector<float> samples = renderScore(score);
-        writeFile(argv[2], sound::encodeMp3(samples, kBitRate));
+        writeFile(argv[2], sound::encodeMp3(samples, kBitRate, score.loop));
         if (argc == 5) writeFile(argv[4], wavBytes(samples));
     } catch (const sound::DescriptionError& e) {
         std::cerr << source << ":" << e.line() << ": " << e.what() << "\n";
