@@ -4,7 +4,6 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
-#include "game/kit/animations.h"
 #include "game/kit/effects.h"
 #include "game/kit/layout.h"
 #include "game/kit/scene_map.h"
@@ -85,7 +84,7 @@ void ExitDialog::build(engine::Node* layer) {
         const std::string icon = "e_icon_" + std::to_string(i + 1) + ".png";
         icons[i] = dialogMenu->addButton(Button::create(icon, icon, handler));
         icons[i]->setPosition(kIconPos[i]);
-        Animations::scaleUpDown2(icons[i]);
+        breathe(icons[i]);
     }
     menu = layer->addChild(std::move(dialogMenu), 515);
 
@@ -136,7 +135,7 @@ engine::Menu* PlayScene::buildNextButton() {
     auto menu = Menu::create();
     menu->setPosition(0, 0);
     nextButton = menu->addButton(Button::create(
-        "c_btn_next.png", "c_btn_next_p.png", [this](Node* sender) { MenuCloseCallback(sender); }));
+        "c_btn_next.png", "c_btn_next_p.png", [this](Node* sender) { onNextPressed(sender); }));
     nextButton->setPosition(pos);
     nextButton->setVisible(frame().nextShownAtStart);
     // It shuttles while hidden too, so it appears somewhere on its way.
@@ -154,7 +153,7 @@ void PlayScene::celebrate(const char* chime) {
     starFlash();
 }
 
-void PlayScene::MenuCloseCallback(engine::Node* sender) {
+void PlayScene::onNextPressed(engine::Node* sender) {
     if (sender == nullptr || sender != nextButton) return;
     nextButton->setVisible(false);
     playEffect("m_menuClick.mp3");

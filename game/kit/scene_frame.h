@@ -50,7 +50,7 @@ struct ExitDialog {
 
     void build(engine::Node* layer);  // wires every button to handle()
     void hide();
-    void handle(engine::Node* sender);  // backMenuCallback
+    void handle(engine::Node* sender);  // onExitDialogPressed
 };
 
 // Base of Selection1 and Play1 .. Play17.
@@ -61,8 +61,8 @@ public:
     const FrameSpec& frame() const { return *frame_; }
 
     // The frame's handlers.
-    void MenuCloseCallback(engine::Node* sender);
-    void backMenuCallback(engine::Node* sender) { exitDialog.handle(sender); }
+    void onNextPressed(engine::Node* sender);
+    void onExitDialogPressed(engine::Node* sender) { exitDialog.handle(sender); }
     void onKeyReleased(engine::Key key);
 
 protected:

@@ -54,7 +54,7 @@ void Play17::buildReplayButton(engine::Menu* menu) {
     using namespace engine;
     replayButton =
         menu->addButton(Button::create("p17_replay.png", "p17_replay_p.png",
-                                       [this](Node* sender) { menuCloseCallReplay(sender); }));
+                                       [this](Node* sender) { onReplayPressed(sender); }));
     replayButton->setPosition(kReplayPos);
     replayButton->setVisible(true);
     replayButton->run(repeatForever(sequence(scaleTo(0.3, 1.1f), scaleTo(0.3, 1.0f))));
@@ -97,7 +97,7 @@ void Play17::buildPictures() {
     appliedBeard = addSprite(this, numbered(set.prefix, beardNumber), kScreenCentre, 0);
 }
 
-void Play17::menuCloseCallReplay(engine::Node* sender) {
+void Play17::onReplayPressed(engine::Node* sender) {
     if (sender == nullptr || sender != replayButton) return;
     playEffect("m_menuClick.mp3");
     handOverTo("Home");

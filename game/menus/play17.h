@@ -20,7 +20,7 @@ public:
     static std::unique_ptr<engine::Scene> createScene();
     bool build();
 
-    void menuCloseCallReplay(engine::Node* sender);
+    void onReplayPressed(engine::Node* sender);
 
     engine::Sprite* background = nullptr;
     engine::Sprite* customer = nullptr;

@@ -7,8 +7,6 @@
 
 namespace game {
 
-engine::Sprite* spritebg = nullptr;
-
 namespace {
 constexpr double kHoldSeconds = 1.5;
 constexpr double kFadeToHome = 0.8;
@@ -21,9 +19,9 @@ std::unique_ptr<engine::Scene> SplashScene::createScene() {
 bool SplashScene::build() {
     using namespace engine;
     if (!Layer::init()) return false;
-    spritebg = addSprite(this, "Splash.jpg", kScreenCentre, 1);
+    picture = addSprite(this, "Splash.jpg", kScreenCentre, 1);
     // A move to where it already is: the hold before the home scene.
-    spritebg->run(sequence(moveTo(kHoldSeconds, kScreenCentre),
+    picture->run(sequence(moveTo(kHoldSeconds, kScreenCentre),
                            call([] { handOverTo("Home", kFadeToHome); })));
     return true;
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/actions.h"
-#include "game/kit/animations.h"
 #include "game/kit/effects.h"
 #include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
@@ -91,9 +90,9 @@ void DryScene::computeHitRects() {
     dryerRect = boxAtHome(dryer, dryerHome);
     combRect = boxAtHome(comb, combHome);
     for (int k = 0; k < layers(); ++k) {
-        hairRects[k] = Animations::rectSize(hairLayers[k], variant_.hairInsets[k]);
+        hairRects[k] = hitRect(hairLayers[k], variant_.hairInsets[k]);
     }
-    headRect = Animations::rectSize(beardPicture, variant_.headInsets);
+    headRect = hitRect(beardPicture, variant_.headInsets);
 }
 
 // Touches -----------------------------------------------------------------
@@ -141,7 +140,7 @@ void DryScene::pickDryer() {
     isDryerActive = true;
     Sprite* air = airStream;
     auto showFrame = [air](int i) {
-        return call([air, i] { Animations::changetexture(air, kAirFrames[i]); });
+        return call([air, i] { swapPicture(air, kAirFrames[i]); });
     };
     airStream->run(repeatForever(
         sequence(showFrame(0), delay(kAirFrameSeconds), showFrame(1), delay(kAirFrameSeconds))));

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/actions.h"
-#include "game/kit/animations.h"
 #include "game/kit/effects.h"
 #include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
@@ -106,10 +105,10 @@ void ShaveScene::computeHitRects() {
     shavingCreamRect = boxAtHome(shavingCream, shavingCreamHome);
     razorRect = boxAtHome(razor, razorHome);
     for (int i = 0; i < regions(); ++i) {
-        beardRects[i] = Animations::rectSize(beardLayers[i], variant_.beardInsets[i]);
+        beardRects[i] = hitRect(beardLayers[i], variant_.beardInsets[i]);
     }
     for (int i = 0; i < variant_.creamRectCount; ++i) {
-        creamRects[i] = Animations::rectSize(creamLayers[i], variant_.creamInsets[i]);
+        creamRects[i] = hitRect(creamLayers[i], variant_.creamInsets[i]);
     }
 }
 

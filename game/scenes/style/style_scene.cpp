@@ -7,7 +7,6 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
-#include "game/kit/animations.h"
 #include "game/kit/effects.h"
 #include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
@@ -50,10 +49,10 @@ bool StyleScene::build() {
     buildExitDialog();
     buildNextButton();
     leftArrow =
-        buildArrow("c_left.png", "c_left_p.png", kLeftArrowAt, &StyleScene::onTouchScrollLeft);
+        buildArrow("c_left.png", "c_left_p.png", kLeftArrowAt, &StyleScene::onLeftArrowPressed);
     leftArrow->setVisible(false);
     rightArrow =
-        buildArrow("c_right.png", "c_right_p.png", kRightArrowAt, &StyleScene::onTouchScrollRight);
+        buildArrow("c_right.png", "c_right_p.png", kRightArrowAt, &StyleScene::onRightArrowPressed);
     buildFace(variant_.face);
     buildStrip();
     appliedBeard = addSprite(this, numbered(variant_.stylePrefix, 1), kScreenCentre, 0);
@@ -88,12 +87,12 @@ void StyleScene::buildStrip() {
 }
 
 void StyleScene::setStyleRect(int number) {
-    styleRects[number - 1] = Animations::rectSize(style(number), kTapInsets);
+    styleRects[number - 1] = hitRect(style(number), kTapInsets);
 }
 
 // Scrolling -------------------------------------------------------------------
 
-void StyleScene::onTouchScrollRight(engine::Node* sender) {
+void StyleScene::onRightArrowPressed(engine::Node* sender) {
     if (sender == nullptr || sender != rightArrow) return;
     // Every press clicks and lets the next tap apply a style, even one that
     // comes while the strip is still moving.
@@ -108,7 +107,7 @@ void StyleScene::onTouchScrollRight(engine::Node* sender) {
     if (from == styles() - 1) rightArrow->setVisible(false);
 }
 
-void StyleScene::onTouchScrollLeft(engine::Node* sender) {
+void StyleScene::onLeftArrowPressed(engine::Node* sender) {
     if (sender == nullptr || sender != leftArrow) return;
     playEffect("m_menuClick.mp3");
     isStyleApplied = false;
@@ -160,7 +159,7 @@ void StyleScene::applyStyle() {
     isStyleApplied = true;
     celebrate("m_adjust.mp3");
     engine::store().setInt(kIdKey, currentStyle);
-    Animations::changetexture(appliedBeard, numbered(variant_.stylePrefix, currentStyle));
+    swapPicture(appliedBeard, numbered(variant_.stylePrefix, currentStyle));
 }
 
 // The four customers ------------------------------------------------------------

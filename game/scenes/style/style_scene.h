@@ -42,8 +42,8 @@ public:
     ActivityState inspect() const override;
 
     // The arrows' handlers; a sender other than their own arrow is ignored.
-    void onTouchScrollLeft(engine::Node* sender);
-    void onTouchScrollRight(engine::Node* sender);
+    void onLeftArrowPressed(engine::Node* sender);
+    void onRightArrowPressed(engine::Node* sender);
 
 protected:
     bool onTouchBegan(const engine::Touch& touch) override;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/actions.h"
-#include "game/kit/animations.h"
 #include "game/kit/effects.h"
 #include "game/kit/host_messages.h"
 #include "game/kit/layout.h"
@@ -131,9 +130,9 @@ void WashScene::computeHitRects() {
     towelRect = boxAtHome(towel, towelHome);
     showerRect = boxAtHome(shower, showerHome);
     for (int k = 0; k < parts(); ++k) {
-        foamRects[k] = Animations::rectSize(foamParts[k], variant_.foamInsets[k]);
+        foamRects[k] = hitRect(foamParts[k], variant_.foamInsets[k]);
     }
-    headRect = Animations::rectSize(beardPicture, variant_.headInsets);
+    headRect = hitRect(beardPicture, variant_.headInsets);
 }
 
 // Touches -----------------------------------------------------------------

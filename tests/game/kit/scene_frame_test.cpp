@@ -177,14 +177,14 @@ TEST_F(SceneFrameTest, ExitDialogIsBuiltHiddenAndClosesAgain) {
         dialog.panel->setVisible(true);
         dialog.isShown = true;
         eng().clearEvents();
-        probe->backMenuCallback(closer);
+        probe->onExitDialogPressed(closer);
         EXPECT_EQ(effectsPlayed(), Names{"m_click.mp3"});
         EXPECT_FALSE(dialog.menu->isVisible() || dialog.overlay->isVisible() ||
                      dialog.panel->isVisible() || dialog.isShown);
         EXPECT_TRUE(hostMessages().empty()) << "the icons open no link";
     }
     EXPECT_FALSE(eng().director().hasEnded());
-    probe->backMenuCallback(dialog.yesButton);
+    probe->onExitDialogPressed(dialog.yesButton);
     EXPECT_TRUE(eng().director().hasEnded());
 }
 
