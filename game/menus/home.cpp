@@ -8,6 +8,7 @@
 #include "game/kit/effects.h"
 #include "game/kit/host_messages.h"
 #include "game/kit/layout.h"
+#include "game/kit/scene_map.h"
 #include "game/shell/game_application.h"
 
 namespace game {
@@ -95,7 +96,7 @@ void Home::buildPlayAndRateUs() {
 void Home::onPlayOrRateUsPressed(engine::Node* sender) {
     playEffect("m_click.mp3");
     if (sender == playButton) {
-        handOverTo("Selection1");
+        handOverTo(nextSceneOf("Home"));
     } else if (sender == rateUsButton) {
         privateMessage("rateUs");
     } else if (moreGamesButton != nullptr && sender == moreGamesButton) {

@@ -5,6 +5,7 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "game/customers/customer.h"
 #include "game/kit/effects.h"
 #include "game/kit/host_messages.h"
 #include "game/kit/layout.h"
@@ -15,19 +16,6 @@ namespace {
 
 constexpr engine::Vec2 kReplayPos{540, 958};
 constexpr engine::Vec2 kStarBurstPos{320, 498};
-
-// Each customer's beard pictures: the set his beard-style scene offers.
-// Customers 3 and 4 share theirs.
-struct BeardSet {
-    const char* prefix;
-    int count;
-};
-constexpr std::array<BeardSet, 4> kBeardSets{
-    {{"p1_b", 16}, {"p5_b", 15}, {"p9_b", 16}, {"p9_b", 16}}};
-
-bool isCustomer(std::int64_t n) {
-    return n >= 1 && n <= static_cast<std::int64_t>(kBeardSets.size());
-}
 
 }  // namespace
 
@@ -83,10 +71,11 @@ void Play17::buildPictures() {
     for (const Picture& picture : pictures) {
         this->*picture.field = addSprite(this, picture.file, picture.position, picture.z);
     }
-    afterShaveLips->setVisible(customerNumber == 3 || customerNumber == 4);
+    const Customer* shown = customerNumbered(customerNumber);
+    afterShaveLips->setVisible(shown != nullptr && shown->finalShowsLips);
 
-    if (!isCustomer(customerNumber)) return;
-    const BeardSet& set = kBeardSets[customerNumber - 1];
+    if (shown == nullptr) return;
+    const BeardSet& set = shown->beards;
     if (beardNumber < 1 || beardNumber > set.count) {
         // No style of his was applied yet (or one stored for another
         // customer): he is shown clean-shaven rather than with a hole.

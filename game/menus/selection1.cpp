@@ -4,6 +4,7 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "game/customers/customer.h"
 #include "game/kit/effects.h"
 #include "game/kit/host_messages.h"
 #include "game/kit/layout.h"
@@ -11,8 +12,6 @@
 
 namespace game {
 namespace {
-// Customer index i washes first in this scene.
-constexpr std::array<const char*, 4> kWashScenes{"Play1", "Play5", "Play9", "Play13"};
 constexpr engine::Vec2 kChosenPos{320, 698};
 constexpr float kChosenScale = 1.8f;
 }  // namespace
@@ -63,9 +62,10 @@ void Selection1::handOver() {
     // Stored first: every scene of the customer reads it when it is built.
     engine::store().setInt(kFinalKey, chosenCustomer);
     privateMessage("showSlot2");
-    if (chosenCustomer < 0 || chosenCustomer >= static_cast<int>(kWashScenes.size())) return;
+    const Customer* chosen = customerNumbered(chosenCustomer + 1);
+    if (chosen == nullptr) return;
     stopAllRecursive();
-    handOverTo(kWashScenes[chosenCustomer]);
+    handOverTo(chosen->scenes[Activity::wash]);
 }
 
 }  // namespace game

@@ -15,7 +15,15 @@ namespace game {
 
 class Selection1 : public PlayScene {
 public:
-    Selection1() : PlayScene("Selection1") {}
+    Selection1() : PlayScene("Selection1", kFrame) {}
+
+    // No next button: choosing a customer is what leads on.
+    static constexpr FrameSpec kFrame{.hasNextButton = false,
+                                      .nextShownAtStart = false,
+                                      .nextButtonPos = {},
+                                      .freezeBeforeNext = false,
+                                      .freezeBeforeBack = false,
+                                      .backKeyRearms = false};
     static std::unique_ptr<engine::Scene> createScene();
     bool build();
 

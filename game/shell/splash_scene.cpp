@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "game/kit/layout.h"
 #include "game/kit/scene_frame.h"
+#include "game/kit/scene_map.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ bool SplashScene::build() {
     picture = addSprite(this, "Splash.jpg", kScreenCentre, 1);
     // A move to where it already is: the hold before the home scene.
     picture->run(sequence(moveTo(kHoldSeconds, kScreenCentre),
-                           call([] { handOverTo("Home", kFadeToHome); })));
+                           call([] { handOverTo(nextSceneOf("SplashScene"), kFadeToHome); })));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/actions.h"
+#include "game/customers/customer.h"
 #include "game/kit/effects.h"
 #include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
@@ -46,15 +47,17 @@ constexpr int kCombedAtMost = 20;
 
 }  // namespace
 
-DryScene::DryScene(const DryVariant& variant)
-    : ActivityScene(variant.sceneName), variant_(variant) {}
+DryScene::DryScene(const Customer& customer)
+    : ActivityScene(customer.scenes[Activity::dry], customer.face, customer.dry.quirks),
+      variant_(customer.dry),
+      head_(customer.head) {}
 
 bool DryScene::build() {
     if (!buildPrologue()) return false;
     buildExitDialog();
     buildNextButton();
-    buildFace(variant_.face);
-    beardPicture = addSprite(this, variant_.beard, kScreenCentre, 0);
+    buildFace();
+    beardPicture = addSprite(this, head_, kScreenCentre, 0);
     buildTools();
     buildHair();
     starBurst = addStarBurst(this, kStarBurstAt);
@@ -229,13 +232,6 @@ void DryScene::combDone() {
     }
     comb->run(engine::moveTo(kExitSeconds, kCombExit));
 }
-
-// The four customers ------------------------------------------------------------
-
-std::unique_ptr<engine::Scene> Play2::createScene() { return makeScene<Play2>("Play2"); }
-std::unique_ptr<engine::Scene> Play6::createScene() { return makeScene<Play6>("Play6"); }
-std::unique_ptr<engine::Scene> Play10::createScene() { return makeScene<Play10>("Play10"); }
-std::unique_ptr<engine::Scene> Play14::createScene() { return makeScene<Play14>("Play14"); }
 
 // Inspection ---------------------------------------------------------------------
 

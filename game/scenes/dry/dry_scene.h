@@ -16,20 +16,21 @@
 
 namespace game {
 
+struct Customer;
+
 inline constexpr int kMaxHairLayers = 4;
 
 // Everything one customer's dry-and-comb scene does differently. The hair
 // arrays hold `hairCount` used entries.
 struct DryVariant {
-    const char* sceneName;  // its row in the frame table, e.g. "Play6"
+    SceneQuirks quirks;
 
     // Pictures and layout.
-    FacePictures face;
-    const char* beard;
     const char* hairPrefix;  // + layer number + ".png"
     int hairCount;           // 3 or 4 layers, rectangles and levels
 
-    // Hit rectangles: one per hair layer, and the head on the beard layer.
+    // Hit rectangles: one per hair layer, and the head on the customer's
+    // beard layer.
     std::array<Insets, kMaxHairLayers> hairInsets;
     Insets headInsets;
 
@@ -43,14 +44,10 @@ struct DryVariant {
     bool combLetGoHidesAir;
 };
 
-extern const DryVariant kPlay2;
-extern const DryVariant kPlay6;
-extern const DryVariant kPlay10;
-extern const DryVariant kPlay14;
 
 class DryScene : public ActivityScene {
 public:
-    explicit DryScene(const DryVariant& variant);
+    explicit DryScene(const Customer& customer);
 
     // The building step; false when the layer's own set-up fails.
     bool build();
@@ -82,6 +79,7 @@ private:
     void combDone();
 
     const DryVariant& variant_;
+    const char* head_;
 
 protected:
     // The scene's state, in the words the game uses for it.
@@ -103,30 +101,6 @@ protected:
     std::array<int, kMaxHairLayers> hairLevels{};
     bool isStrokeSoundOn = false;
     bool isBusy = false;
-};
-
-class Play2 final : public DryScene {
-public:
-    Play2() : DryScene(kPlay2) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play6 final : public DryScene {
-public:
-    Play6() : DryScene(kPlay6) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play10 final : public DryScene {
-public:
-    Play10() : DryScene(kPlay10) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play14 final : public DryScene {
-public:
-    Play14() : DryScene(kPlay14) {}
-    static std::unique_ptr<engine::Scene> createScene();
 };
 
 }  // namespace game

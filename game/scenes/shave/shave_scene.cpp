@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/actions.h"
+#include "game/customers/customer.h"
 #include "game/kit/effects.h"
 #include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
@@ -42,14 +43,15 @@ constexpr int kClearAtMost = 20;
 
 }  // namespace
 
-ShaveScene::ShaveScene(const ShaveVariant& variant)
-    : ActivityScene(variant.sceneName), variant_(variant) {}
+ShaveScene::ShaveScene(const Customer& customer)
+    : ActivityScene(customer.scenes[Activity::shave], customer.face, customer.shave.quirks),
+      variant_(customer.shave) {}
 
 bool ShaveScene::build() {
     if (!buildPrologue()) return false;
     buildExitDialog();
     buildNextButton();
-    buildFace(variant_.face);
+    buildFace();
     buildBeard();
     buildTools();
     buildRegionLayers();
@@ -314,13 +316,6 @@ void ShaveScene::shavingDone() {
         celebrate("adjust.mp3");
     }
 }
-
-// The four customers ------------------------------------------------------------
-
-std::unique_ptr<engine::Scene> Play3::createScene() { return makeScene<Play3>("Play3"); }
-std::unique_ptr<engine::Scene> Play7::createScene() { return makeScene<Play7>("Play7"); }
-std::unique_ptr<engine::Scene> Play11::createScene() { return makeScene<Play11>("Play11"); }
-std::unique_ptr<engine::Scene> Play15::createScene() { return makeScene<Play15>("Play15"); }
 
 // Inspection ---------------------------------------------------------------------
 // Each region's stubble level shows on the stubble picture its trimming

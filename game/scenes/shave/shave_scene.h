@@ -18,6 +18,8 @@
 
 namespace game {
 
+struct Customer;
+
 inline constexpr int kMaxShaveRegions = 4;
 inline constexpr int kNoPicture = -1;
 
@@ -50,10 +52,9 @@ struct CreamEntry {
 // Everything one customer's shave-and-trim scene does differently. Arrays
 // hold the counts given beside them.
 struct ShaveVariant {
-    const char* sceneName;  // its row in the frame table, e.g. "Play7"
+    SceneQuirks quirks;
 
     // Pictures, in building order.
-    FacePictures face;
     const char* beardPrefix;  // + region number + ".png"
     int beardCount;
     const char* stubblePrefix;
@@ -85,14 +86,10 @@ struct ShaveVariant {
     MatchRule shaveRule;
 };
 
-extern const ShaveVariant kPlay3;
-extern const ShaveVariant kPlay7;
-extern const ShaveVariant kPlay11;
-extern const ShaveVariant kPlay15;
 
 class ShaveScene : public ActivityScene {
 public:
-    explicit ShaveScene(const ShaveVariant& variant);
+    explicit ShaveScene(const Customer& customer);
 
     // The building step; false when the layer's own set-up fails.
     bool build();
@@ -162,30 +159,6 @@ protected:
     std::array<int, kMaxShaveRegions> afterTrimLevels{0, 0, 0, 0};
     bool isStrokeSoundOn = false;
     bool isBusy = false;
-};
-
-class Play3 final : public ShaveScene {
-public:
-    Play3() : ShaveScene(kPlay3) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play7 final : public ShaveScene {
-public:
-    Play7() : ShaveScene(kPlay7) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play11 final : public ShaveScene {
-public:
-    Play11() : ShaveScene(kPlay11) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play15 final : public ShaveScene {
-public:
-    Play15() : ShaveScene(kPlay15) {}
-    static std::unique_ptr<engine::Scene> createScene();
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/actions.h"
+#include "game/customers/customer.h"
 #include "engine/engine.h"
 #include "game/kit/effects.h"
 #include "game/kit/layout.h"
@@ -41,8 +42,10 @@ constexpr double kArrowPulseHalf = 0.3;
 
 }  // namespace
 
-StyleScene::StyleScene(const StyleVariant& variant)
-    : ActivityScene(variant.sceneName), variant_(variant) {}
+StyleScene::StyleScene(const Customer& customer)
+    : ActivityScene(customer.scenes[Activity::style], customer.face, customer.style.quirks),
+      stylePrefix_(customer.beards.prefix),
+      styleCount_(customer.beards.count) {}
 
 bool StyleScene::build() {
     if (!buildPrologue()) return false;
@@ -53,9 +56,9 @@ bool StyleScene::build() {
     leftArrow->setVisible(false);
     rightArrow =
         buildArrow("c_right.png", "c_right_p.png", kRightArrowAt, &StyleScene::onRightArrowPressed);
-    buildFace(variant_.face);
+    buildFace();
     buildStrip();
-    appliedBeard = addSprite(this, numbered(variant_.stylePrefix, 1), kScreenCentre, 0);
+    appliedBeard = addSprite(this, numbered(stylePrefix_, 1), kScreenCentre, 0);
     appliedBeard->setVisible(false);
     starBurst = addStarBurst(this, kStarBurstAt);
     startBlink(eyesOpen, eyesClosed);
@@ -78,7 +81,7 @@ engine::Button* StyleScene::buildArrow(const char* normal, const char* pressed, 
 
 void StyleScene::buildStrip() {
     for (int i = 1; i <= styles(); ++i) {
-        stylePictures[i - 1] = addSprite(this, numbered(variant_.stylePrefix, i), kLaterWait, 0);
+        stylePictures[i - 1] = addSprite(this, numbered(stylePrefix_, i), kLaterWait, 0);
         stylePictures[i - 1]->setVisible(false);
     }
     style(1)->setVisible(true);
@@ -159,15 +162,8 @@ void StyleScene::applyStyle() {
     isStyleApplied = true;
     celebrate("m_adjust.mp3");
     engine::store().setInt(kIdKey, currentStyle);
-    swapPicture(appliedBeard, numbered(variant_.stylePrefix, currentStyle));
+    swapPicture(appliedBeard, numbered(stylePrefix_, currentStyle));
 }
-
-// The four customers ------------------------------------------------------------
-
-std::unique_ptr<engine::Scene> Play4::createScene() { return makeScene<Play4>("Play4"); }
-std::unique_ptr<engine::Scene> Play8::createScene() { return makeScene<Play8>("Play8"); }
-std::unique_ptr<engine::Scene> Play12::createScene() { return makeScene<Play12>("Play12"); }
-std::unique_ptr<engine::Scene> Play16::createScene() { return makeScene<Play16>("Play16"); }
 
 // Inspection ---------------------------------------------------------------------
 // Nothing is held here and nothing has levels: a scroll under way is what

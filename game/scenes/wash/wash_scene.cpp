@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/actions.h"
+#include "game/customers/customer.h"
 #include "game/kit/effects.h"
 #include "game/kit/host_messages.h"
 #include "game/kit/layout.h"
@@ -58,18 +59,19 @@ constexpr double kWaterFadeSeconds = 0.5;
 
 }  // namespace
 
-WashScene::WashScene(const WashVariant& variant)
-    : ActivityScene(variant.sceneName),
-      variant_(variant),
-      showerHome(variant.showerHome),
-      dropStarts(variant.dropStarts) {}
+WashScene::WashScene(const Customer& customer)
+    : ActivityScene(customer.scenes[Activity::wash], customer.face, customer.wash.quirks),
+      variant_(customer.wash),
+      head_(customer.head),
+      showerHome(customer.wash.showerHome),
+      dropStarts(customer.wash.dropStarts) {}
 
 bool WashScene::build() {
     if (!buildPrologue()) return false;
     buildExitDialog();
     buildNextButton();
-    buildFace(variant_.face);
-    beardPicture = addSprite(this, variant_.beard, kScreenCentre, 0);
+    buildFace();
+    beardPicture = addSprite(this, head_, kScreenCentre, 0);
     buildTools();
     buildParts();
     arrow = addSprite(this, "c_arrow.png", kArrowFrom, 5);
@@ -379,13 +381,6 @@ void WashScene::towelDone() {
         celebrate("adjust.mp3");
     }
 }
-
-// The four customers ------------------------------------------------------------
-
-std::unique_ptr<engine::Scene> Play1::createScene() { return makeScene<Play1>("Play1"); }
-std::unique_ptr<engine::Scene> Play5::createScene() { return makeScene<Play5>("Play5"); }
-std::unique_ptr<engine::Scene> Play9::createScene() { return makeScene<Play9>("Play9"); }
-std::unique_ptr<engine::Scene> Play13::createScene() { return makeScene<Play13>("Play13"); }
 
 // Inspection ---------------------------------------------------------------------
 // Until the shower is done a part's level is its foam; from then on, the

@@ -17,6 +17,8 @@
 
 namespace game {
 
+struct Customer;
+
 // A water layer: its picture, and where it sits on the face.
 struct PlacedPicture {
     const char* picture = nullptr;
@@ -34,11 +36,9 @@ inline constexpr int kMaxWashParts = 4;
 // Everything one customer's wash scene does differently. Arrays hold
 // `partCount` used entries.
 struct WashVariant {
-    const char* sceneName;  // its row in the frame table, e.g. "Play5"
+    SceneQuirks quirks;
 
     // Pictures and layout.
-    FacePictures face;
-    const char* beard;
     const char* foamPrefix;  // + part number + ".png"
     engine::Vec2 foamPosition;
     int partCount;  // foam layers, water layers, drops, levels: 3 or 4
@@ -47,7 +47,8 @@ struct WashVariant {
     std::array<engine::Vec2, kMaxWashParts> dropStarts;
     engine::Vec2 showerHome;
 
-    // Hit rectangles: one per foam layer, and the head on the beard layer.
+    // Hit rectangles: one per foam layer, and the head on the customer's
+    // beard layer.
     std::array<Insets, kMaxWashParts> foamInsets;
     Insets headInsets;
 
@@ -61,14 +62,10 @@ struct WashVariant {
     int levelStep;
 };
 
-extern const WashVariant kPlay1;
-extern const WashVariant kPlay5;
-extern const WashVariant kPlay9;
-extern const WashVariant kPlay13;
 
 class WashScene : public ActivityScene {
 public:
-    explicit WashScene(const WashVariant& variant);
+    explicit WashScene(const Customer& customer);
 
     // The building step; false when the layer's own set-up fails.
     bool build();
@@ -113,6 +110,7 @@ private:
     void towelDone();
 
     const WashVariant& variant_;
+    const char* head_;
 
 protected:
     // The scene's state, in the words the game uses for it.
@@ -146,30 +144,6 @@ protected:
     std::array<engine::Vec2, kMaxWashParts> dropStarts{};
     bool isStrokeSoundOn = false;
     bool isBusy = false;
-};
-
-class Play1 final : public WashScene {
-public:
-    Play1() : WashScene(kPlay1) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play5 final : public WashScene {
-public:
-    Play5() : WashScene(kPlay5) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play9 final : public WashScene {
-public:
-    Play9() : WashScene(kPlay9) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play13 final : public WashScene {
-public:
-    Play13() : WashScene(kPlay13) {}
-    static std::unique_ptr<engine::Scene> createScene();
 };
 
 }  // namespace game

@@ -47,12 +47,12 @@ TEST(SceneFrameTable, EveryFramedSceneHasARowLeadingToAScene) {
     };
     for (const std::string& name : names) {
         if (name == "SplashScene" || name == "Home") continue;  // no frame of their own
-        const game::FrameSpec& row = game::frameSpec(name);
-        EXPECT_EQ(row.scene, name);
+        const game::FrameSpec row = FrameProbe::frameOf(name);
         EXPECT_EQ(row.hasNextButton, name != "Selection1") << name;
         if (row.hasNextButton) {
-            ASSERT_NE(row.nextLeadsTo, nullptr) << name;
-            EXPECT_TRUE(known(row.nextLeadsTo)) << name << " leads to " << row.nextLeadsTo;
+            const std::string next = game::nextSceneOf(name);
+            ASSERT_FALSE(next.empty()) << name;
+            EXPECT_TRUE(known(next)) << name << " leads to " << next;
         }
     }
 }

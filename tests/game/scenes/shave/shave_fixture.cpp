@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/engine.h"
+#include "game/road/road.h"
 
 namespace shave_tests {
 namespace {
