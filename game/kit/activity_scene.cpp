@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "game/kit/effects.h"
 #include "game/kit/store_keys.h"
 
 namespace game {
@@ -38,6 +39,19 @@ ShownLevel shownLevel(std::string what, int level, const engine::Sprite* layer) 
 ActivityScene::ActivityScene(const char* sceneName, const FacePictures& face,
                              const SceneQuirks& quirks)
     : PlayScene(sceneName, activityFrame(quirks)), face_(face), faceException_(quirks.face) {}
+
+bool ActivityScene::buildFrameAndFace() {
+    if (!buildPrologue()) return false;
+    buildExitDialog();
+    buildNextButton();
+    buildFace();
+    return true;
+}
+
+void ActivityScene::addStarsAndBlink(engine::Vec2 at) {
+    starBurst = addStarBurst(this, at);
+    startBlink(eyesOpen, eyesClosed);
+}
 
 void ActivityScene::buildFace() {
     customerNumber = readCustomerNumber();

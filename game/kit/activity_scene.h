@@ -92,6 +92,13 @@ protected:
     // table puts it), each as the scene's quirks say. A family lays its
     // beard over the face.
     void buildFace();
+    // How every family but the beard style starts building: the frame's
+    // prologue, the exit dialog, the next button, then the face. False when
+    // the layer's own set-up fails.
+    bool buildFrameAndFace();
+    // How every family ends it: the star burst at `at`, then the blinking
+    // eyes.
+    void addStarsAndBlink(engine::Vec2 at);
 
     // The face, in the words the game uses for it.
     engine::Sprite* background = nullptr;

@@ -53,15 +53,11 @@ DryScene::DryScene(const Customer& customer)
       head_(customer.head) {}
 
 bool DryScene::build() {
-    if (!buildPrologue()) return false;
-    buildExitDialog();
-    buildNextButton();
-    buildFace();
+    if (!buildFrameAndFace()) return false;
     beardPicture = addSprite(this, head_, kScreenCentre, 0);
     buildTools();
     buildHair();
-    starBurst = addStarBurst(this, kStarBurstAt);
-    startBlink(eyesOpen, eyesClosed);
+    addStarsAndBlink(kStarBurstAt);
     startOpeningMoves();
     return true;
 }

@@ -48,15 +48,11 @@ ShaveScene::ShaveScene(const Customer& customer)
       variant_(customer.shave) {}
 
 bool ShaveScene::build() {
-    if (!buildPrologue()) return false;
-    buildExitDialog();
-    buildNextButton();
-    buildFace();
+    if (!buildFrameAndFace()) return false;
     buildBeard();
     buildTools();
     buildRegionLayers();
-    starBurst = addStarBurst(this, kStarBurstAt);
-    startBlink(eyesOpen, eyesClosed);
+    addStarsAndBlink(kStarBurstAt);
     startOpeningMoves();
     return true;
 }

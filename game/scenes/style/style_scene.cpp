@@ -60,8 +60,7 @@ bool StyleScene::build() {
     buildStrip();
     appliedBeard = addSprite(this, numbered(stylePrefix_, 1), kScreenCentre, 0);
     appliedBeard->setVisible(false);
-    starBurst = addStarBurst(this, kStarBurstAt);
-    startBlink(eyesOpen, eyesClosed);
+    addStarsAndBlink(kStarBurstAt);
     return true;
 }
 

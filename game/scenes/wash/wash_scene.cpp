@@ -67,17 +67,13 @@ WashScene::WashScene(const Customer& customer)
       dropStarts(customer.wash.dropStarts) {}
 
 bool WashScene::build() {
-    if (!buildPrologue()) return false;
-    buildExitDialog();
-    buildNextButton();
-    buildFace();
+    if (!buildFrameAndFace()) return false;
     beardPicture = addSprite(this, head_, kScreenCentre, 0);
     buildTools();
     buildParts();
     arrow = addSprite(this, "c_arrow.png", kArrowFrom, 5);
     arrow->setVisible(false);
-    starBurst = addStarBurst(this, kStarBurstAt);
-    startBlink(eyesOpen, eyesClosed);
+    addStarsAndBlink(kStarBurstAt);
     startOpeningMoves();
     return true;
 }
