@@ -80,28 +80,26 @@ void ShaveScene::buildRegionLayers() {
 }
 
 void ShaveScene::buildTools() {
-    trimmer = addSprite(this, "c_trimmer.png", kTrimmerStart, variant_.trimmerZ);
-    shavingCream =
+    trimmer.sprite = addSprite(this, "c_trimmer.png", kTrimmerStart, variant_.trimmerZ);
+    shavingCream.sprite =
         addSprite(this, "c_shaving_cream.png", kShavingCreamStart, variant_.shavingCreamZ);
-    razor = addSprite(this, "c_safety.png", kRazorStart, variant_.razorZ);
+    razor.sprite = addSprite(this, "c_safety.png", kRazorStart, variant_.razorZ);
 }
 
 void ShaveScene::startOpeningMoves() {
     using namespace engine;
-    trimmer->run(
-        sequence(moveTo(kOpeningMoveSeconds, trimmerHome), call([this] { computeHitRects(); })));
-    pulse(trimmer, kAvailablePulseHalf);
+    trimmer.sprite->run(
+        sequence(moveTo(kOpeningMoveSeconds, trimmer.home), call([this] { computeHitRects(); })));
+    pulse(trimmer.sprite, kAvailablePulseHalf);
     // Grey until their stage opens.
-    greyOut(shavingCream);
-    shavingCream->run(moveTo(kOpeningMoveSeconds, shavingCreamHome));
-    greyOut(razor);
-    razor->run(moveTo(kOpeningMoveSeconds, razorHome));
+    greyOut(shavingCream.sprite);
+    shavingCream.sprite->run(moveTo(kOpeningMoveSeconds, shavingCream.home));
+    greyOut(razor.sprite);
+    razor.sprite->run(moveTo(kOpeningMoveSeconds, razor.home));
 }
 
 void ShaveScene::computeHitRects() {
-    trimmerRect = boxAtHome(trimmer, trimmerHome);
-    shavingCreamRect = boxAtHome(shavingCream, shavingCreamHome);
-    razorRect = boxAtHome(razor, razorHome);
+    for (Tool* tool : {&trimmer, &shavingCream, &razor}) tool->takeRect();
     for (int i = 0; i < regions(); ++i) {
         beardRects[i] = hitRect(beardLayers[i], variant_.beardInsets[i]);
     }
@@ -118,12 +116,12 @@ const Rect& ShaveScene::rectOf(RectRef ref) const {
 
 bool ShaveScene::onTouchBegan(const engine::Touch& touch) {
     const Vec2 p = touch.location;
-    if (canPickTrimmer(p)) {
+    if (trimmer.canPick(p, isBusy, true)) {
         pickTrimmer();
-    } else if (canPickCream(p)) {
-        pickStrokeTool(shavingCream, isCreamActive);
-    } else if (canPickRazor(p)) {
-        pickStrokeTool(razor, isRazorActive);
+    } else if (shavingCream.canPick(p, isBusy, trimmer.isDone)) {
+        pickStrokeTool(shavingCream);
+    } else if (razor.canPick(p, isBusy, shavingCream.isDone)) {
+        pickStrokeTool(razor);
     }
     // Claimed in every case, so the moves and the end of a touch that picked
     // nothing up still reach the scene (a second finger drags the tool).
@@ -132,91 +130,68 @@ bool ShaveScene::onTouchBegan(const engine::Touch& touch) {
 
 void ShaveScene::onTouchMoved(const engine::Touch& touch) {
     const Vec2 p = touch.location;
-    if (isTrimmerActive) {
+    if (trimmer.isActive) {
         moveTrimmer(p);
-    } else if (isCreamActive) {
+    } else if (shavingCream.isActive) {
         moveCream(p);
-    } else if (isRazorActive) {
+    } else if (razor.isActive) {
         moveRazor(p);
     }
 }
 
 void ShaveScene::onTouchEnded(const engine::Touch&) {
-    engine::Sprite* tool = nullptr;
-    Vec2 home;
-    if (isTrimmerActive) {
-        isTrimmerActive = false;
-        tool = trimmer;
-        home = trimmerHome;
-    } else if (isCreamActive) {
-        isCreamActive = false;
-        tool = shavingCream;
-        home = shavingCreamHome;
-    } else if (isRazorActive) {
-        isRazorActive = false;
-        tool = razor;
-        home = razorHome;
-    } else {
-        return;
-    }
+    Tool* held = toolInHand();
+    if (held == nullptr) return;
     stopEffects();
     isBusy = false;
-    putHome(tool, home);
+    held->letGo();
+}
+
+Tool* ShaveScene::toolInHand() {
+    for (Tool* tool : {&trimmer, &shavingCream, &razor}) {
+        if (tool->isActive) return tool;
+    }
+    return nullptr;
 }
 
 // Pick-up rules -------------------------------------------------------------
-
-bool ShaveScene::canPickTrimmer(Vec2 p) const {
-    return inRect(trimmerRect, p) && !isTrimmerActive && !isTrimmerDone && !isBusy;
-}
-
-bool ShaveScene::canPickCream(Vec2 p) const {
-    return inRect(shavingCreamRect, p) && !isCreamActive && !isCreamDone && !isBusy &&
-           isTrimmerDone;
-}
-
-bool ShaveScene::canPickRazor(Vec2 p) const {
-    return inRect(razorRect, p) && !isRazorActive && !isRazorDone && !isBusy && isCreamDone;
-}
 
 void ShaveScene::pickTrimmer() {
     playEffect("m_select.mp3");
     playEffect("m_shaving.mp3", true);
     isBusy = true;
-    isTrimmerActive = true;
-    pickUp(trimmer);
+    trimmer.pick();
 }
 
-void ShaveScene::pickStrokeTool(engine::Sprite* tool, bool& activeFlag) {
+void ShaveScene::pickStrokeTool(Tool& tool) {
     playEffect("m_select.mp3");
     isStrokeSoundOn = false;
     isBusy = true;
-    activeFlag = true;
-    pickUp(tool);
+    tool.pick();
 }
 
 // Moves ----------------------------------------------------------------------
 
 void ShaveScene::moveTrimmer(Vec2 p) {
-    trimmer->setPosition(p.x, p.y - variant_.trimmerOffset);
+    trimmer.sprite->setPosition(p.x, p.y - variant_.trimmerOffset);
     forEachEntryAt(
-        p, regions(), isTrimmerActive,
+        p, regions(), trimmer.isActive,
         [this](int i) -> const Rect& { return beardRects[variant_.trimEntries[i].region]; },
         [this](int i) { trim(variant_.trimEntries[i]); }, variant_.trimRule);
 }
 
 void ShaveScene::moveCream(Vec2 p) {
-    shavingCream->setPosition(p.x, p.y + kCreamLift);
+    shavingCream.sprite->setPosition(p.x, p.y + kCreamLift);
     forEachEntryAt(
-        p, creamAreas(), isCreamActive,
+        p, creamAreas(), shavingCream.isActive,
         [this](int i) -> const Rect& { return rectOf(variant_.creamEntries[i].rect); },
         [this](int i) { applyCream(variant_.creamEntries[i]); }, variant_.creamRule);
 }
 
 void ShaveScene::moveRazor(Vec2 p) {
-    razor->setPosition(p.x, p.y + kRazorLift);
+    razor.sprite->setPosition(p.x, p.y + kRazorLift);
     forEachEntryAt(
-        p, creamAreas(), isRazorActive,
+        p, creamAreas(), razor.isActive,
         [this](int i) -> const Rect& { return rectOf(variant_.creamEntries[i].rect); },
         [this](int i) { shave(variant_.creamEntries[i]); }, variant_.shaveRule);
 }
@@ -282,32 +257,18 @@ void ShaveScene::shave(const CreamEntry& entry) {
 // the finished one slides off to the right and its done flag keeps it there.
 
 void ShaveScene::trimmingDone() {
-    stopEffects();
-    isTrimmerActive = false;
-    isTrimmerDone = true;
-    isBusy = false;
-    makeAvailable(shavingCream);
-    trimmer->run(engine::moveTo(kExitSeconds, kTrimmerExit));
+    endStage(trimmer, &shavingCream, kTrimmerExit, kExitSeconds, isBusy);
     celebrate("adjust.mp3");
 }
 
 void ShaveScene::creamDone() {
-    stopEffects();
-    isCreamActive = false;
-    isCreamDone = true;
-    isBusy = false;
-    makeAvailable(razor);
-    shavingCream->run(engine::moveTo(kExitSeconds, kShavingCreamExit));
+    endStage(shavingCream, &razor, kShavingCreamExit, kExitSeconds, isBusy);
     celebrate("adjust.mp3");
 }
 
 void ShaveScene::shavingDone() {
-    stopEffects();
-    isRazorActive = false;
-    isRazorDone = true;
-    isBusy = false;
-    razor->run(engine::moveTo(kExitSeconds, kRazorExit));
-    if (isTrimmerDone && isCreamDone && isRazorDone) {
+    endStage(razor, nullptr, kRazorExit, kExitSeconds, isBusy);
+    if (trimmer.isDone && shavingCream.isDone && razor.isDone) {
         nextButton->setVisible(true);
         celebrate("adjust.mp3");
     }
@@ -320,7 +281,7 @@ void ShaveScene::shavingDone() {
 ActivityState ShaveScene::inspect() const {
     ActivityState state;
     state.toolsInHand = toolsInHand(
-        {{isTrimmerActive, "trimmer"}, {isCreamActive, "shaving cream"}, {isRazorActive, "razor"}});
+        {{trimmer.isActive, "trimmer"}, {shavingCream.isActive, "shaving cream"}, {razor.isActive, "razor"}});
     state.busy = isBusy;
     for (int i = 0; i < regions(); ++i) {
         const TrimEntry& entry = variant_.trimEntries[i];

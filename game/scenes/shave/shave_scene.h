@@ -110,12 +110,11 @@ private:
     int creamAreas() const { return variant_.creamCount; }
     const engine::Rect& rectOf(RectRef ref) const;
 
-    // Pick-up rules, tried in this order; the first that holds is applied.
-    bool canPickTrimmer(engine::Vec2 p) const;
-    bool canPickCream(engine::Vec2 p) const;
-    bool canPickRazor(engine::Vec2 p) const;
+    // Picking up (each tool's rule is Tool::canPick, tried trimmer, cream,
+    // razor) and the tool now in hand.
     void pickTrimmer();
-    void pickStrokeTool(engine::Sprite* tool, bool& activeFlag);
+    void pickStrokeTool(Tool& tool);
+    Tool* toolInHand();
 
     // What one move does with the tool in hand.
     void moveTrimmer(engine::Vec2 p);
@@ -137,21 +136,10 @@ protected:
     std::array<engine::Sprite*, kMaxShaveRegions> beardLayers{};
     std::array<engine::Rect, kMaxShaveRegions> beardRects{};
     std::array<engine::Rect, kMaxShaveRegions> creamRects{};
-    engine::Sprite* trimmer = nullptr;
-    engine::Vec2 trimmerHome{120, -2};
-    engine::Rect trimmerRect;
-    bool isTrimmerActive = false;
-    bool isTrimmerDone = false;
-    engine::Sprite* shavingCream = nullptr;
-    engine::Vec2 shavingCreamHome{320, 148};
-    engine::Rect shavingCreamRect;
-    bool isCreamActive = false;
-    bool isCreamDone = false;
-    engine::Sprite* razor = nullptr;
-    engine::Vec2 razorHome{520, 148};
-    engine::Rect razorRect;
-    bool isRazorActive = false;
-    bool isRazorDone = false;
+    Tool trimmer{.sprite = nullptr, .home = {120, -2}, .rect = {}, .isActive = false, .isDone = false};
+    Tool shavingCream{
+        .sprite = nullptr, .home = {320, 148}, .rect = {}, .isActive = false, .isDone = false};
+    Tool razor{.sprite = nullptr, .home = {520, 148}, .rect = {}, .isActive = false, .isDone = false};
     std::array<engine::Sprite*, kMaxShaveRegions> afterTrimLayers{};
     std::array<engine::Sprite*, kMaxShaveRegions> creamLayers{};
     std::array<int, kMaxShaveRegions> creamLevels{0, 0, 0, 0};
