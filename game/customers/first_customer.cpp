@@ -3,7 +3,6 @@
 // three scenes stand still as they fade to the next one.
 
 #include "game/customers/customer.h"
-#include "game/customers/shared_regions.h"
 
 namespace game {
 
@@ -38,8 +37,6 @@ const Customer kFirstCustomer{
             .waterReveal = WaterReveal::fadeIn,
             .dropStarts = {{{450, 548}, {400, 468}, {310, 488}, {230, 528}}},
             .showerHome = {320, -52},
-            .foamInsets = kFirstFoam,
-            .headInsets = {200, 300, -300, -800},
             .selectBeforeSqueeze = false,
             .bottleStops = {{{520, 548}, {490, 468}, {400, 468}, {320, 508}}},
             .stopMoveSeconds = 0.8,
@@ -51,8 +48,6 @@ const Customer kFirstCustomer{
             .quirks = kStillUnderTheFade,
             .hairPrefix = "p2_comb_hair_",
             .hairCount = 4,
-            .hairInsets = kFourLayerHair,
-            .headInsets = kCombedHead,
             .fullAbove = 199,
             .letGoStopsActions = true,
             .combLetGoHidesAir = false,
@@ -73,14 +68,7 @@ const Customer kFirstCustomer{
             .trimmerZ = 3,
             .shavingCreamZ = 2,
             .razorZ = 1,
-            .beardInsets = {{
-                {415, 325, -520, -990},
-                {355, 275, -520, -1015},
-                {265, 275, -520, -1020},
-                {225, 305, -520, -1000},
-            }},
             .creamRectCount = 4,
-            .creamInsets = kFirstCream,
             .trimmerOffset = 250,
             .trimEntries = {{{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
             .trimRule = {},

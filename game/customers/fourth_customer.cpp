@@ -2,7 +2,6 @@
 // layers, two beard regions, the third one's beards and lips.
 
 #include "game/customers/customer.h"
-#include "game/customers/shared_regions.h"
 
 namespace game {
 
@@ -36,8 +35,6 @@ const Customer kFourthCustomer{
             .waterReveal = WaterReveal::fadeIn,
             .dropStarts = {{{450, 548}, {400, 468}, {310, 468}, {220, 508}}},
             .showerHome = {320, -2},
-            .foamInsets = kFirstFoam,
-            .headInsets = {200, 300, -300, -800},
             .selectBeforeSqueeze = true,
             .bottleStops = {{{520, 548}, {490, 468}, {400, 448}, {310, 488}}},
             .stopMoveSeconds = 1.0,
@@ -49,8 +46,6 @@ const Customer kFourthCustomer{
             .quirks = {},
             .hairPrefix = "p14_comb_hair_",
             .hairCount = 4,
-            .hairInsets = kFourLayerHair,
-            .headInsets = kCombedHead,
             .fullAbove = 219,
             .letGoStopsActions = false,
             .combLetGoHidesAir = true,
@@ -71,12 +66,7 @@ const Customer kFourthCustomer{
             .trimmerZ = 3,
             .shavingCreamZ = 3,
             .razorZ = 3,
-            .beardInsets = {{
-                {240, 325, -430, -1050},
-                {250, 240, -450, -1058},
-            }},
             .creamRectCount = 4,
-            .creamInsets = kFirstCream,
             .trimmerOffset = 200,
             .trimEntries = {{{0, 0}, {1, 1}}},
             .trimRule = {},

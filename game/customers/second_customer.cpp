@@ -2,7 +2,6 @@
 // areas over his beard regions, fifteen beards, and no lips layer.
 
 #include "game/customers/customer.h"
-#include "game/customers/shared_regions.h"
 
 namespace game {
 
@@ -30,8 +29,6 @@ const Customer kSecondCustomer{
             .waterReveal = WaterReveal::fadeIn,
             .dropStarts = {{{400, 538}, {350, 448}, {250, 468}}},
             .showerHome = {320, -52},
-            .foamInsets = kSecondFoam,
-            .headInsets = {230, 250, -350, -800},
             .selectBeforeSqueeze = true,
             .bottleStops = {{{470, 548}, {440, 468}, {340, 468}}},
             .stopMoveSeconds = 1.0,
@@ -43,8 +40,6 @@ const Customer kSecondCustomer{
             .quirks = {},
             .hairPrefix = "p6_comb_hair_",
             .hairCount = 4,
-            .hairInsets = kFourLayerHair,
-            .headInsets = kCombedHead,
             .fullAbove = 199,
             .letGoStopsActions = true,
             .combLetGoHidesAir = false,
@@ -67,14 +62,7 @@ const Customer kSecondCustomer{
             .trimmerZ = 3,
             .shavingCreamZ = 2,
             .razorZ = 1,
-            .beardInsets = {{
-                {345, 345, -520, -1010},
-                {345, 245, -520, -1020},
-                {255, 245, -520, -1010},
-                {255, 345, -520, -1010},
-            }},
             .creamRectCount = 0,
-            .creamInsets = {},
             .trimmerOffset = 230,
             .trimEntries = {{{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
             .trimRule = {4},

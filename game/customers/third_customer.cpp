@@ -3,7 +3,6 @@
 // lips always shown.
 
 #include "game/customers/customer.h"
-#include "game/customers/shared_regions.h"
 
 namespace game {
 
@@ -36,8 +35,6 @@ const Customer kThirdCustomer{
             .waterReveal = WaterReveal::popUp,
             .dropStarts = {{{400, 528}, {330, 398}, {240, 458}}},
             .showerHome = {320, -52},
-            .foamInsets = kSecondFoam,
-            .headInsets = {230, 300, -350, -800},
             .selectBeforeSqueeze = true,
             .bottleStops = {{{470, 538}, {420, 418}, {330, 458}}},
             .stopMoveSeconds = 1.0,
@@ -49,10 +46,6 @@ const Customer kThirdCustomer{
             .quirks = {.face = kAlwaysHisOwnPicture, .nextShownAtStart = false, .freezeBeforeNext = false},
             .hairPrefix = "p10_comb_hair_",
             .hairCount = 3,
-            .hairInsets = {{{470, 330, -450, -1000},
-                            {470, 250, -450, -1020},
-                            {370, 330, -520, -1000}}},
-            .headInsets = kCombedHead,
             .fullAbove = 219,
             .letGoStopsActions = false,
             .combLetGoHidesAir = false,
@@ -74,14 +67,7 @@ const Customer kThirdCustomer{
             .trimmerZ = 3,
             .shavingCreamZ = 3,
             .razorZ = 3,
-            .beardInsets = {{
-                {365, 345, -520, -1050},
-                {345, 245, -520, -1030},
-                {255, 245, -520, -1030},
-                {255, 345, -520, -1050},
-            }},
             .creamRectCount = 0,
-            .creamInsets = {},
             .trimmerOffset = 230,
             .trimEntries = {{{0, 0}, {1, 1}, {2, 1}, {3, 0}}},
             .trimRule = {},

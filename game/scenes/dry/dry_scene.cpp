@@ -4,6 +4,7 @@
 
 #include "engine/actions.h"
 #include "game/customers/customer.h"
+#include "game/kit/hit_areas.h"
 #include "game/kit/effects.h"
 #include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
@@ -89,9 +90,9 @@ void DryScene::computeHitRects() {
     dryerRect = boxAtHome(dryer, dryerHome);
     combRect = boxAtHome(comb, combHome);
     for (int k = 0; k < layers(); ++k) {
-        hairRects[k] = hitRect(hairLayers[k], variant_.hairInsets[k]);
+        hairRects[k] = drawnHitRect(hairLayers[k], numbered(variant_.hairPrefix, k + 1), "dry", sceneName());
     }
-    headRect = hitRect(beardPicture, variant_.headInsets);
+    headRect = drawnHitRect(beardPicture, head_, "dry", sceneName());
 }
 
 // Touches -----------------------------------------------------------------

@@ -29,11 +29,6 @@ struct DryVariant {
     const char* hairPrefix;  // + layer number + ".png"
     int hairCount;           // 3 or 4 layers, rectangles and levels
 
-    // Hit rectangles: one per hair layer, and the head on the customer's
-    // beard layer.
-    std::array<Insets, kMaxHairLayers> hairInsets;
-    Insets headInsets;
-
     // A hair layer is blown full once its level rises above this.
     int fullAbove;
     // Letting go of the dryer stops the air picture's alternation, and

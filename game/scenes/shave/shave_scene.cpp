@@ -4,6 +4,7 @@
 
 #include "engine/actions.h"
 #include "game/customers/customer.h"
+#include "game/kit/hit_areas.h"
 #include "game/kit/effects.h"
 #include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
@@ -101,10 +102,10 @@ void ShaveScene::startOpeningMoves() {
 void ShaveScene::computeHitRects() {
     for (Tool* tool : {&trimmer, &shavingCream, &razor}) tool->takeRect();
     for (int i = 0; i < regions(); ++i) {
-        beardRects[i] = hitRect(beardLayers[i], variant_.beardInsets[i]);
+        beardRects[i] = drawnHitRect(beardLayers[i], numbered(variant_.beardPrefix, i + 1), "shave", sceneName());
     }
     for (int i = 0; i < variant_.creamRectCount; ++i) {
-        creamRects[i] = hitRect(creamLayers[i], variant_.creamInsets[i]);
+        creamRects[i] = drawnHitRect(creamLayers[i], numbered(variant_.creamPrefix, i + 1), "shave", sceneName());
     }
 }
 

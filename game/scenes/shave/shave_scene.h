@@ -31,6 +31,13 @@ struct RectRef {
     int index = 0;
 };
 
+// The rectangles a customer's stage lists name: beard(2) is the third beard
+// region's, cream(0) the first cream area's.
+namespace regions {
+constexpr RectRef beard(int index) { return {RectKind::beard, index}; }
+constexpr RectRef cream(int index) { return {RectKind::cream, index}; }
+}  // namespace regions
+
 // One region the trimmer works on. `region` names its beard rectangle, its
 // beard picture, its beard level and its stubble level; `stubblePicture` is
 // the stubble picture whose opacity follows that stubble level (two regions
@@ -68,10 +75,9 @@ struct ShaveVariant {
     int razorZ;
 
     // Regions: one rectangle per beard picture, and one per cream picture
-    // for the customers whose cream areas have their own rectangles.
-    std::array<Insets, kMaxShaveRegions> beardInsets;
+    // for the customers whose cream areas have their own rectangles (the
+    // pictures' rows in art/pictures/hit_areas.txt).
     int creamRectCount;
-    std::array<Insets, kMaxShaveRegions> creamInsets;
 
     // How far the trimmer hangs below the finger.
     float trimmerOffset;

@@ -6,6 +6,7 @@
 
 #include "engine/actions.h"
 #include "game/customers/customer.h"
+#include "game/kit/hit_areas.h"
 #include "game/kit/effects.h"
 #include "game/kit/host_messages.h"
 #include "game/kit/layout.h"
@@ -128,9 +129,9 @@ void WashScene::computeHitRects() {
     towelRect = boxAtHome(towel, towelHome);
     showerRect = boxAtHome(shower, showerHome);
     for (int k = 0; k < parts(); ++k) {
-        foamRects[k] = hitRect(foamParts[k], variant_.foamInsets[k]);
+        foamRects[k] = drawnHitRect(foamParts[k], numbered(variant_.foamPrefix, k + 1), "wash", sceneName());
     }
-    headRect = hitRect(beardPicture, variant_.headInsets);
+    headRect = drawnHitRect(beardPicture, head_, "wash", sceneName());
 }
 
 // Touches -----------------------------------------------------------------

@@ -47,11 +47,6 @@ struct WashVariant {
     std::array<engine::Vec2, kMaxWashParts> dropStarts;
     engine::Vec2 showerHome;
 
-    // Hit rectangles: one per foam layer, and the head on the customer's
-    // beard layer.
-    std::array<Insets, kMaxWashParts> foamInsets;
-    Insets headInsets;
-
     // The squeeze: one stop and one drop per part, then off to the right.
     bool selectBeforeSqueeze;  // "m_select.mp3" as the bottle first touches the head
     std::array<engine::Vec2, kMaxWashParts> bottleStops;
