@@ -64,9 +64,9 @@ bool DryScene::build() {
 }
 
 void DryScene::buildTools() {
-    dryer = addSprite(this, "c_dryer.png", kDryerStart, 3);
-    comb = addSprite(this, "c_comb.png", kCombStart, 2);
-    airStream = addSprite(dryer, kAirFrames[0], kAirAt, 0);
+    dryer.sprite = addSprite(this, "c_dryer.png", kDryerStart, 3);
+    comb.sprite = addSprite(this, "c_comb.png", kCombStart, 2);
+    airStream = addSprite(dryer.sprite, kAirFrames[0], kAirAt, 0);
     airStream->setVisible(false);
 }
 
@@ -79,16 +79,15 @@ void DryScene::buildHair() {
 
 void DryScene::startOpeningMoves() {
     using namespace engine;
-    dryer->run(
-        sequence(moveTo(kOpeningMoveSeconds, dryerHome), call([this] { computeHitRects(); })));
-    pulse(dryer, kAvailablePulseHalf);
-    greyOut(comb);
-    comb->run(moveTo(kOpeningMoveSeconds, combHome));
+    dryer.sprite->run(
+        sequence(moveTo(kOpeningMoveSeconds, dryer.home), call([this] { computeHitRects(); })));
+    pulse(dryer.sprite, kAvailablePulseHalf);
+    greyOut(comb.sprite);
+    comb.sprite->run(moveTo(kOpeningMoveSeconds, comb.home));
 }
 
 void DryScene::computeHitRects() {
-    dryerRect = boxAtHome(dryer, dryerHome);
-    combRect = boxAtHome(comb, combHome);
+    for (Tool* tool : {&dryer, &comb}) tool->takeRect();
     for (int k = 0; k < layers(); ++k) {
         hairRects[k] = drawnHitRect(hairLayers[k], numbered(variant_.hairPrefix, k + 1), "dry", sceneName());
     }
@@ -99,36 +98,28 @@ void DryScene::computeHitRects() {
 
 bool DryScene::onTouchBegan(const engine::Touch& touch) {
     const Vec2 p = touch.location;
-    if (canPickDryer(p)) {
+    if (dryer.canPick(p, isBusy, true)) {
         pickDryer();
-    } else if (canPickComb(p)) {
+    } else if (comb.canPick(p, isBusy, dryer.isDone)) {
         pickComb();
     }
     return true;
 }
 
 void DryScene::onTouchMoved(const engine::Touch& touch) {
-    if (isDryerActive) {
+    if (dryer.isActive) {
         moveDryer(touch.location);
-    } else if (isCombActive) {
+    } else if (comb.isActive) {
         moveComb(touch.location);
     }
 }
 
 void DryScene::onTouchEnded(const engine::Touch&) {
-    if (isDryerActive) {
+    if (dryer.isActive) {
         letGoDryer();
-    } else if (isCombActive) {
+    } else if (comb.isActive) {
         letGoComb();
     }
-}
-
-bool DryScene::canPickDryer(Vec2 p) const {
-    return inRect(dryerRect, p) && !isDryerActive && !isDryerDone && !isBusy;
-}
-
-bool DryScene::canPickComb(Vec2 p) const {
-    return inRect(combRect, p) && !isCombActive && !isCombDone && !isBusy && isDryerDone;
 }
 
 void DryScene::pickDryer() {
@@ -137,30 +128,28 @@ void DryScene::pickDryer() {
     airStream->setVisible(true);
     playEffect("m_air_blower.mp3", true);
     isBusy = true;
-    isDryerActive = true;
     Sprite* air = airStream;
     auto showFrame = [air](int i) {
         return call([air, i] { swapPicture(air, kAirFrames[i]); });
     };
     airStream->run(repeatForever(
         sequence(showFrame(0), delay(kAirFrameSeconds), showFrame(1), delay(kAirFrameSeconds))));
-    pickUp(dryer);
+    dryer.pick();
 }
 
 void DryScene::pickComb() {
     playEffect("m_select.mp3");
     isStrokeSoundOn = false;
     isBusy = true;
-    isCombActive = true;
-    pickUp(comb);
+    comb.pick();
 }
 
 // Moves ----------------------------------------------------------------------
 
 void DryScene::moveDryer(Vec2 p) {
-    dryer->setPosition(p + kDryerOffset);
+    dryer.sprite->setPosition(p + kDryerOffset);
     forEachEntryAt(
-        p, layers(), isDryerActive, [this](int k) -> const Rect& { return hairRects[k]; },
+        p, layers(), dryer.isActive, [this](int k) -> const Rect& { return hairRects[k]; },
         [this](int k) { blowLayer(k); });
 }
 
@@ -174,7 +163,7 @@ void DryScene::blowLayer(int k) {
 }
 
 void DryScene::moveComb(Vec2 p) {
-    comb->setPosition(p + kCombOffset);
+    comb.sprite->setPosition(p + kCombOffset);
     if (!inRect(headRect, p)) return;
     startStrokeSound(isStrokeSoundOn, "m_comb1.mp3");
     stepLevels(hairLevels, hairLayers, layers(), -kCombStep);
@@ -191,50 +180,39 @@ void DryScene::letGoDryer() {
     stopEffects();
     if (variant_.letGoStopsActions) airStream->stopAllActions();
     isBusy = false;
-    isDryerActive = false;
-    putHome(dryer, dryerHome);
+    dryer.letGo();
     airStream->setVisible(false);
 }
 
 void DryScene::letGoComb() {
     stopEffects();
-    if (variant_.letGoStopsActions) comb->stopAllActions();
+    if (variant_.letGoStopsActions) comb.sprite->stopAllActions();
     isBusy = false;
-    isCombActive = false;
-    putHome(comb, combHome);
+    comb.letGo();
     if (variant_.combLetGoHidesAir) airStream->setVisible(false);
 }
 
 // Stage ends ------------------------------------------------------------------
 
+// The air keeps flickering as the dryer leaves.
 void DryScene::dryerDone() {
-    stopEffects();
-    isDryerActive = false;
-    isDryerDone = true;
-    isBusy = false;
-    makeAvailable(comb);
-    // The air keeps flickering as the dryer leaves.
-    dryer->run(engine::moveTo(kExitSeconds, kDryerExit));
+    endStage(dryer, &comb, kDryerExit, kExitSeconds, isBusy);
     celebrate("adjust.mp3");
 }
 
 void DryScene::combDone() {
-    stopEffects();
-    isCombDone = true;
-    isBusy = false;
-    isCombActive = false;
-    if (isDryerDone) {
+    endStage(comb, nullptr, kCombExit, kExitSeconds, isBusy);
+    if (dryer.isDone) {
         nextButton->setVisible(true);
         celebrate("adjust.mp3");
     }
-    comb->run(engine::moveTo(kExitSeconds, kCombExit));
 }
 
 // Inspection ---------------------------------------------------------------------
 
 ActivityState DryScene::inspect() const {
     ActivityState state;
-    state.toolsInHand = toolsInHand({{isDryerActive, "dryer"}, {isCombActive, "comb"}});
+    state.toolsInHand = toolsInHand({{dryer.isActive, "dryer"}, {comb.isActive, "comb"}});
     state.busy = isBusy;
     for (int k = 0; k < layers(); ++k)
         state.levels.push_back(

@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "game/kit/activity_scene.h"
+#include "game/kit/tools.h"
 #include "game/kit/layout.h"
 
 namespace game {
@@ -60,8 +61,7 @@ private:
     void computeHitRects();
     int layers() const { return variant_.hairCount; }
 
-    bool canPickDryer(engine::Vec2 p) const;
-    bool canPickComb(engine::Vec2 p) const;
+    // Picking up: each tool's rule is Tool::canPick, tried dryer, comb.
     void pickDryer();
     void pickComb();
     void moveDryer(engine::Vec2 p);
@@ -80,16 +80,8 @@ protected:
     // The scene's state, in the words the game uses for it.
     engine::Sprite* beardPicture = nullptr;
     engine::Rect headRect;
-    engine::Sprite* dryer = nullptr;
-    engine::Vec2 dryerHome{70, -2};
-    engine::Rect dryerRect;
-    bool isDryerActive = false;
-    bool isDryerDone = false;
-    engine::Sprite* comb = nullptr;
-    engine::Vec2 combHome{420, 128};
-    engine::Rect combRect;
-    bool isCombActive = false;
-    bool isCombDone = false;
+    Tool dryer{.sprite = nullptr, .home = {70, -2}, .rect = {}, .isActive = false, .isDone = false};
+    Tool comb{.sprite = nullptr, .home = {420, 128}, .rect = {}, .isActive = false, .isDone = false};
     engine::Sprite* airStream = nullptr;
     std::array<engine::Sprite*, kMaxHairLayers> hairLayers{};
     std::array<engine::Rect, kMaxHairLayers> hairRects{};

@@ -14,6 +14,7 @@
 #include "engine/sprite.h"
 #include "game/kit/activity_scene.h"
 #include "game/kit/layout.h"
+#include "game/kit/tools.h"
 
 namespace game {
 
@@ -78,11 +79,10 @@ private:
     void computeHitRects();
     int parts() const { return variant_.partCount; }
 
-    // Pick-up rules, tried in this order; the first that holds is applied.
-    bool canPickShampoo(engine::Vec2 p) const;
+    // Picking up, tried shampoo, rubbing, shower, towel; the first that
+    // holds is applied. Each tool's rule is Tool::canPick.
     bool canStartRubbing(engine::Vec2 p) const;
-    bool canPickShower(engine::Vec2 p) const;
-    bool canPickTowel(engine::Vec2 p) const;
+    Tool* toolInHand();
     void pickShampoo();
     void startRubbing();
     void pickShower();
@@ -110,21 +110,10 @@ private:
 protected:
     // The scene's state, in the words the game uses for it.
     bool slotMessageSent = false;
-    engine::Sprite* shampooBottle = nullptr;
-    engine::Vec2 shampooHome{120, 148};
-    engine::Rect shampooRect;
-    bool isShampooActive = false;
-    bool isShampooDone = false;
-    engine::Sprite* towel = nullptr;
-    engine::Vec2 towelHome{520, 128};
-    engine::Rect towelRect;
-    bool isTowelActive = false;
-    bool isTowelDone = false;
-    engine::Sprite* shower = nullptr;
-    engine::Vec2 showerHome;
-    engine::Rect showerRect;
-    bool isShowerActive = false;
-    bool isShowerDone = false;
+    // The bottle's stage is done once it has squeezed and left by itself.
+    Tool shampoo{.sprite = nullptr, .home = {120, 148}, .rect = {}, .isActive = false, .isDone = false};
+    Tool towel{.sprite = nullptr, .home = {520, 128}, .rect = {}, .isActive = false, .isDone = false};
+    Tool shower;
     std::array<engine::Sprite*, kMaxWashParts> shampooDrops{};
     engine::Sprite* beardPicture = nullptr;
     engine::Rect headRect;
