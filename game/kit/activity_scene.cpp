@@ -53,6 +53,22 @@ void ActivityScene::addStarsAndBlink(engine::Vec2 at) {
     startBlink(eyesOpen, eyesClosed);
 }
 
+void ActivityScene::finishStage(Tool& tool, Tool& next, engine::Vec2 exit, double exitSeconds,
+                                bool& isBusy) {
+    endStage(tool, &next, exit, exitSeconds, isBusy);
+    celebrate("adjust.mp3");
+}
+
+void ActivityScene::finishLastStage(Tool& tool, std::initializer_list<const Tool*> chain,
+                                    engine::Vec2 exit, double exitSeconds, bool& isBusy) {
+    endStage(tool, nullptr, exit, exitSeconds, isBusy);
+    for (const Tool* each : chain) {
+        if (!each->isDone) return;
+    }
+    nextButton->setVisible(true);
+    celebrate("adjust.mp3");
+}
+
 void ActivityScene::buildFace() {
     customerNumber = readCustomerNumber();
     const std::string customerPicture = faceException_.fixedPicture

@@ -14,6 +14,7 @@
 #include "engine/sprite.h"
 #include "game/kit/layout.h"
 #include "game/kit/scene_frame.h"
+#include "game/kit/tools.h"
 
 namespace game {
 
@@ -99,6 +100,16 @@ protected:
     // How every family ends it: the star burst at `at`, then the blinking
     // eyes.
     void addStarsAndBlink(engine::Vec2 at);
+
+    // How a tool's stage ends (see endStage): the next tool opens, the
+    // finished one leaves for `exit`, and the stage's chime and star flash
+    // follow.
+    void finishStage(Tool& tool, Tool& next, engine::Vec2 exit, double exitSeconds, bool& isBusy);
+    // How the last one ends: its tool leaves the same way, and once every
+    // tool of `chain` is done the next button shows with the chime and the
+    // star flash.
+    void finishLastStage(Tool& tool, std::initializer_list<const Tool*> chain, engine::Vec2 exit,
+                         double exitSeconds, bool& isBusy);
 
     // The face, in the words the game uses for it.
     engine::Sprite* background = nullptr;

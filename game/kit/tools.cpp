@@ -40,6 +40,13 @@ void Tool::letGo() {
     putHome(sprite, home);
 }
 
+Tool* heldTool(std::initializer_list<Tool*> tools) {
+    for (Tool* tool : tools) {
+        if (tool->isActive) return tool;
+    }
+    return nullptr;
+}
+
 void endStage(Tool& tool, Tool* next, engine::Vec2 exit, double exitSeconds, bool& isBusy) {
     stopEffects();
     tool.isActive = false;

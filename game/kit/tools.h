@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/geometry.h"
 #include "engine/node.h"
@@ -38,6 +39,10 @@ struct Tool {
     void pick();   // in hand (see pickUp)
     void letGo();  // back home (see putHome)
 };
+
+// The one of a scene's `tools` in hand (a scene holds one at a time);
+// nullptr for none.
+Tool* heldTool(std::initializer_list<Tool*> tools);
 
 // The end of a tool's stage: every effect stopped, the tool done and out of
 // hand, the scene no longer busy, the next tool (if any) made available,

@@ -196,16 +196,11 @@ void DryScene::letGoComb() {
 
 // The air keeps flickering as the dryer leaves.
 void DryScene::dryerDone() {
-    endStage(dryer, &comb, kDryerExit, kExitSeconds, isBusy);
-    celebrate("adjust.mp3");
+    finishStage(dryer, comb, kDryerExit, kExitSeconds, isBusy);
 }
 
 void DryScene::combDone() {
-    endStage(comb, nullptr, kCombExit, kExitSeconds, isBusy);
-    if (dryer.isDone) {
-        nextButton->setVisible(true);
-        celebrate("adjust.mp3");
-    }
+    finishLastStage(comb, {&dryer, &comb}, kCombExit, kExitSeconds, isBusy);
 }
 
 // Inspection ---------------------------------------------------------------------

@@ -141,18 +141,11 @@ void ShaveScene::onTouchMoved(const engine::Touch& touch) {
 }
 
 void ShaveScene::onTouchEnded(const engine::Touch&) {
-    Tool* held = toolInHand();
+    Tool* held = heldTool({&trimmer, &shavingCream, &razor});
     if (held == nullptr) return;
     stopEffects();
     isBusy = false;
     held->letGo();
-}
-
-Tool* ShaveScene::toolInHand() {
-    for (Tool* tool : {&trimmer, &shavingCream, &razor}) {
-        if (tool->isActive) return tool;
-    }
-    return nullptr;
 }
 
 // Pick-up rules -------------------------------------------------------------
@@ -258,21 +251,15 @@ void ShaveScene::shave(const CreamEntry& entry) {
 // the finished one slides off to the right and its done flag keeps it there.
 
 void ShaveScene::trimmingDone() {
-    endStage(trimmer, &shavingCream, kTrimmerExit, kExitSeconds, isBusy);
-    celebrate("adjust.mp3");
+    finishStage(trimmer, shavingCream, kTrimmerExit, kExitSeconds, isBusy);
 }
 
 void ShaveScene::creamDone() {
-    endStage(shavingCream, &razor, kShavingCreamExit, kExitSeconds, isBusy);
-    celebrate("adjust.mp3");
+    finishStage(shavingCream, razor, kShavingCreamExit, kExitSeconds, isBusy);
 }
 
 void ShaveScene::shavingDone() {
-    endStage(razor, nullptr, kRazorExit, kExitSeconds, isBusy);
-    if (trimmer.isDone && shavingCream.isDone && razor.isDone) {
-        nextButton->setVisible(true);
-        celebrate("adjust.mp3");
-    }
+    finishLastStage(razor, {&trimmer, &shavingCream, &razor}, kRazorExit, kExitSeconds, isBusy);
 }
 
 // Inspection ---------------------------------------------------------------------

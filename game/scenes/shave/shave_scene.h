@@ -117,10 +117,9 @@ private:
     const engine::Rect& rectOf(RectRef ref) const;
 
     // Picking up (each tool's rule is Tool::canPick, tried trimmer, cream,
-    // razor) and the tool now in hand.
+    // razor).
     void pickTrimmer();
     void pickStrokeTool(Tool& tool);
-    Tool* toolInHand();
 
     // What one move does with the tool in hand.
     void moveTrimmer(engine::Vec2 p);

@@ -168,7 +168,7 @@ void WashScene::onTouchMoved(const engine::Touch& touch) {
 }
 
 void WashScene::onTouchEnded(const engine::Touch&) {
-    Tool* held = toolInHand();
+    Tool* held = heldTool({&shampoo, &shower, &towel});
     if (held == nullptr && !isRubbing) return;
     stopEffects();
     isBusy = false;
@@ -186,13 +186,6 @@ void WashScene::onTouchEnded(const engine::Touch&) {
 // The finger that rubs is no tool, but follows the same rule on the head.
 bool WashScene::canStartRubbing(Vec2 p) const {
     return inRect(headRect, p) && !isRubbing && !isFoamDone && !isBusy && shampoo.isDone;
-}
-
-Tool* WashScene::toolInHand() {
-    for (Tool* tool : {&shampoo, &shower, &towel}) {
-        if (tool->isActive) return tool;
-    }
-    return nullptr;
 }
 
 void WashScene::pickShampoo() {
@@ -346,16 +339,11 @@ void WashScene::showerDone() {
         }
         partLevels[k] = kFullLevel;
     }
-    endStage(shower, &towel, kShowerExit, kShowerExitSeconds, isBusy);
-    celebrate("adjust.mp3");
+    finishStage(shower, towel, kShowerExit, kShowerExitSeconds, isBusy);
 }
 
 void WashScene::towelDone() {
-    endStage(towel, nullptr, kTowelExit, kTowelExitSeconds, isBusy);
-    if (shampoo.isDone && shower.isDone && towel.isDone) {
-        nextButton->setVisible(true);
-        celebrate("adjust.mp3");
-    }
+    finishLastStage(towel, {&shampoo, &shower, &towel}, kTowelExit, kTowelExitSeconds, isBusy);
 }
 
 // Inspection ---------------------------------------------------------------------

@@ -82,7 +82,6 @@ private:
     // Picking up, tried shampoo, rubbing, shower, towel; the first that
     // holds is applied. Each tool's rule is Tool::canPick.
     bool canStartRubbing(engine::Vec2 p) const;
-    Tool* toolInHand();
     void pickShampoo();
     void startRubbing();
     void pickShower();
