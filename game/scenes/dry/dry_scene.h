@@ -27,7 +27,9 @@ struct DryVariant {
     SceneQuirks quirks;
 
     // Pictures and layout.
-    const char* hairPrefix;  // + layer number + ".png"
+    // + layer number + ".png". Each hair picture's hit rectangle, and the
+    // head's, are their rows in art/pictures/hit_areas.txt.
+    const char* hairPrefix;
     int hairCount;           // 3 or 4 layers, rectangles and levels
 
     // A hair layer is blown full once its level rises above this.

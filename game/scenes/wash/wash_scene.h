@@ -40,7 +40,10 @@ struct WashVariant {
     SceneQuirks quirks;
 
     // Pictures and layout.
-    const char* foamPrefix;  // + part number + ".png"
+    // + part number + ".png". Each foam picture's hit rectangle, and the
+    // head's on the customer's beard picture, are their rows in
+    // art/pictures/hit_areas.txt (see game/kit/hit_areas.h).
+    const char* foamPrefix;
     engine::Vec2 foamPosition;
     int partCount;  // foam layers, water layers, drops, levels: 3 or 4
     std::array<PlacedPicture, kMaxWashParts> water;
