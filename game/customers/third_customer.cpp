@@ -25,7 +25,9 @@ const Customer kThirdCustomer{
     // He borrows the second customer's foam, drawn 10 points lower.
     .wash =
         {
-            .quirks = {.face = kAlwaysHisOwnPicture, .nextShownAtStart = false, .freezeBeforeNext = false},
+            .quirks = {.face = kAlwaysHisOwnPicture,
+                       .nextShownAtStart = false,
+                       .freezeBeforeNext = false},
             .foamPrefix = "p5_shampoo_part_",
             .foamPosition = {320, 538},
             .partCount = 3,
@@ -43,7 +45,9 @@ const Customer kThirdCustomer{
         },
     .dry =
         {
-            .quirks = {.face = kAlwaysHisOwnPicture, .nextShownAtStart = false, .freezeBeforeNext = false},
+            .quirks = {.face = kAlwaysHisOwnPicture,
+                       .nextShownAtStart = false,
+                       .freezeBeforeNext = false},
             .hairPrefix = "p10_comb_hair_",
             .hairCount = 3,
             .fullAbove = 219,

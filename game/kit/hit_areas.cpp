@@ -54,7 +54,8 @@ engine::Rect areaRect(const HitArea& area) {
 engine::Rect drawnHitRect(const engine::Node* sprite, std::string_view picture,
                           std::string_view family, std::string_view sceneName) {
     constexpr std::string_view kPrefix = "Play";
-    const int scene = sceneName.starts_with(kPrefix) ? sceneNumber(sceneName.substr(kPrefix.size())) : 0;
+    const int scene =
+        sceneName.starts_with(kPrefix) ? sceneNumber(sceneName.substr(kPrefix.size())) : 0;
     const HitArea* area = findHitArea(picture, family, scene);
     if (area == nullptr) return {};
     engine::Rect r = areaRect(*area);

@@ -23,14 +23,16 @@ inline engine::Rect drawnRect(const std::string& picture, const char* family, in
 }
 
 // The rectangles of prefix + 1 + ".png" to prefix + count + ".png".
-inline std::vector<engine::Rect> drawnRects(const std::string& prefix, int count, const char* family,
-                                            int scene) {
+inline std::vector<engine::Rect> drawnRects(const std::string& prefix, int count,
+                                            const char* family, int scene) {
     std::vector<engine::Rect> rects;
     for (int i = 1; i <= count; ++i)
         rects.push_back(drawnRect(prefix + std::to_string(i) + ".png", family, scene));
     return rects;
 }
 
-inline engine::Vec2 centreOf(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+inline engine::Vec2 centreOf(const engine::Rect& r) {
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
 
 }  // namespace testing_support

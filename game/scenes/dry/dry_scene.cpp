@@ -4,8 +4,8 @@
 
 #include "engine/actions.h"
 #include "game/customers/customer.h"
-#include "game/kit/hit_areas.h"
 #include "game/kit/effects.h"
+#include "game/kit/hit_areas.h"
 #include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
 #include "game/kit/tools.h"
@@ -89,7 +89,8 @@ void DryScene::startOpeningMoves() {
 void DryScene::computeHitRects() {
     for (Tool* tool : {&dryer, &comb}) tool->takeRect();
     for (int k = 0; k < layers(); ++k) {
-        hairRects[k] = drawnHitRect(hairLayers[k], numbered(variant_.hairPrefix, k + 1), "dry", sceneName());
+        hairRects[k] =
+            drawnHitRect(hairLayers[k], numbered(variant_.hairPrefix, k + 1), "dry", sceneName());
     }
     headRect = drawnHitRect(beardPicture, head_, "dry", sceneName());
 }
@@ -195,9 +196,7 @@ void DryScene::letGoComb() {
 // Stage ends ------------------------------------------------------------------
 
 // The air keeps flickering as the dryer leaves.
-void DryScene::dryerDone() {
-    finishStage(dryer, comb, kDryerExit, kExitSeconds, isBusy);
-}
+void DryScene::dryerDone() { finishStage(dryer, comb, kDryerExit, kExitSeconds, isBusy); }
 
 void DryScene::combDone() {
     finishLastStage(comb, {&dryer, &comb}, kCombExit, kExitSeconds, isBusy);

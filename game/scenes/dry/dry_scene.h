@@ -12,8 +12,8 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "game/kit/activity_scene.h"
-#include "game/kit/tools.h"
 #include "game/kit/layout.h"
+#include "game/kit/tools.h"
 
 namespace game {
 
@@ -83,7 +83,8 @@ protected:
     engine::Sprite* beardPicture = nullptr;
     engine::Rect headRect;
     Tool dryer{.sprite = nullptr, .home = {70, -2}, .rect = {}, .isActive = false, .isDone = false};
-    Tool comb{.sprite = nullptr, .home = {420, 128}, .rect = {}, .isActive = false, .isDone = false};
+    Tool comb{
+        .sprite = nullptr, .home = {420, 128}, .rect = {}, .isActive = false, .isDone = false};
     engine::Sprite* airStream = nullptr;
     std::array<engine::Sprite*, kMaxHairLayers> hairLayers{};
     std::array<engine::Rect, kMaxHairLayers> hairRects{};

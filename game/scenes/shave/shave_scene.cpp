@@ -4,8 +4,8 @@
 
 #include "engine/actions.h"
 #include "game/customers/customer.h"
-#include "game/kit/hit_areas.h"
 #include "game/kit/effects.h"
+#include "game/kit/hit_areas.h"
 #include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
 #include "game/kit/tools.h"
@@ -102,10 +102,12 @@ void ShaveScene::startOpeningMoves() {
 void ShaveScene::computeHitRects() {
     for (Tool* tool : {&trimmer, &shavingCream, &razor}) tool->takeRect();
     for (int i = 0; i < regions(); ++i) {
-        beardRects[i] = drawnHitRect(beardLayers[i], numbered(variant_.beardPrefix, i + 1), "shave", sceneName());
+        beardRects[i] = drawnHitRect(beardLayers[i], numbered(variant_.beardPrefix, i + 1), "shave",
+                                     sceneName());
     }
     for (int i = 0; i < variant_.creamRectCount; ++i) {
-        creamRects[i] = drawnHitRect(creamLayers[i], numbered(variant_.creamPrefix, i + 1), "shave", sceneName());
+        creamRects[i] = drawnHitRect(creamLayers[i], numbered(variant_.creamPrefix, i + 1), "shave",
+                                     sceneName());
     }
 }
 

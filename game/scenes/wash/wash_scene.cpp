@@ -6,8 +6,8 @@
 
 #include "engine/actions.h"
 #include "game/customers/customer.h"
-#include "game/kit/hit_areas.h"
 #include "game/kit/effects.h"
+#include "game/kit/hit_areas.h"
 #include "game/kit/host_messages.h"
 #include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
@@ -66,7 +66,11 @@ WashScene::WashScene(const Customer& customer)
     : ActivityScene(customer.scenes[Activity::wash], customer.face, customer.wash.quirks),
       variant_(customer.wash),
       head_(customer.head),
-      shower{.sprite = nullptr, .home = customer.wash.showerHome, .rect = {}, .isActive = false, .isDone = false},
+      shower{.sprite = nullptr,
+             .home = customer.wash.showerHome,
+             .rect = {},
+             .isActive = false,
+             .isDone = false},
       dropStarts(customer.wash.dropStarts) {}
 
 bool WashScene::build() {
@@ -129,7 +133,8 @@ void WashScene::startOpeningMoves() {
 void WashScene::computeHitRects() {
     for (Tool* tool : {&shampoo, &towel, &shower}) tool->takeRect();
     for (int k = 0; k < parts(); ++k) {
-        foamRects[k] = drawnHitRect(foamParts[k], numbered(variant_.foamPrefix, k + 1), "wash", sceneName());
+        foamRects[k] =
+            drawnHitRect(foamParts[k], numbered(variant_.foamPrefix, k + 1), "wash", sceneName());
     }
     headRect = drawnHitRect(beardPicture, head_, "wash", sceneName());
 }

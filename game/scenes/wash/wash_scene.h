@@ -113,8 +113,10 @@ protected:
     // The scene's state, in the words the game uses for it.
     bool slotMessageSent = false;
     // The bottle's stage is done once it has squeezed and left by itself.
-    Tool shampoo{.sprite = nullptr, .home = {120, 148}, .rect = {}, .isActive = false, .isDone = false};
-    Tool towel{.sprite = nullptr, .home = {520, 128}, .rect = {}, .isActive = false, .isDone = false};
+    Tool shampoo{
+        .sprite = nullptr, .home = {120, 148}, .rect = {}, .isActive = false, .isDone = false};
+    Tool towel{
+        .sprite = nullptr, .home = {520, 128}, .rect = {}, .isActive = false, .isDone = false};
     Tool shower;
     std::array<engine::Sprite*, kMaxWashParts> shampooDrops{};
     engine::Sprite* beardPicture = nullptr;

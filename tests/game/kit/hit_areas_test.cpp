@@ -79,9 +79,9 @@ TEST(HitAreas, TheRectangleMovesWithTheSpriteFromWhereTheRowPlacesIt) {
 TEST(HitAreas, WithNoRowTheRectangleIsEmpty) {
     engine::Sprite sprite;
     sprite.setPosition(320, 548);
-    for (const auto& [picture, scene] : {std::pair{"p5_shampoo_part_1.png", "Play13"},
-                                         std::pair{"c_towel.png", "Play1"},
-                                         std::pair{"p1_shampoo_part_1.png", "Home"}}) {
+    for (const auto& [picture, scene] :
+         {std::pair{"p5_shampoo_part_1.png", "Play13"}, std::pair{"c_towel.png", "Play1"},
+          std::pair{"p1_shampoo_part_1.png", "Home"}}) {
         const Rect r = game::drawnHitRect(&sprite, picture, "wash", scene);
         EXPECT_EQ(r, Rect{}) << picture << " in " << scene;
     }

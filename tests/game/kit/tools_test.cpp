@@ -158,7 +158,10 @@ TEST(ToolPickUp, OnlyAFreeToolOfAnOpenStageIsTakenUp) {
         {"its stage not open yet", {50, 50}, false, false, false, false, false},
     };
     for (const Case& c : cases) {
-        game::Tool tool{.sprite = nullptr, .home = {}, .rect = {0, 0, 100, 100}, .isActive = c.active,
+        game::Tool tool{.sprite = nullptr,
+                        .home = {},
+                        .rect = {0, 0, 100, 100},
+                        .isActive = c.active,
                         .isDone = c.done};
         EXPECT_EQ(tool.canPick(c.at, c.busy, c.stageOpen), c.picked) << c.what;
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../drawn_rects.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "game/kit/scene_frame.h"
@@ -19,7 +20,6 @@
 #include "game/menus/home.h"
 #include "game/menus/play17.h"
 #include "support/headless_fixture.h"
-#include "../drawn_rects.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "../drawn_rects.h"
 #include "engine/node.h"
 #include "engine/particles.h"
-#include "../drawn_rects.h"
 #include "support/headless_fixture.h"
 
 namespace scene_tests {

@@ -24,7 +24,6 @@ namespace shave_tests {
 using engine::Rect;
 using engine::Vec2;
 
-
 struct Customer {
     const char* scene;
     game::SceneFactory create;
