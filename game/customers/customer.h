@@ -33,6 +33,7 @@ struct BeardSet {
 
 struct Customer {
     std::array<const char*, kActivities> scenes;  // by Activity, e.g. "Play5" for wash
+    PlacedPicture selection;                      // his button on the customer selection
     FacePictures face;  // as each of his scenes shows it, but where a family's quirks say
     const char* head;   // the beard layer of his wash and dry scenes, where the head is taken
     BeardSet beards;

@@ -17,6 +17,7 @@ constexpr SceneQuirks kStillUnderTheFade{.face = {}, .nextShownAtStart = false, 
 extern const Customer kFirstCustomer;
 const Customer kFirstCustomer{
     .scenes = {"Play1", "Play2", "Play3", "Play4"},
+    .selection = {"s1_btn_1.png", {190, 898}},
     .face = {.customerPrefix = "p1_chr_",
              .eyesOpen = "p1_eyes_open.png",
              .eyesClosed = "p1_eyes_close.png",

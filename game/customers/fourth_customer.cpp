@@ -10,6 +10,7 @@ using namespace regions;
 extern const Customer kFourthCustomer;
 const Customer kFourthCustomer{
     .scenes = {"Play13", "Play14", "Play15", "Play16"},
+    .selection = {"s1_btn_4.png", {450, 508}},
     // The third customer's lips, 5 points higher on his face.
     .face = {.customerPrefix = "p13_chr_",
              .eyesOpen = "p13_eyes_open.png",

@@ -10,6 +10,7 @@ using namespace regions;
 extern const Customer kSecondCustomer;
 const Customer kSecondCustomer{
     .scenes = {"Play5", "Play6", "Play7", "Play8"},
+    .selection = {"s1_btn_2.png", {450, 808}},
     .face = {.customerPrefix = "p5_chr_",
              .eyesOpen = "p5_eyes_open.png",
              .eyesClosed = "p5_eyes_close.png",

@@ -15,6 +15,7 @@ constexpr FaceException kAlwaysHisOwnPicture{.fixedPicture = "p9_chr_3.png", .li
 extern const Customer kThirdCustomer;
 const Customer kThirdCustomer{
     .scenes = {"Play9", "Play10", "Play11", "Play12"},
+    .selection = {"s1_btn_3.png", {190, 598}},
     .face = {.customerPrefix = "p9_chr_",
              .eyesOpen = "p9_eyes_open.png",
              .eyesClosed = "p9_eyes_close.png",

@@ -15,6 +15,13 @@ namespace game {
 // The middle of the design area, where every full-screen layer sits.
 inline constexpr engine::Vec2 kScreenCentre{320, 548};
 
+// A picture and where its middle sits: a water layer on the face, a
+// customer's button on the selection.
+struct PlacedPicture {
+    const char* picture = nullptr;
+    engine::Vec2 position;
+};
+
 // How a hit rectangle is carved out of a picture's box (see
 // hitRect): left edge moved in, bottom edge moved up, width and
 // height changed. The drawings are full-screen layers, so the insets are

@@ -20,12 +20,6 @@ namespace game {
 
 struct Customer;
 
-// A water layer: its picture, and where it sits on the face.
-struct PlacedPicture {
-    const char* picture = nullptr;
-    engine::Vec2 position;
-};
-
 // How the water layers appear when the shower is done.
 enum class WaterReveal {
     fadeIn,  // they wait at opacity 0 and fade in over 0.5 s
