@@ -1,7 +1,7 @@
 # Writes art/pictures/hit_areas.txt as a C++ table (game::hitAreas()), so the
 # game, the art test and the scene tests read the rectangles from that one
 # file. Run at build time: cmake -DSOURCE=hit_areas.txt -DOUTPUT=table.cpp -P
-# this file. A row that does not read as seven numbers and a place stops the
+# this file. A row that does not read as six numbers and a place stops the
 # build, rather than leaving a rectangle out.
 file(STRINGS ${SOURCE} lines)
 set(number "(-?[0-9]+)")
@@ -14,7 +14,7 @@ foreach(line IN LISTS lines)
     continue()
   endif()
   if(NOT line MATCHES "^([^# \t]+)${gap}${number}${gap}${number}${gap}${number}${gap}${number}${gap}${number}${gap}${number}${gap}([^# \t][^#]*[^# \t])[ \t]*$")
-    message(FATAL_ERROR "${SOURCE}:${line_number}: not a picture, seven numbers and a place: ${line}")
+    message(FATAL_ERROR "${SOURCE}:${line_number}: not a picture, six numbers and a place: ${line}")
   endif()
   string(REPLACE "\"" "\\\"" where "${CMAKE_MATCH_8}")
   string(APPEND rows "    {\"${CMAKE_MATCH_1}\", ${CMAKE_MATCH_2}, ${CMAKE_MATCH_3}, "
