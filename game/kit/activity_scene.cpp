@@ -3,9 +3,17 @@
 #include <string>
 #include <utility>
 
+#include "game/kit/effects.h"
 #include "game/kit/store_keys.h"
 
 namespace game {
+
+FrameSpec activityFrame(const SceneQuirks& quirks) {
+    FrameSpec frame = kActivityFrame;
+    frame.nextShownAtStart = quirks.nextShownAtStart;
+    frame.freezeBeforeNext = quirks.freezeBeforeNext;
+    return frame;
+}
 
 std::vector<std::string> toolsInHand(
     std::initializer_list<std::pair<bool, const char*>> flagsAndNames) {
@@ -28,20 +36,54 @@ ShownLevel shownLevel(std::string what, int level, const engine::Sprite* layer) 
     return shown;
 }
 
-void ActivityScene::buildFace(const FacePictures& pictures) {
+ActivityScene::ActivityScene(const char* sceneName, const FacePictures& face,
+                             const SceneQuirks& quirks)
+    : PlayScene(sceneName, activityFrame(quirks)), face_(face), faceException_(quirks.face) {}
+
+bool ActivityScene::buildFrameAndFace() {
+    if (!buildPrologue()) return false;
+    buildExitDialog();
+    buildNextButton();
+    buildFace();
+    return true;
+}
+
+void ActivityScene::addStarsAndBlink(engine::Vec2 at) {
+    starBurst = addStarBurst(this, at);
+    startBlink(eyesOpen, eyesClosed);
+}
+
+void ActivityScene::finishStage(Tool& tool, Tool& next, engine::Vec2 exit, double exitSeconds,
+                                bool& isBusy) {
+    endStage(tool, &next, exit, exitSeconds, isBusy);
+    celebrate("adjust.mp3");
+}
+
+void ActivityScene::finishLastStage(Tool& tool, std::initializer_list<const Tool*> chain,
+                                    engine::Vec2 exit, double exitSeconds, bool& isBusy) {
+    endStage(tool, nullptr, exit, exitSeconds, isBusy);
+    for (const Tool* each : chain) {
+        if (!each->isDone) return;
+    }
+    nextButton->setVisible(true);
+    celebrate("adjust.mp3");
+}
+
+void ActivityScene::buildFace() {
     customerNumber = readCustomerNumber();
-    const std::string customerPicture = pictures.customerFixed
-                                            ? std::string(pictures.customerFixed)
-                                            : numbered(pictures.customerPrefix, customerNumber);
+    const std::string customerPicture = faceException_.fixedPicture
+                                            ? std::string(faceException_.fixedPicture)
+                                            : numbered(face_.customerPrefix, customerNumber);
     background = addSprite(this, "bg.jpg", kScreenCentre, 0);
     customer = addSprite(this, customerPicture, kScreenCentre, 0);
     board = addSprite(this, "c_board.png", kScreenCentre, 0);
     light = addSprite(this, "c_light.png", kScreenCentre, 0);
-    eyesOpen = addSprite(this, pictures.eyesOpen, kScreenCentre, 0);
-    eyesClosed = addSprite(this, pictures.eyesClosed, kScreenCentre, 1);
-    if (pictures.lips.picture) {
-        afterShaveLips = addSprite(this, pictures.lips.picture, pictures.lips.position, 0);
-        afterShaveLips->setVisible(pictures.lips.visible);
+    eyesOpen = addSprite(this, face_.eyesOpen, kScreenCentre, 0);
+    eyesClosed = addSprite(this, face_.eyesClosed, kScreenCentre, 1);
+    if (face_.lips.picture) {
+        const engine::Vec2 at = faceException_.lipsAt.value_or(face_.lips.position);
+        afterShaveLips = addSprite(this, face_.lips.picture, at, 0);
+        afterShaveLips->setVisible(face_.lips.visible);
     }
 }
 

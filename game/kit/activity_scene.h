@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/sprite.h"
 #include "game/kit/layout.h"
 #include "game/kit/scene_frame.h"
+#include "game/kit/tools.h"
 
 namespace game {
 
@@ -25,11 +27,32 @@ struct LipsPicture {
 // One customer's face pictures, a part of every activity table.
 struct FacePictures {
     const char* customerPrefix;  // + customer number + ".png"
-    const char* customerFixed;   // one picture whoever the customer is, or nullptr
     const char* eyesOpen;
     const char* eyesClosed;
     LipsPicture lips;
 };
+
+// Where one scene of a family shows a customer's face otherwise than his
+// other scenes do; every use says why beside it.
+struct FaceException {
+    const char* fixedPicture = nullptr;  // this picture whoever was chosen
+    std::optional<engine::Vec2> lipsAt;  // his lips layer placed here instead
+};
+
+// What one customer's scene of a family does otherwise than the family's
+// other scenes, each with its reason where it is set.
+struct SceneQuirks {
+    FaceException face;
+    // The next button shows from the start: the player may go on before
+    // doing anything here.
+    bool nextShownAtStart = false;
+    // Every action stops as the next button is pressed, so the scene stands
+    // still under the fade instead of moving on.
+    bool freezeBeforeNext = false;
+};
+
+// The frame of an activity scene with these quirks.
+FrameSpec activityFrame(const SceneQuirks& quirks);
 
 // A level of the scene's state and the layer that shows it.
 struct ShownLevel {
@@ -61,14 +84,32 @@ public:
     virtual ActivityState inspect() const = 0;
 
 protected:
-    explicit ActivityScene(const char* sceneName) : PlayScene(sceneName) {}
+    ActivityScene(const char* sceneName, const FacePictures& face, const SceneQuirks& quirks);
 
     // Reads customerNumber, then stacks the face in this order (equal z
     // draws in the order added), all at z 0 at the centre but where said:
     // background, customer, board, light, eyes open, eyes closed (z 1, over
     // the open ones), the lips layer where the customer has one (where his
-    // table puts it). A family lays its beard over the face.
-    void buildFace(const FacePictures& pictures);
+    // table puts it), each as the scene's quirks say. A family lays its
+    // beard over the face.
+    void buildFace();
+    // How every family but the beard style starts building: the frame's
+    // prologue, the exit dialog, the next button, then the face. False when
+    // the layer's own set-up fails.
+    bool buildFrameAndFace();
+    // How every family ends it: the star burst at `at`, then the blinking
+    // eyes.
+    void addStarsAndBlink(engine::Vec2 at);
+
+    // How a tool's stage ends (see endStage): the next tool opens, the
+    // finished one leaves for `exit`, and the stage's chime and star flash
+    // follow.
+    void finishStage(Tool& tool, Tool& next, engine::Vec2 exit, double exitSeconds, bool& isBusy);
+    // How the last one ends: its tool leaves the same way, and once every
+    // tool of `chain` is done the next button shows with the chime and the
+    // star flash.
+    void finishLastStage(Tool& tool, std::initializer_list<const Tool*> chain, engine::Vec2 exit,
+                         double exitSeconds, bool& isBusy);
 
     // The face, in the words the game uses for it.
     engine::Sprite* background = nullptr;
@@ -79,6 +120,10 @@ protected:
     engine::Sprite* eyesClosed = nullptr;
     engine::Sprite* afterShaveLips = nullptr;  // the lips layer, when the customer has one
     std::int64_t customerNumber = 0;
+
+private:
+    FacePictures face_;
+    FaceException faceException_;
 };
 
 }  // namespace game

@@ -34,6 +34,11 @@ void starFlash(engine::ParticleSystem* burst, engine::Node* carrier) {
     carrier->run(sequence(delay(1.0), call([burst] { burst->stop(); })));
 }
 
+void breathe(engine::Node* node) {
+    using namespace engine;
+    node->run(repeatForever(sequence(scaleTo(1.0, 0.9f), scaleTo(1.0, 1.1f))));
+}
+
 void startBlink(engine::Sprite* eyesOpen, engine::Sprite* eyesClosed) {
     using namespace engine;
     auto closeEyes = [eyesOpen, eyesClosed] {

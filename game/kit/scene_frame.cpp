@@ -4,7 +4,6 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
-#include "game/kit/animations.h"
 #include "game/kit/effects.h"
 #include "game/kit/layout.h"
 #include "game/kit/scene_map.h"
@@ -12,53 +11,12 @@
 namespace game {
 namespace {
 
-constexpr engine::Vec2 kNextTop{540, 958};
-constexpr engine::Vec2 kNextBottom{540, 138};
-
-// Where each scene's next button sits and leads, and which scenes stand
-// still while they fade out. The activity scenes freeze before the back-key
-// fade (their sounds stop with them) and may go back again once their fade
-// is over.
-//  scene        next   shown  position     leads to      freeze next/back  rearm
-constexpr std::array<FrameSpec, 18> kFrames{{
-    {"Selection1", false, false, {}, nullptr, false, false, false},
-    {"Play1", true, false, kNextTop, "Play2", true, true, true},
-    {"Play2", true, false, kNextTop, "Play3", true, true, true},
-    {"Play3", true, false, kNextTop, "Play4", true, true, true},
-    {"Play4", true, false, kNextTop, "Play17", false, true, true},
-    {"Play5", true, false, kNextTop, "Play6", false, true, true},
-    {"Play6", true, false, kNextTop, "Play7", false, true, true},
-    {"Play7", true, false, kNextTop, "Play8", false, true, true},
-    {"Play8", true, true, kNextTop, "Play17", false, true, true},
-    {"Play9", true, false, kNextTop, "Play10", false, true, true},
-    {"Play10", true, false, kNextTop, "Play11", false, true, true},
-    {"Play11", true, false, kNextTop, "Play12", false, true, true},
-    {"Play12", true, true, kNextTop, "Play17", true, true, true},
-    {"Play13", true, false, kNextTop, "Play14", false, true, true},
-    {"Play14", true, false, kNextTop, "Play15", false, true, true},
-    {"Play15", true, false, kNextTop, "Play16", false, true, true},
-    {"Play16", true, true, kNextTop, "Play17", false, true, true},
-    {"Play17", true, true, kNextBottom, "Selection1", false, false, false},
-}};
-
-// A scene whose name has no row gets no next button and no freezing; its
-// name is logged so the missing row is found.
-constexpr FrameSpec kNoFrame{"", false, false, {}, nullptr, false, false, false};
-
 constexpr engine::Vec2 kPanelPos{320, 616};
 constexpr engine::Vec2 kYesPos{215, 376};
 constexpr engine::Vec2 kNoPos{425, 376};
 constexpr std::array<engine::Vec2, 4> kIconPos{{{210, 746}, {430, 746}, {210, 526}, {430, 526}}};
 
 }  // namespace
-
-const FrameSpec& frameSpec(const std::string& scene) {
-    for (const FrameSpec& row : kFrames) {
-        if (scene == row.scene) return row;
-    }
-    if (engine::isInstalled()) engine::log("scene frame: no frame row for " + scene);
-    return kNoFrame;
-}
 
 bool handOverTo(const std::string& sceneName, double fadeSeconds) {
     auto scene = createSceneNamed(sceneName);
@@ -86,7 +44,7 @@ void ExitDialog::build(engine::Node* layer) {
         const std::string icon = "e_icon_" + std::to_string(i + 1) + ".png";
         icons[i] = dialogMenu->addButton(Button::create(icon, icon, handler));
         icons[i]->setPosition(kIconPos[i]);
-        Animations::scaleUpDown2(icons[i]);
+        breathe(icons[i]);
     }
     menu = layer->addChild(std::move(dialogMenu), 515);
 
@@ -117,8 +75,6 @@ void ExitDialog::handle(engine::Node* sender) {
 
 // Play scene frame -------------------------------------------------------
 
-PlayScene::PlayScene(const char* sceneName) : frame_(&frameSpec(sceneName)) {}
-
 bool PlayScene::buildPrologue() {
     if (!Layer::init()) return false;
     engine::TouchListener listener;
@@ -137,7 +93,7 @@ engine::Menu* PlayScene::buildNextButton() {
     auto menu = Menu::create();
     menu->setPosition(0, 0);
     nextButton = menu->addButton(Button::create(
-        "c_btn_next.png", "c_btn_next_p.png", [this](Node* sender) { MenuCloseCallback(sender); }));
+        "c_btn_next.png", "c_btn_next_p.png", [this](Node* sender) { onNextPressed(sender); }));
     nextButton->setPosition(pos);
     nextButton->setVisible(frame().nextShownAtStart);
     // It shuttles while hidden too, so it appears somewhere on its way.
@@ -155,12 +111,12 @@ void PlayScene::celebrate(const char* chime) {
     starFlash();
 }
 
-void PlayScene::MenuCloseCallback(engine::Node* sender) {
+void PlayScene::onNextPressed(engine::Node* sender) {
     if (sender == nullptr || sender != nextButton) return;
     nextButton->setVisible(false);
     playEffect("m_menuClick.mp3");
     if (frame().freezeBeforeNext) stopAllRecursive();
-    if (frame().nextLeadsTo) handOverTo(frame().nextLeadsTo);
+    if (const std::string next = nextSceneOf(sceneName_); !next.empty()) handOverTo(next);
 }
 
 void PlayScene::onKeyReleased(engine::Key key) {

@@ -1,9 +1,8 @@
 #pragma once
 // The frame every scene is built on: creation through a static
 // createScene, the touch listener and back key, the shuttling next button
-// and its one-second hand-over, the hidden exit dialog, and the per-scene
-// table of where the next button leads and which scenes freeze before which
-// fade.
+// and its one-second hand-over along the scene map, the hidden exit dialog,
+// and what freezes before which fade.
 
 #include <memory>
 #include <string>
@@ -17,20 +16,26 @@
 
 namespace game {
 
-// One row of the frame table.
+// How a scene's frame behaves: its next button (where it leads is the
+// scene map's, see scene_map.h) and what happens as the scene fades out.
 struct FrameSpec {
-    const char* scene;   // "Play5"
-    bool hasNextButton;  // Selection1 has none
-    bool nextShownAtStart;
-    engine::Vec2 nextButtonPos;  // (540, 958); (540, 138) in the final scene
-    const char* nextLeadsTo;     // scene name, or nullptr
-    bool freezeBeforeNext;       // stop every action before the next fade
-    bool freezeBeforeBack;       // stop every action before the back-key fade
-    bool backKeyRearms;          // clear backKeyHandled 1 s after the back key
+    bool hasNextButton = true;   // Selection1 has none
+    bool nextShownAtStart = false;
+    engine::Vec2 nextButtonPos{540, 958};  // (540, 138) in the final scene
+    bool freezeBeforeNext = false;  // stop every action before the next fade
+    bool freezeBeforeBack = false;  // stop every action before the back-key fade
+    bool backKeyRearms = false;     // clear backKeyHandled 1 s after the back key
 };
 
-// The row of `scene`; every scene with a frame has one.
-const FrameSpec& frameSpec(const std::string& scene);
+// An activity scene's frame: its next button at the top, hidden until the
+// work is done; it stands still before the back-key fade and may go back
+// again once that fade is over.
+inline constexpr FrameSpec kActivityFrame{.hasNextButton = true,
+                                          .nextShownAtStart = false,
+                                          .nextButtonPos = {540, 958},
+                                          .freezeBeforeNext = false,
+                                          .freezeBeforeBack = true,
+                                          .backKeyRearms = true};
 
 constexpr double kHandOverFade = 1.0;
 
@@ -50,19 +55,21 @@ struct ExitDialog {
 
     void build(engine::Node* layer);  // wires every button to handle()
     void hide();
-    void handle(engine::Node* sender);  // backMenuCallback
+    void handle(engine::Node* sender);  // onExitDialogPressed
 };
 
 // Base of Selection1 and Play1 .. Play17.
 class PlayScene : public engine::Layer {
 public:
-    explicit PlayScene(const char* sceneName);
+    PlayScene(const char* sceneName, const FrameSpec& frame)
+        : sceneName_(sceneName), frame_(frame) {}
 
-    const FrameSpec& frame() const { return *frame_; }
+    const FrameSpec& frame() const { return frame_; }
+    const char* sceneName() const { return sceneName_; }
 
     // The frame's handlers.
-    void MenuCloseCallback(engine::Node* sender);
-    void backMenuCallback(engine::Node* sender) { exitDialog.handle(sender); }
+    void onNextPressed(engine::Node* sender);
+    void onExitDialogPressed(engine::Node* sender) { exitDialog.handle(sender); }
     void onKeyReleased(engine::Key key);
 
 protected:
@@ -94,7 +101,8 @@ public:
     ExitDialog exitDialog;
 
 private:
-    const FrameSpec* frame_;
+    const char* sceneName_;
+    FrameSpec frame_;
 };
 
 // createScene for any scene class: a new engine scene named `name` holding

@@ -1,6 +1,9 @@
 #pragma once
-// Every scene of the game by name: one table of factories (defined in
-// game/scene_map.cpp), used by the hand-overs and by --scene.
+// Every scene of the game by name, in the order a player meets them, with
+// where each one's next button leads. The game hands its map to the kit
+// once, before its first scene (see game/road/); the hand-overs, the next
+// buttons and --scene read it from here, so the kit never reaches up into
+// the game for a scene.
 
 #include <memory>
 #include <string>
@@ -13,18 +16,20 @@ namespace game {
 using SceneFactory = std::unique_ptr<engine::Scene> (*)();
 
 struct SceneEntry {
-    const char* name;
-    SceneFactory create;
+    std::string name;
+    SceneFactory create = nullptr;
+    std::string next;  // where its next button leads; empty where it has none
 };
 
+// Replaces the map in use.
+void useSceneMap(std::vector<SceneEntry> map);
 const std::vector<SceneEntry>& sceneMap();
+
 // A new scene of that name, built; nullptr for a name that is not a scene.
 std::unique_ptr<engine::Scene> createSceneNamed(const std::string& name);
 std::vector<std::string> sceneNames();
-
-// The customer index (0 to 3, what "final" holds) whose activity scene this
-// is, Play1 to Play16; -1 for every other scene.
-int customerOfScene(const std::string& name);
+// Where the next button of `scene` leads; empty when it leads nowhere.
+std::string nextSceneOf(const std::string& scene);
 
 // Files every run loads before anything else can show (the splash, the
 // dialog every scene builds, the back key's click): a folder without them

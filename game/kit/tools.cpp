@@ -28,6 +28,34 @@ void putHome(engine::Node* tool, engine::Vec2 home) {
     pulse(tool, 0.5);
 }
 
+void Tool::takeRect() { rect = boxAtHome(sprite, home); }
+
+void Tool::pick() {
+    isActive = true;
+    pickUp(sprite);
+}
+
+void Tool::letGo() {
+    isActive = false;
+    putHome(sprite, home);
+}
+
+Tool* heldTool(std::initializer_list<Tool*> tools) {
+    for (Tool* tool : tools) {
+        if (tool->isActive) return tool;
+    }
+    return nullptr;
+}
+
+void endStage(Tool& tool, Tool* next, engine::Vec2 exit, double exitSeconds, bool& isBusy) {
+    stopEffects();
+    tool.isActive = false;
+    tool.isDone = true;
+    isBusy = false;
+    if (next) makeAvailable(next->sprite);
+    tool.sprite->run(engine::moveTo(exitSeconds, exit));
+}
+
 void startStrokeSound(bool& isStrokeSoundOn, const char* file, bool loop) {
     if (isStrokeSoundOn) return;
     isStrokeSoundOn = true;

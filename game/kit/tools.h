@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/geometry.h"
 #include "engine/node.h"
@@ -18,6 +19,35 @@ namespace game {
 
 constexpr engine::Color3 kGrey{128, 128, 128};
 constexpr engine::Color3 kWhite{255, 255, 255};
+
+// A tool of an activity scene: its sprite, where it rests, the rectangle a
+// touch picks it up in (taken at home once it has come in), whether it is in
+// hand and whether its stage is done.
+struct Tool {
+    engine::Sprite* sprite = nullptr;
+    engine::Vec2 home;
+    engine::Rect rect;
+    bool isActive = false;
+    bool isDone = false;
+
+    // The pick-up rule every tool follows: a touch on it while it is not in
+    // hand, not done, nothing else keeps the scene busy and its stage is open.
+    bool canPick(engine::Vec2 p, bool isBusy, bool stageOpen) const {
+        return inRect(rect, p) && !isActive && !isDone && !isBusy && stageOpen;
+    }
+    void takeRect();
+    void pick();   // in hand (see pickUp)
+    void letGo();  // back home (see putHome)
+};
+
+// The one of a scene's `tools` in hand (a scene holds one at a time);
+// nullptr for none.
+Tool* heldTool(std::initializer_list<Tool*> tools);
+
+// The end of a tool's stage: every effect stopped, the tool done and out of
+// hand, the scene no longer busy, the next tool (if any) made available,
+// and the finished one leaving for `exit`.
+void endStage(Tool& tool, Tool* next, engine::Vec2 exit, double exitSeconds, bool& isBusy);
 
 // The quick pulse of a tool that may be picked up now.
 inline constexpr double kAvailablePulseHalf = 0.3;

@@ -5,10 +5,10 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
-#include "game/kit/animations.h"
 #include "game/kit/effects.h"
 #include "game/kit/host_messages.h"
 #include "game/kit/layout.h"
+#include "game/kit/scene_map.h"
 #include "game/shell/game_application.h"
 
 namespace game {
@@ -38,7 +38,7 @@ bool Home::build() {
 
 void Home::buildSoundButtons() {
     using engine::Button;
-    auto handler = [this](engine::Node* sender) { menuSoundCallback(sender); };
+    auto handler = [this](engine::Node* sender) { onSoundPressed(sender); };
     auto menu = engine::Menu::create();
     menu->setPosition(0, 0);
     // Sound-off goes in last, so it lies on top and takes the touch while
@@ -68,7 +68,7 @@ void Home::buildMoreGamesPicture() {
     for (int i = 1; i <= kMoreGamesFrames; ++i) {
         const std::string file = "h_more_" + std::to_string(i) + ".png";
         Sprite* sprite = moreGamesPicture;
-        steps.push_back(call([sprite, file] { Animations::changetexture(sprite, file); }));
+        steps.push_back(call([sprite, file] { swapPicture(sprite, file); }));
         steps.push_back(delay(kMoreGamesFrameSeconds));
     }
     moreGamesPicture->run(repeatForever(sequence(std::move(steps))));
@@ -76,7 +76,7 @@ void Home::buildMoreGamesPicture() {
 
 void Home::buildPlayAndRateUs() {
     using namespace engine;
-    auto handler = [this](Node* sender) { eventHandler(sender); };
+    auto handler = [this](Node* sender) { onPlayOrRateUsPressed(sender); };
     auto menu = Menu::create();
     menu->setPosition(0, 0);
 
@@ -93,10 +93,10 @@ void Home::buildPlayAndRateUs() {
     addChild(std::move(menu), 4);
 }
 
-void Home::eventHandler(engine::Node* sender) {
+void Home::onPlayOrRateUsPressed(engine::Node* sender) {
     playEffect("m_click.mp3");
     if (sender == playButton) {
-        handOverTo("Selection1");
+        handOverTo(nextSceneOf("Home"));
     } else if (sender == rateUsButton) {
         privateMessage("rateUs");
     } else if (moreGamesButton != nullptr && sender == moreGamesButton) {
@@ -104,7 +104,7 @@ void Home::eventHandler(engine::Node* sender) {
     }
 }
 
-void Home::menuSoundCallback(engine::Node*) {
+void Home::onSoundPressed(engine::Node*) {
     // Decided by what shows, not by who sent it: the two buttons share a place.
     if (soundOffButton->isVisible()) {
         setMusicState(1);

@@ -18,9 +18,9 @@ public:
     static std::unique_ptr<engine::Scene> createScene();
     bool build();
 
-    void eventHandler(engine::Node* sender);
-    void menuSoundCallback(engine::Node* sender);
-    void backMenuCallback(engine::Node* sender) { exitDialog.handle(sender); }
+    void onPlayOrRateUsPressed(engine::Node* sender);
+    void onSoundPressed(engine::Node* sender);
+    void onExitDialogPressed(engine::Node* sender) { exitDialog.handle(sender); }
     void onKeyReleased(engine::Key key);
 
     engine::Sprite* background = nullptr;

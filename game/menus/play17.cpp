@@ -5,6 +5,7 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "game/customers/customer.h"
 #include "game/kit/effects.h"
 #include "game/kit/host_messages.h"
 #include "game/kit/layout.h"
@@ -15,19 +16,6 @@ namespace {
 
 constexpr engine::Vec2 kReplayPos{540, 958};
 constexpr engine::Vec2 kStarBurstPos{320, 498};
-
-// Each customer's beard pictures: the set his beard-style scene offers.
-// Customers 3 and 4 share theirs.
-struct BeardSet {
-    const char* prefix;
-    int count;
-};
-constexpr std::array<BeardSet, 4> kBeardSets{
-    {{"p1_b", 16}, {"p5_b", 15}, {"p9_b", 16}, {"p9_b", 16}}};
-
-bool isCustomer(std::int64_t n) {
-    return n >= 1 && n <= static_cast<std::int64_t>(kBeardSets.size());
-}
 
 }  // namespace
 
@@ -54,7 +42,7 @@ void Play17::buildReplayButton(engine::Menu* menu) {
     using namespace engine;
     replayButton =
         menu->addButton(Button::create("p17_replay.png", "p17_replay_p.png",
-                                       [this](Node* sender) { menuCloseCallReplay(sender); }));
+                                       [this](Node* sender) { onReplayPressed(sender); }));
     replayButton->setPosition(kReplayPos);
     replayButton->setVisible(true);
     replayButton->run(repeatForever(sequence(scaleTo(0.3, 1.1f), scaleTo(0.3, 1.0f))));
@@ -83,10 +71,11 @@ void Play17::buildPictures() {
     for (const Picture& picture : pictures) {
         this->*picture.field = addSprite(this, picture.file, picture.position, picture.z);
     }
-    afterShaveLips->setVisible(customerNumber == 3 || customerNumber == 4);
+    const Customer* shown = customerNumbered(customerNumber);
+    afterShaveLips->setVisible(shown != nullptr && shown->finalShowsLips);
 
-    if (!isCustomer(customerNumber)) return;
-    const BeardSet& set = kBeardSets[customerNumber - 1];
+    if (shown == nullptr) return;
+    const BeardSet& set = shown->beards;
     if (beardNumber < 1 || beardNumber > set.count) {
         // No style of his was applied yet (or one stored for another
         // customer): he is shown clean-shaven rather than with a hole.
@@ -97,7 +86,7 @@ void Play17::buildPictures() {
     appliedBeard = addSprite(this, numbered(set.prefix, beardNumber), kScreenCentre, 0);
 }
 
-void Play17::menuCloseCallReplay(engine::Node* sender) {
+void Play17::onReplayPressed(engine::Node* sender) {
     if (sender == nullptr || sender != replayButton) return;
     playEffect("m_menuClick.mp3");
     handOverTo("Home");

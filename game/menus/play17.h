@@ -16,11 +16,20 @@ namespace game {
 
 class Play17 : public PlayScene {
 public:
-    Play17() : PlayScene("Play17") {}
+    // Its next button shows from the start, at the bottom: nothing is left
+    // to do here but look.
+    static constexpr FrameSpec kFrame{.hasNextButton = true,
+                                      .nextShownAtStart = true,
+                                      .nextButtonPos = {540, 138},
+                                      .freezeBeforeNext = false,
+                                      .freezeBeforeBack = false,
+                                      .backKeyRearms = false};
+
+    Play17() : PlayScene("Play17", kFrame) {}
     static std::unique_ptr<engine::Scene> createScene();
     bool build();
 
-    void menuCloseCallReplay(engine::Node* sender);
+    void onReplayPressed(engine::Node* sender);
 
     engine::Sprite* background = nullptr;
     engine::Sprite* customer = nullptr;

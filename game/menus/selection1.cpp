@@ -4,6 +4,7 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "game/customers/customer.h"
 #include "game/kit/effects.h"
 #include "game/kit/host_messages.h"
 #include "game/kit/layout.h"
@@ -11,8 +12,6 @@
 
 namespace game {
 namespace {
-// Customer index i washes first in this scene.
-constexpr std::array<const char*, 4> kWashScenes{"Play1", "Play5", "Play9", "Play13"};
 constexpr engine::Vec2 kChosenPos{320, 698};
 constexpr float kChosenScale = 1.8f;
 }  // namespace
@@ -27,21 +26,24 @@ bool Selection1::build() {
 
     background = addSprite(this, "s1_bg.jpg", kScreenCentre, 0);
     titleText = addSprite(this, "s1_text.png", titleTextPos, 0);
-    for (int i = 0; i < 4; ++i) {
-        customerButtons[i] =
-            addSprite(this, "s1_btn_" + std::to_string(i + 1) + ".png", customerButtonPos[i], 1);
+    for (std::size_t i = 0; i < kCustomerCount; ++i) {
+        const PlacedPicture& button = kCustomers[i]->selection;
+        customerButtons[i] = addSprite(this, button.picture, button.position, 1);
         customerButtons[i]->run(repeatForever(sequence(scaleTo(0.3, 0.9f), scaleTo(0.3, 1.0f))));
     }
     // Taken before any pulse has run, and kept: the pictures only breathe.
-    for (int i = 0; i < 4; ++i) customerRects[i] = customerButtons[i]->boundingBox();
+    for (std::size_t i = 0; i < kCustomerCount; ++i) {
+        customerRects[i] = customerButtons[i]->boundingBox();
+    }
 
     buildExitDialog();
     return true;
 }
 
 bool Selection1::onTouchBegan(const engine::Touch& touch) {
-    for (int i = 0; i < 4; ++i) {
-        if (customerRects[i].contains(touch.location) && !customerChosen) choose(i);
+    for (std::size_t i = 0; i < kCustomerCount; ++i) {
+        if (customerRects[i].contains(touch.location) && !customerChosen)
+            choose(static_cast<int>(i));
     }
     return true;
 }
@@ -63,9 +65,10 @@ void Selection1::handOver() {
     // Stored first: every scene of the customer reads it when it is built.
     engine::store().setInt(kFinalKey, chosenCustomer);
     privateMessage("showSlot2");
-    if (chosenCustomer < 0 || chosenCustomer >= static_cast<int>(kWashScenes.size())) return;
+    const Customer* chosen = customerNumbered(chosenCustomer + 1);
+    if (chosen == nullptr) return;
     stopAllRecursive();
-    handOverTo(kWashScenes[chosenCustomer]);
+    handOverTo(chosen->scenes[Activity::wash]);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// The customer selection: four pulsing customers; the first one touched is
+// The customer selection: the pulsing customers, each where his row puts
+// his button; the first one touched is
 // shown alone, enlarged, moving up, and 2 s after the touch the choice is
 // stored under "final" and his wash scene fades in.
 
@@ -9,22 +10,30 @@
 #include "engine/geometry.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "game/customers/customer.h"
 #include "game/kit/scene_frame.h"
 
 namespace game {
 
 class Selection1 : public PlayScene {
 public:
-    Selection1() : PlayScene("Selection1") {}
+    Selection1() : PlayScene("Selection1", kFrame) {}
+
+    // No next button: choosing a customer is what leads on.
+    static constexpr FrameSpec kFrame{.hasNextButton = false,
+                                      .nextShownAtStart = false,
+                                      .nextButtonPos = {},
+                                      .freezeBeforeNext = false,
+                                      .freezeBeforeBack = false,
+                                      .backKeyRearms = false};
     static std::unique_ptr<engine::Scene> createScene();
     bool build();
 
     engine::Sprite* background = nullptr;
     engine::Sprite* titleText = nullptr;
-    std::array<engine::Sprite*, 4> customerButtons{};
-    std::array<engine::Rect, 4> customerRects{};
+    std::array<engine::Sprite*, kCustomerCount> customerButtons{};
+    std::array<engine::Rect, kCustomerCount> customerRects{};
     bool customerChosen = false;
-    std::array<engine::Vec2, 4> customerButtonPos{{{190, 898}, {450, 808}, {190, 598}, {450, 508}}};
     int chosenCustomer = 0;
     engine::Vec2 titleTextPos{230, 338};
 

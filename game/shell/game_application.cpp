@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/kit/scene_map.h"
+#include "game/road/road.h"
 #include "game/shell/splash_scene.h"
 
 namespace game {
@@ -13,7 +14,10 @@ int musicState = 1;
 int getMusicState() { return musicState; }
 void setMusicState(int value) { musicState = value; }
 
-GameApplication::GameApplication() { musicState = 1; }
+GameApplication::GameApplication() {
+    musicState = 1;
+    useTheRoad();
+}
 
 bool GameApplication::onLaunched() {
     engine::Engine& eng = engine::get();

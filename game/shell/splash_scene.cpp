@@ -4,10 +4,9 @@
 #include "engine/engine.h"
 #include "game/kit/layout.h"
 #include "game/kit/scene_frame.h"
+#include "game/kit/scene_map.h"
 
 namespace game {
-
-engine::Sprite* spritebg = nullptr;
 
 namespace {
 constexpr double kHoldSeconds = 1.5;
@@ -21,10 +20,10 @@ std::unique_ptr<engine::Scene> SplashScene::createScene() {
 bool SplashScene::build() {
     using namespace engine;
     if (!Layer::init()) return false;
-    spritebg = addSprite(this, "Splash.jpg", kScreenCentre, 1);
+    picture = addSprite(this, "Splash.jpg", kScreenCentre, 1);
     // A move to where it already is: the hold before the home scene.
-    spritebg->run(sequence(moveTo(kHoldSeconds, kScreenCentre),
-                           call([] { handOverTo("Home", kFadeToHome); })));
+    picture->run(sequence(moveTo(kHoldSeconds, kScreenCentre),
+                           call([] { handOverTo(nextSceneOf("SplashScene"), kFadeToHome); })));
     return true;
 }
 

@@ -9,13 +9,12 @@
 
 namespace game {
 
-// The splash picture while the splash is built; owned by the splash layer.
-extern engine::Sprite* spritebg;
-
 class SplashScene : public engine::Layer {
 public:
     static std::unique_ptr<engine::Scene> createScene();
     bool build();
+
+    engine::Sprite* picture = nullptr;  // the full-screen splash picture
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/sdl/sdl_engine.h"
 #include "game/kit/scene_map.h"
+#include "game/road/road.h"
 #include "game/shell/game_application.h"
 #include "host/desktop/command_line.h"
 #include "host/desktop/host_output.h"
@@ -144,6 +145,7 @@ void showWhatTheSceneNames(CommandLine& options) {
 }  // namespace
 
 int runProgram(const std::vector<std::string>& args) {
+    game::useTheRoad();
     CommandLineResult parsed = parseCommandLine(args, game::sceneNames());
     if (!parsed.ok()) {
         printError(parsed.error + "\n(barbershop --help lists the options)");

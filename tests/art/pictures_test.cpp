@@ -2,7 +2,8 @@
 // loads exists, layers fill the screen, pictures swapped on one sprite share
 // a size, and what a child must touch is drawn where the game's hit
 // rectangles are. The lists come from the same data files the generator
-// reads (art/pictures/manifest.txt and hit_areas.txt).
+// reads (art/pictures/manifest.txt, and hit_areas.txt through the table the
+// game reads).
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "game/kit/hit_areas.h"
 
 namespace {
 
@@ -192,6 +195,8 @@ TEST(Pictures, FaceLayersAreTransparentAtTheScreenCorners) {
     }
 }
 
+// The rows as the game reads them: the table the build writes from
+// hit_areas.txt, in whole design points.
 struct HitArea {
     std::string picture;
     int atX, atY, x0, x1, y0, y1;
@@ -199,9 +204,10 @@ struct HitArea {
 
 std::vector<HitArea> hitAreas() {
     std::vector<HitArea> out;
-    for (const auto& r : rows(kSources / "hit_areas.txt"))
-        out.push_back({r.at(0), std::stoi(r.at(1)), std::stoi(r.at(2)), std::stoi(r.at(3)),
-                       std::stoi(r.at(4)), std::stoi(r.at(5)), std::stoi(r.at(6))});
+    for (const game::HitArea& a : game::hitAreas())
+        out.push_back({a.picture, static_cast<int>(a.atX), static_cast<int>(a.atY),
+                       static_cast<int>(a.x0), static_cast<int>(a.x1), static_cast<int>(a.y0),
+                       static_cast<int>(a.y1)});
     return out;
 }
 

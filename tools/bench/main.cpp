@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "game/road/road.h"
 #include "measure.h"
 #include "micro.h"
 
@@ -128,6 +129,7 @@ int run(const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    game::useTheRoad();
     if (argc > 1 && std::strcmp(argv[1], "--micro") == 0) return bench::runMicro(argc, argv);
     Args args;
     if (!parse(argc, argv, args)) {

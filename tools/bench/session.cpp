@@ -9,6 +9,7 @@
 #include "engine/menu.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "game/customers/customer.h"
 #include "game/kit/scene_map.h"
 #include "game/kit/store_keys.h"
 
@@ -74,10 +75,10 @@ PictureBytes totalOf(const PictureLedger& ledger) {
 }
 
 void storeCustomerFor(Session& s, const std::string& scene) {
-    if (scene.rfind("Play", 0) != 0) return;
-    const int number = std::atoi(scene.c_str() + 4);
-    if (number >= 1 && number <= 16) s.setStore(game::kFinalKey, (number - 1) / 4);
-    if (number == 17) {
+    if (const int customer = game::customerIndexOf(scene); customer >= 0) {
+        s.setStore(game::kFinalKey, customer);
+    }
+    if (scene == game::kFinalScene) {
         s.setStore(game::kFinalKey, 1);
         s.setStore(game::kIdKey, 3);
     }

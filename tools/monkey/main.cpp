@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/road/road.h"
 #include "game/kit/scene_map.h"
 #include "host/desktop/paths.h"
 #include "tools/monkey/monkey.h"
@@ -87,6 +88,7 @@ std::string findAssets(const std::string& given) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    game::useTheRoad();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(kUsage, stdout);

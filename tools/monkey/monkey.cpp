@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/headless/headless_engine.h"
+#include "game/customers/customer.h"
 #include "game/shell/game_application.h"
 #include "tools/monkey/gestures.h"
 
@@ -152,14 +153,7 @@ std::string replayHeader(const Options& o, const Failure& f) {
 
 }  // namespace
 
-int customerOf(const std::string& scene) {
-    int number = 0;
-    if (scene.rfind("Play", 0) != 0) return -1;
-    const char* digits = scene.c_str() + 4;
-    auto [end, ec] = std::from_chars(digits, scene.c_str() + scene.size(), number);
-    if (ec != std::errc() || *end != '\0' || number < 1 || number > 16) return -1;
-    return (number - 1) / 4;
-}
+int customerOf(const std::string& scene) { return game::customerIndexOf(scene); }
 
 Report run(const Options& options) {
     Report report;

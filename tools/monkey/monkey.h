@@ -50,8 +50,8 @@ struct Report {
 
 Report run(const Options& options);
 
-// The customer (0..3) whose activity scene `scene` is, or -1 for any other
-// scene: Play1..Play4 are the first customer's, Play13..Play16 the fourth's.
+// The customer (0 for the first) whose activity scene `scene` is, as the
+// customer table says, or -1 for any other scene.
 int customerOf(const std::string& scene);
 
 // The summary the program prints: figures, coverage and the outcome.

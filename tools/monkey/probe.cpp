@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/internal/draw_order.h"
+#include "game/customers/customer.h"
 #include "game/kit/scene_map.h"
 
 namespace monkey {
@@ -14,10 +15,9 @@ namespace {
 constexpr std::size_t kRunawayNodes = 5000;
 constexpr std::size_t kRunawayActionsOnOneNode = 1000;
 
-// The beard styles each customer's strip offers: "id" names one of them, and
-// "final" (0..3) says whose strip it was.
-constexpr int kStylesOf[] = {16, 15, 16, 16};
-constexpr int kCustomers = 4;
+// "final" names a customer of the table, and "id" one of the beards his
+// strip offers.
+constexpr int kCustomers = static_cast<int>(game::kCustomerCount);
 
 bool startsWith(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -92,7 +92,7 @@ std::string Probe::storeWritten(const std::string& key, int value) {
         return {};
     }
     if (key == "id") {
-        const int most = kStylesOf[customer_];
+        const int most = game::kCustomers[static_cast<std::size_t>(customer_)]->beards.count;
         return value < 1 || value > most ? outside(1, most) : std::string();
     }
     return "stored the unknown key \"" + key + "\"";

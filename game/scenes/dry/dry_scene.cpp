@@ -3,8 +3,9 @@
 #include <string>
 
 #include "engine/actions.h"
-#include "game/kit/animations.h"
+#include "game/customers/customer.h"
 #include "game/kit/effects.h"
+#include "game/kit/hit_areas.h"
 #include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
 #include "game/kit/tools.h"
@@ -47,27 +48,25 @@ constexpr int kCombedAtMost = 20;
 
 }  // namespace
 
-DryScene::DryScene(const DryVariant& variant)
-    : ActivityScene(variant.sceneName), variant_(variant) {}
+DryScene::DryScene(const Customer& customer)
+    : ActivityScene(customer.scenes[Activity::dry], customer.face, customer.dry.quirks),
+      variant_(customer.dry),
+      head_(customer.head) {}
 
 bool DryScene::build() {
-    if (!buildPrologue()) return false;
-    buildExitDialog();
-    buildNextButton();
-    buildFace(variant_.face);
-    beardPicture = addSprite(this, variant_.beard, kScreenCentre, 0);
+    if (!buildFrameAndFace()) return false;
+    beardPicture = addSprite(this, head_, kScreenCentre, 0);
     buildTools();
     buildHair();
-    starBurst = addStarBurst(this, kStarBurstAt);
-    startBlink(eyesOpen, eyesClosed);
+    addStarsAndBlink(kStarBurstAt);
     startOpeningMoves();
     return true;
 }
 
 void DryScene::buildTools() {
-    dryer = addSprite(this, "c_dryer.png", kDryerStart, 3);
-    comb = addSprite(this, "c_comb.png", kCombStart, 2);
-    airStream = addSprite(dryer, kAirFrames[0], kAirAt, 0);
+    dryer.sprite = addSprite(this, "c_dryer.png", kDryerStart, 3);
+    comb.sprite = addSprite(this, "c_comb.png", kCombStart, 2);
+    airStream = addSprite(dryer.sprite, kAirFrames[0], kAirAt, 0);
     airStream->setVisible(false);
 }
 
@@ -80,56 +79,48 @@ void DryScene::buildHair() {
 
 void DryScene::startOpeningMoves() {
     using namespace engine;
-    dryer->run(
-        sequence(moveTo(kOpeningMoveSeconds, dryerHome), call([this] { computeHitRects(); })));
-    pulse(dryer, kAvailablePulseHalf);
-    greyOut(comb);
-    comb->run(moveTo(kOpeningMoveSeconds, combHome));
+    dryer.sprite->run(
+        sequence(moveTo(kOpeningMoveSeconds, dryer.home), call([this] { computeHitRects(); })));
+    pulse(dryer.sprite, kAvailablePulseHalf);
+    greyOut(comb.sprite);
+    comb.sprite->run(moveTo(kOpeningMoveSeconds, comb.home));
 }
 
 void DryScene::computeHitRects() {
-    dryerRect = boxAtHome(dryer, dryerHome);
-    combRect = boxAtHome(comb, combHome);
+    for (Tool* tool : {&dryer, &comb}) tool->takeRect();
     for (int k = 0; k < layers(); ++k) {
-        hairRects[k] = Animations::rectSize(hairLayers[k], variant_.hairInsets[k]);
+        hairRects[k] =
+            drawnHitRect(hairLayers[k], numbered(variant_.hairPrefix, k + 1), "dry", sceneName());
     }
-    headRect = Animations::rectSize(beardPicture, variant_.headInsets);
+    headRect = drawnHitRect(beardPicture, head_, "dry", sceneName());
 }
 
 // Touches -----------------------------------------------------------------
 
 bool DryScene::onTouchBegan(const engine::Touch& touch) {
     const Vec2 p = touch.location;
-    if (canPickDryer(p)) {
+    if (dryer.canPick(p, isBusy, true)) {
         pickDryer();
-    } else if (canPickComb(p)) {
+    } else if (comb.canPick(p, isBusy, dryer.isDone)) {
         pickComb();
     }
     return true;
 }
 
 void DryScene::onTouchMoved(const engine::Touch& touch) {
-    if (isDryerActive) {
+    if (dryer.isActive) {
         moveDryer(touch.location);
-    } else if (isCombActive) {
+    } else if (comb.isActive) {
         moveComb(touch.location);
     }
 }
 
 void DryScene::onTouchEnded(const engine::Touch&) {
-    if (isDryerActive) {
+    if (dryer.isActive) {
         letGoDryer();
-    } else if (isCombActive) {
+    } else if (comb.isActive) {
         letGoComb();
     }
-}
-
-bool DryScene::canPickDryer(Vec2 p) const {
-    return inRect(dryerRect, p) && !isDryerActive && !isDryerDone && !isBusy;
-}
-
-bool DryScene::canPickComb(Vec2 p) const {
-    return inRect(combRect, p) && !isCombActive && !isCombDone && !isBusy && isDryerDone;
 }
 
 void DryScene::pickDryer() {
@@ -138,30 +129,28 @@ void DryScene::pickDryer() {
     airStream->setVisible(true);
     playEffect("m_air_blower.mp3", true);
     isBusy = true;
-    isDryerActive = true;
     Sprite* air = airStream;
     auto showFrame = [air](int i) {
-        return call([air, i] { Animations::changetexture(air, kAirFrames[i]); });
+        return call([air, i] { swapPicture(air, kAirFrames[i]); });
     };
     airStream->run(repeatForever(
         sequence(showFrame(0), delay(kAirFrameSeconds), showFrame(1), delay(kAirFrameSeconds))));
-    pickUp(dryer);
+    dryer.pick();
 }
 
 void DryScene::pickComb() {
     playEffect("m_select.mp3");
     isStrokeSoundOn = false;
     isBusy = true;
-    isCombActive = true;
-    pickUp(comb);
+    comb.pick();
 }
 
 // Moves ----------------------------------------------------------------------
 
 void DryScene::moveDryer(Vec2 p) {
-    dryer->setPosition(p + kDryerOffset);
+    dryer.sprite->setPosition(p + kDryerOffset);
     forEachEntryAt(
-        p, layers(), isDryerActive, [this](int k) -> const Rect& { return hairRects[k]; },
+        p, layers(), dryer.isActive, [this](int k) -> const Rect& { return hairRects[k]; },
         [this](int k) { blowLayer(k); });
 }
 
@@ -175,7 +164,7 @@ void DryScene::blowLayer(int k) {
 }
 
 void DryScene::moveComb(Vec2 p) {
-    comb->setPosition(p + kCombOffset);
+    comb.sprite->setPosition(p + kCombOffset);
     if (!inRect(headRect, p)) return;
     startStrokeSound(isStrokeSoundOn, "m_comb1.mp3");
     stepLevels(hairLevels, hairLayers, layers(), -kCombStep);
@@ -192,57 +181,32 @@ void DryScene::letGoDryer() {
     stopEffects();
     if (variant_.letGoStopsActions) airStream->stopAllActions();
     isBusy = false;
-    isDryerActive = false;
-    putHome(dryer, dryerHome);
+    dryer.letGo();
     airStream->setVisible(false);
 }
 
 void DryScene::letGoComb() {
     stopEffects();
-    if (variant_.letGoStopsActions) comb->stopAllActions();
+    if (variant_.letGoStopsActions) comb.sprite->stopAllActions();
     isBusy = false;
-    isCombActive = false;
-    putHome(comb, combHome);
+    comb.letGo();
     if (variant_.combLetGoHidesAir) airStream->setVisible(false);
 }
 
 // Stage ends ------------------------------------------------------------------
 
-void DryScene::dryerDone() {
-    stopEffects();
-    isDryerActive = false;
-    isDryerDone = true;
-    isBusy = false;
-    makeAvailable(comb);
-    // The air keeps flickering as the dryer leaves.
-    dryer->run(engine::moveTo(kExitSeconds, kDryerExit));
-    celebrate("adjust.mp3");
-}
+// The air keeps flickering as the dryer leaves.
+void DryScene::dryerDone() { finishStage(dryer, comb, kDryerExit, kExitSeconds, isBusy); }
 
 void DryScene::combDone() {
-    stopEffects();
-    isCombDone = true;
-    isBusy = false;
-    isCombActive = false;
-    if (isDryerDone) {
-        nextButton->setVisible(true);
-        celebrate("adjust.mp3");
-    }
-    comb->run(engine::moveTo(kExitSeconds, kCombExit));
+    finishLastStage(comb, {&dryer, &comb}, kCombExit, kExitSeconds, isBusy);
 }
-
-// The four customers ------------------------------------------------------------
-
-std::unique_ptr<engine::Scene> Play2::createScene() { return makeScene<Play2>("Play2"); }
-std::unique_ptr<engine::Scene> Play6::createScene() { return makeScene<Play6>("Play6"); }
-std::unique_ptr<engine::Scene> Play10::createScene() { return makeScene<Play10>("Play10"); }
-std::unique_ptr<engine::Scene> Play14::createScene() { return makeScene<Play14>("Play14"); }
 
 // Inspection ---------------------------------------------------------------------
 
 ActivityState DryScene::inspect() const {
     ActivityState state;
-    state.toolsInHand = toolsInHand({{isDryerActive, "dryer"}, {isCombActive, "comb"}});
+    state.toolsInHand = toolsInHand({{dryer.isActive, "dryer"}, {comb.isActive, "comb"}});
     state.busy = isBusy;
     for (int k = 0; k < layers(); ++k)
         state.levels.push_back(

@@ -13,25 +13,24 @@
 #include "engine/sprite.h"
 #include "game/kit/activity_scene.h"
 #include "game/kit/layout.h"
+#include "game/kit/tools.h"
 
 namespace game {
+
+struct Customer;
 
 inline constexpr int kMaxHairLayers = 4;
 
 // Everything one customer's dry-and-comb scene does differently. The hair
 // arrays hold `hairCount` used entries.
 struct DryVariant {
-    const char* sceneName;  // its row in the frame table, e.g. "Play6"
+    SceneQuirks quirks;
 
     // Pictures and layout.
-    FacePictures face;
-    const char* beard;
-    const char* hairPrefix;  // + layer number + ".png"
+    // + layer number + ".png". Each hair picture's hit rectangle, and the
+    // head's, are their rows in art/pictures/hit_areas.txt.
+    const char* hairPrefix;
     int hairCount;           // 3 or 4 layers, rectangles and levels
-
-    // Hit rectangles: one per hair layer, and the head on the beard layer.
-    std::array<Insets, kMaxHairLayers> hairInsets;
-    Insets headInsets;
 
     // A hair layer is blown full once its level rises above this.
     int fullAbove;
@@ -43,14 +42,10 @@ struct DryVariant {
     bool combLetGoHidesAir;
 };
 
-extern const DryVariant kPlay2;
-extern const DryVariant kPlay6;
-extern const DryVariant kPlay10;
-extern const DryVariant kPlay14;
 
 class DryScene : public ActivityScene {
 public:
-    explicit DryScene(const DryVariant& variant);
+    explicit DryScene(const Customer& customer);
 
     // The building step; false when the layer's own set-up fails.
     bool build();
@@ -68,8 +63,7 @@ private:
     void computeHitRects();
     int layers() const { return variant_.hairCount; }
 
-    bool canPickDryer(engine::Vec2 p) const;
-    bool canPickComb(engine::Vec2 p) const;
+    // Picking up: each tool's rule is Tool::canPick, tried dryer, comb.
     void pickDryer();
     void pickComb();
     void moveDryer(engine::Vec2 p);
@@ -82,51 +76,21 @@ private:
     void combDone();
 
     const DryVariant& variant_;
+    const char* head_;
 
 protected:
     // The scene's state, in the words the game uses for it.
     engine::Sprite* beardPicture = nullptr;
     engine::Rect headRect;
-    engine::Sprite* dryer = nullptr;
-    engine::Vec2 dryerHome{70, -2};
-    engine::Rect dryerRect;
-    bool isDryerActive = false;
-    bool isDryerDone = false;
-    engine::Sprite* comb = nullptr;
-    engine::Vec2 combHome{420, 128};
-    engine::Rect combRect;
-    bool isCombActive = false;
-    bool isCombDone = false;
+    Tool dryer{.sprite = nullptr, .home = {70, -2}, .rect = {}, .isActive = false, .isDone = false};
+    Tool comb{
+        .sprite = nullptr, .home = {420, 128}, .rect = {}, .isActive = false, .isDone = false};
     engine::Sprite* airStream = nullptr;
     std::array<engine::Sprite*, kMaxHairLayers> hairLayers{};
     std::array<engine::Rect, kMaxHairLayers> hairRects{};
     std::array<int, kMaxHairLayers> hairLevels{};
     bool isStrokeSoundOn = false;
     bool isBusy = false;
-};
-
-class Play2 final : public DryScene {
-public:
-    Play2() : DryScene(kPlay2) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play6 final : public DryScene {
-public:
-    Play6() : DryScene(kPlay6) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play10 final : public DryScene {
-public:
-    Play10() : DryScene(kPlay10) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play14 final : public DryScene {
-public:
-    Play14() : DryScene(kPlay14) {}
-    static std::unique_ptr<engine::Scene> createScene();
 };
 
 }  // namespace game

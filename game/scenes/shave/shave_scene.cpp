@@ -3,8 +3,9 @@
 #include <string>
 
 #include "engine/actions.h"
-#include "game/kit/animations.h"
+#include "game/customers/customer.h"
 #include "game/kit/effects.h"
+#include "game/kit/hit_areas.h"
 #include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
 #include "game/kit/tools.h"
@@ -43,19 +44,16 @@ constexpr int kClearAtMost = 20;
 
 }  // namespace
 
-ShaveScene::ShaveScene(const ShaveVariant& variant)
-    : ActivityScene(variant.sceneName), variant_(variant) {}
+ShaveScene::ShaveScene(const Customer& customer)
+    : ActivityScene(customer.scenes[Activity::shave], customer.face, customer.shave.quirks),
+      variant_(customer.shave) {}
 
 bool ShaveScene::build() {
-    if (!buildPrologue()) return false;
-    buildExitDialog();
-    buildNextButton();
-    buildFace(variant_.face);
+    if (!buildFrameAndFace()) return false;
     buildBeard();
     buildTools();
     buildRegionLayers();
-    starBurst = addStarBurst(this, kStarBurstAt);
-    startBlink(eyesOpen, eyesClosed);
+    addStarsAndBlink(kStarBurstAt);
     startOpeningMoves();
     return true;
 }
@@ -83,33 +81,33 @@ void ShaveScene::buildRegionLayers() {
 }
 
 void ShaveScene::buildTools() {
-    trimmer = addSprite(this, "c_trimmer.png", kTrimmerStart, variant_.trimmerZ);
-    shavingCream =
+    trimmer.sprite = addSprite(this, "c_trimmer.png", kTrimmerStart, variant_.trimmerZ);
+    shavingCream.sprite =
         addSprite(this, "c_shaving_cream.png", kShavingCreamStart, variant_.shavingCreamZ);
-    razor = addSprite(this, "c_safety.png", kRazorStart, variant_.razorZ);
+    razor.sprite = addSprite(this, "c_safety.png", kRazorStart, variant_.razorZ);
 }
 
 void ShaveScene::startOpeningMoves() {
     using namespace engine;
-    trimmer->run(
-        sequence(moveTo(kOpeningMoveSeconds, trimmerHome), call([this] { computeHitRects(); })));
-    pulse(trimmer, kAvailablePulseHalf);
+    trimmer.sprite->run(
+        sequence(moveTo(kOpeningMoveSeconds, trimmer.home), call([this] { computeHitRects(); })));
+    pulse(trimmer.sprite, kAvailablePulseHalf);
     // Grey until their stage opens.
-    greyOut(shavingCream);
-    shavingCream->run(moveTo(kOpeningMoveSeconds, shavingCreamHome));
-    greyOut(razor);
-    razor->run(moveTo(kOpeningMoveSeconds, razorHome));
+    greyOut(shavingCream.sprite);
+    shavingCream.sprite->run(moveTo(kOpeningMoveSeconds, shavingCream.home));
+    greyOut(razor.sprite);
+    razor.sprite->run(moveTo(kOpeningMoveSeconds, razor.home));
 }
 
 void ShaveScene::computeHitRects() {
-    trimmerRect = boxAtHome(trimmer, trimmerHome);
-    shavingCreamRect = boxAtHome(shavingCream, shavingCreamHome);
-    razorRect = boxAtHome(razor, razorHome);
+    for (Tool* tool : {&trimmer, &shavingCream, &razor}) tool->takeRect();
     for (int i = 0; i < regions(); ++i) {
-        beardRects[i] = Animations::rectSize(beardLayers[i], variant_.beardInsets[i]);
+        beardRects[i] = drawnHitRect(beardLayers[i], numbered(variant_.beardPrefix, i + 1), "shave",
+                                     sceneName());
     }
     for (int i = 0; i < variant_.creamRectCount; ++i) {
-        creamRects[i] = Animations::rectSize(creamLayers[i], variant_.creamInsets[i]);
+        creamRects[i] = drawnHitRect(creamLayers[i], numbered(variant_.creamPrefix, i + 1), "shave",
+                                     sceneName());
     }
 }
 
@@ -121,12 +119,12 @@ const Rect& ShaveScene::rectOf(RectRef ref) const {
 
 bool ShaveScene::onTouchBegan(const engine::Touch& touch) {
     const Vec2 p = touch.location;
-    if (canPickTrimmer(p)) {
+    if (trimmer.canPick(p, isBusy, true)) {
         pickTrimmer();
-    } else if (canPickCream(p)) {
-        pickStrokeTool(shavingCream, isCreamActive);
-    } else if (canPickRazor(p)) {
-        pickStrokeTool(razor, isRazorActive);
+    } else if (shavingCream.canPick(p, isBusy, trimmer.isDone)) {
+        pickStrokeTool(shavingCream);
+    } else if (razor.canPick(p, isBusy, shavingCream.isDone)) {
+        pickStrokeTool(razor);
     }
     // Claimed in every case, so the moves and the end of a touch that picked
     // nothing up still reach the scene (a second finger drags the tool).
@@ -135,91 +133,61 @@ bool ShaveScene::onTouchBegan(const engine::Touch& touch) {
 
 void ShaveScene::onTouchMoved(const engine::Touch& touch) {
     const Vec2 p = touch.location;
-    if (isTrimmerActive) {
+    if (trimmer.isActive) {
         moveTrimmer(p);
-    } else if (isCreamActive) {
+    } else if (shavingCream.isActive) {
         moveCream(p);
-    } else if (isRazorActive) {
+    } else if (razor.isActive) {
         moveRazor(p);
     }
 }
 
 void ShaveScene::onTouchEnded(const engine::Touch&) {
-    engine::Sprite* tool = nullptr;
-    Vec2 home;
-    if (isTrimmerActive) {
-        isTrimmerActive = false;
-        tool = trimmer;
-        home = trimmerHome;
-    } else if (isCreamActive) {
-        isCreamActive = false;
-        tool = shavingCream;
-        home = shavingCreamHome;
-    } else if (isRazorActive) {
-        isRazorActive = false;
-        tool = razor;
-        home = razorHome;
-    } else {
-        return;
-    }
+    Tool* held = heldTool({&trimmer, &shavingCream, &razor});
+    if (held == nullptr) return;
     stopEffects();
     isBusy = false;
-    putHome(tool, home);
+    held->letGo();
 }
 
 // Pick-up rules -------------------------------------------------------------
-
-bool ShaveScene::canPickTrimmer(Vec2 p) const {
-    return inRect(trimmerRect, p) && !isTrimmerActive && !isTrimmerDone && !isBusy;
-}
-
-bool ShaveScene::canPickCream(Vec2 p) const {
-    return inRect(shavingCreamRect, p) && !isCreamActive && !isCreamDone && !isBusy &&
-           isTrimmerDone;
-}
-
-bool ShaveScene::canPickRazor(Vec2 p) const {
-    return inRect(razorRect, p) && !isRazorActive && !isRazorDone && !isBusy && isCreamDone;
-}
 
 void ShaveScene::pickTrimmer() {
     playEffect("m_select.mp3");
     playEffect("m_shaving.mp3", true);
     isBusy = true;
-    isTrimmerActive = true;
-    pickUp(trimmer);
+    trimmer.pick();
 }
 
-void ShaveScene::pickStrokeTool(engine::Sprite* tool, bool& activeFlag) {
+void ShaveScene::pickStrokeTool(Tool& tool) {
     playEffect("m_select.mp3");
     isStrokeSoundOn = false;
     isBusy = true;
-    activeFlag = true;
-    pickUp(tool);
+    tool.pick();
 }
 
 // Moves ----------------------------------------------------------------------
 
 void ShaveScene::moveTrimmer(Vec2 p) {
-    trimmer->setPosition(p.x, p.y - variant_.trimmerOffset);
+    trimmer.sprite->setPosition(p.x, p.y - variant_.trimmerOffset);
     forEachEntryAt(
-        p, regions(), isTrimmerActive,
+        p, regions(), trimmer.isActive,
         [this](int i) -> const Rect& { return beardRects[variant_.trimEntries[i].region]; },
         [this](int i) { trim(variant_.trimEntries[i]); }, variant_.trimRule);
 }
 
 void ShaveScene::moveCream(Vec2 p) {
-    shavingCream->setPosition(p.x, p.y + kCreamLift);
+    shavingCream.sprite->setPosition(p.x, p.y + kCreamLift);
     forEachEntryAt(
-        p, creamAreas(), isCreamActive,
+        p, creamAreas(), shavingCream.isActive,
         [this](int i) -> const Rect& { return rectOf(variant_.creamEntries[i].rect); },
         [this](int i) { applyCream(variant_.creamEntries[i]); }, variant_.creamRule);
 }
 
 void ShaveScene::moveRazor(Vec2 p) {
-    razor->setPosition(p.x, p.y + kRazorLift);
+    razor.sprite->setPosition(p.x, p.y + kRazorLift);
     forEachEntryAt(
-        p, creamAreas(), isRazorActive,
+        p, creamAreas(), razor.isActive,
         [this](int i) -> const Rect& { return rectOf(variant_.creamEntries[i].rect); },
         [this](int i) { shave(variant_.creamEntries[i]); }, variant_.shaveRule);
 }
@@ -285,43 +253,16 @@ void ShaveScene::shave(const CreamEntry& entry) {
 // the finished one slides off to the right and its done flag keeps it there.
 
 void ShaveScene::trimmingDone() {
-    stopEffects();
-    isTrimmerActive = false;
-    isTrimmerDone = true;
-    isBusy = false;
-    makeAvailable(shavingCream);
-    trimmer->run(engine::moveTo(kExitSeconds, kTrimmerExit));
-    celebrate("adjust.mp3");
+    finishStage(trimmer, shavingCream, kTrimmerExit, kExitSeconds, isBusy);
 }
 
 void ShaveScene::creamDone() {
-    stopEffects();
-    isCreamActive = false;
-    isCreamDone = true;
-    isBusy = false;
-    makeAvailable(razor);
-    shavingCream->run(engine::moveTo(kExitSeconds, kShavingCreamExit));
-    celebrate("adjust.mp3");
+    finishStage(shavingCream, razor, kShavingCreamExit, kExitSeconds, isBusy);
 }
 
 void ShaveScene::shavingDone() {
-    stopEffects();
-    isRazorActive = false;
-    isRazorDone = true;
-    isBusy = false;
-    razor->run(engine::moveTo(kExitSeconds, kRazorExit));
-    if (isTrimmerDone && isCreamDone && isRazorDone) {
-        nextButton->setVisible(true);
-        celebrate("adjust.mp3");
-    }
+    finishLastStage(razor, {&trimmer, &shavingCream, &razor}, kRazorExit, kExitSeconds, isBusy);
 }
-
-// The four customers ------------------------------------------------------------
-
-std::unique_ptr<engine::Scene> Play3::createScene() { return makeScene<Play3>("Play3"); }
-std::unique_ptr<engine::Scene> Play7::createScene() { return makeScene<Play7>("Play7"); }
-std::unique_ptr<engine::Scene> Play11::createScene() { return makeScene<Play11>("Play11"); }
-std::unique_ptr<engine::Scene> Play15::createScene() { return makeScene<Play15>("Play15"); }
 
 // Inspection ---------------------------------------------------------------------
 // Each region's stubble level shows on the stubble picture its trimming
@@ -330,7 +271,7 @@ std::unique_ptr<engine::Scene> Play15::createScene() { return makeScene<Play15>(
 ActivityState ShaveScene::inspect() const {
     ActivityState state;
     state.toolsInHand = toolsInHand(
-        {{isTrimmerActive, "trimmer"}, {isCreamActive, "shaving cream"}, {isRazorActive, "razor"}});
+        {{trimmer.isActive, "trimmer"}, {shavingCream.isActive, "shaving cream"}, {razor.isActive, "razor"}});
     state.busy = isBusy;
     for (int i = 0; i < regions(); ++i) {
         const TrimEntry& entry = variant_.trimEntries[i];

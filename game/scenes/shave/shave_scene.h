@@ -18,6 +18,8 @@
 
 namespace game {
 
+struct Customer;
+
 inline constexpr int kMaxShaveRegions = 4;
 inline constexpr int kNoPicture = -1;
 
@@ -28,6 +30,13 @@ struct RectRef {
     RectKind kind = RectKind::beard;
     int index = 0;
 };
+
+// The rectangles a customer's stage lists name: beard(2) is the third beard
+// region's, cream(0) the first cream area's.
+namespace regions {
+constexpr RectRef beard(int index) { return {RectKind::beard, index}; }
+constexpr RectRef cream(int index) { return {RectKind::cream, index}; }
+}  // namespace regions
 
 // One region the trimmer works on. `region` names its beard rectangle, its
 // beard picture, its beard level and its stubble level; `stubblePicture` is
@@ -50,10 +59,9 @@ struct CreamEntry {
 // Everything one customer's shave-and-trim scene does differently. Arrays
 // hold the counts given beside them.
 struct ShaveVariant {
-    const char* sceneName;  // its row in the frame table, e.g. "Play7"
+    SceneQuirks quirks;
 
     // Pictures, in building order.
-    FacePictures face;
     const char* beardPrefix;  // + region number + ".png"
     int beardCount;
     const char* stubblePrefix;
@@ -67,10 +75,9 @@ struct ShaveVariant {
     int razorZ;
 
     // Regions: one rectangle per beard picture, and one per cream picture
-    // for the customers whose cream areas have their own rectangles.
-    std::array<Insets, kMaxShaveRegions> beardInsets;
+    // for the customers whose cream areas have their own rectangles (the
+    // pictures' rows in art/pictures/hit_areas.txt).
     int creamRectCount;
-    std::array<Insets, kMaxShaveRegions> creamInsets;
 
     // How far the trimmer hangs below the finger.
     float trimmerOffset;
@@ -85,14 +92,10 @@ struct ShaveVariant {
     MatchRule shaveRule;
 };
 
-extern const ShaveVariant kPlay3;
-extern const ShaveVariant kPlay7;
-extern const ShaveVariant kPlay11;
-extern const ShaveVariant kPlay15;
 
 class ShaveScene : public ActivityScene {
 public:
-    explicit ShaveScene(const ShaveVariant& variant);
+    explicit ShaveScene(const Customer& customer);
 
     // The building step; false when the layer's own set-up fails.
     bool build();
@@ -113,12 +116,10 @@ private:
     int creamAreas() const { return variant_.creamCount; }
     const engine::Rect& rectOf(RectRef ref) const;
 
-    // Pick-up rules, tried in this order; the first that holds is applied.
-    bool canPickTrimmer(engine::Vec2 p) const;
-    bool canPickCream(engine::Vec2 p) const;
-    bool canPickRazor(engine::Vec2 p) const;
+    // Picking up (each tool's rule is Tool::canPick, tried trimmer, cream,
+    // razor).
     void pickTrimmer();
-    void pickStrokeTool(engine::Sprite* tool, bool& activeFlag);
+    void pickStrokeTool(Tool& tool);
 
     // What one move does with the tool in hand.
     void moveTrimmer(engine::Vec2 p);
@@ -140,21 +141,10 @@ protected:
     std::array<engine::Sprite*, kMaxShaveRegions> beardLayers{};
     std::array<engine::Rect, kMaxShaveRegions> beardRects{};
     std::array<engine::Rect, kMaxShaveRegions> creamRects{};
-    engine::Sprite* trimmer = nullptr;
-    engine::Vec2 trimmerHome{120, -2};
-    engine::Rect trimmerRect;
-    bool isTrimmerActive = false;
-    bool isTrimmerDone = false;
-    engine::Sprite* shavingCream = nullptr;
-    engine::Vec2 shavingCreamHome{320, 148};
-    engine::Rect shavingCreamRect;
-    bool isCreamActive = false;
-    bool isCreamDone = false;
-    engine::Sprite* razor = nullptr;
-    engine::Vec2 razorHome{520, 148};
-    engine::Rect razorRect;
-    bool isRazorActive = false;
-    bool isRazorDone = false;
+    Tool trimmer{.sprite = nullptr, .home = {120, -2}, .rect = {}, .isActive = false, .isDone = false};
+    Tool shavingCream{
+        .sprite = nullptr, .home = {320, 148}, .rect = {}, .isActive = false, .isDone = false};
+    Tool razor{.sprite = nullptr, .home = {520, 148}, .rect = {}, .isActive = false, .isDone = false};
     std::array<engine::Sprite*, kMaxShaveRegions> afterTrimLayers{};
     std::array<engine::Sprite*, kMaxShaveRegions> creamLayers{};
     std::array<int, kMaxShaveRegions> creamLevels{0, 0, 0, 0};
@@ -162,30 +152,6 @@ protected:
     std::array<int, kMaxShaveRegions> afterTrimLevels{0, 0, 0, 0};
     bool isStrokeSoundOn = false;
     bool isBusy = false;
-};
-
-class Play3 final : public ShaveScene {
-public:
-    Play3() : ShaveScene(kPlay3) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play7 final : public ShaveScene {
-public:
-    Play7() : ShaveScene(kPlay7) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play11 final : public ShaveScene {
-public:
-    Play11() : ShaveScene(kPlay11) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play15 final : public ShaveScene {
-public:
-    Play15() : ShaveScene(kPlay15) {}
-    static std::unique_ptr<engine::Scene> createScene();
 };
 
 }  // namespace game

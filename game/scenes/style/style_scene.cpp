@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/actions.h"
+#include "game/customers/customer.h"
 #include "engine/engine.h"
-#include "game/kit/animations.h"
 #include "game/kit/effects.h"
 #include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
@@ -42,24 +42,25 @@ constexpr double kArrowPulseHalf = 0.3;
 
 }  // namespace
 
-StyleScene::StyleScene(const StyleVariant& variant)
-    : ActivityScene(variant.sceneName), variant_(variant) {}
+StyleScene::StyleScene(const Customer& customer)
+    : ActivityScene(customer.scenes[Activity::style], customer.face, customer.style.quirks),
+      stylePrefix_(customer.beards.prefix),
+      styleCount_(customer.beards.count) {}
 
 bool StyleScene::build() {
     if (!buildPrologue()) return false;
     buildExitDialog();
     buildNextButton();
     leftArrow =
-        buildArrow("c_left.png", "c_left_p.png", kLeftArrowAt, &StyleScene::onTouchScrollLeft);
+        buildArrow("c_left.png", "c_left_p.png", kLeftArrowAt, &StyleScene::onLeftArrowPressed);
     leftArrow->setVisible(false);
     rightArrow =
-        buildArrow("c_right.png", "c_right_p.png", kRightArrowAt, &StyleScene::onTouchScrollRight);
-    buildFace(variant_.face);
+        buildArrow("c_right.png", "c_right_p.png", kRightArrowAt, &StyleScene::onRightArrowPressed);
+    buildFace();
     buildStrip();
-    appliedBeard = addSprite(this, numbered(variant_.stylePrefix, 1), kScreenCentre, 0);
+    appliedBeard = addSprite(this, numbered(stylePrefix_, 1), kScreenCentre, 0);
     appliedBeard->setVisible(false);
-    starBurst = addStarBurst(this, kStarBurstAt);
-    startBlink(eyesOpen, eyesClosed);
+    addStarsAndBlink(kStarBurstAt);
     return true;
 }
 
@@ -79,7 +80,7 @@ engine::Button* StyleScene::buildArrow(const char* normal, const char* pressed, 
 
 void StyleScene::buildStrip() {
     for (int i = 1; i <= styles(); ++i) {
-        stylePictures[i - 1] = addSprite(this, numbered(variant_.stylePrefix, i), kLaterWait, 0);
+        stylePictures[i - 1] = addSprite(this, numbered(stylePrefix_, i), kLaterWait, 0);
         stylePictures[i - 1]->setVisible(false);
     }
     style(1)->setVisible(true);
@@ -88,12 +89,12 @@ void StyleScene::buildStrip() {
 }
 
 void StyleScene::setStyleRect(int number) {
-    styleRects[number - 1] = Animations::rectSize(style(number), kTapInsets);
+    styleRects[number - 1] = hitRect(style(number), kTapInsets);
 }
 
 // Scrolling -------------------------------------------------------------------
 
-void StyleScene::onTouchScrollRight(engine::Node* sender) {
+void StyleScene::onRightArrowPressed(engine::Node* sender) {
     if (sender == nullptr || sender != rightArrow) return;
     // Every press clicks and lets the next tap apply a style, even one that
     // comes while the strip is still moving.
@@ -108,7 +109,7 @@ void StyleScene::onTouchScrollRight(engine::Node* sender) {
     if (from == styles() - 1) rightArrow->setVisible(false);
 }
 
-void StyleScene::onTouchScrollLeft(engine::Node* sender) {
+void StyleScene::onLeftArrowPressed(engine::Node* sender) {
     if (sender == nullptr || sender != leftArrow) return;
     playEffect("m_menuClick.mp3");
     isStyleApplied = false;
@@ -160,15 +161,8 @@ void StyleScene::applyStyle() {
     isStyleApplied = true;
     celebrate("m_adjust.mp3");
     engine::store().setInt(kIdKey, currentStyle);
-    Animations::changetexture(appliedBeard, numbered(variant_.stylePrefix, currentStyle));
+    swapPicture(appliedBeard, numbered(stylePrefix_, currentStyle));
 }
-
-// The four customers ------------------------------------------------------------
-
-std::unique_ptr<engine::Scene> Play4::createScene() { return makeScene<Play4>("Play4"); }
-std::unique_ptr<engine::Scene> Play8::createScene() { return makeScene<Play8>("Play8"); }
-std::unique_ptr<engine::Scene> Play12::createScene() { return makeScene<Play12>("Play12"); }
-std::unique_ptr<engine::Scene> Play16::createScene() { return makeScene<Play16>("Play16"); }
 
 // Inspection ---------------------------------------------------------------------
 // Nothing is held here and nothing has levels: a scroll under way is what

@@ -18,32 +18,28 @@
 
 namespace game {
 
+struct Customer;
+
 inline constexpr int kMaxStyles = 16;
 
 // Everything one customer's beard-style scene does differently.
+// His strip is his beard set (at most kMaxStyles beards).
 struct StyleVariant {
-    const char* sceneName;  // its row in the frame table, e.g. "Play8"
-    FacePictures face;
-    const char* stylePrefix;  // + style number + ".png", in the strip and on the face
-    int styleCount;           // styles 1..styleCount, at most kMaxStyles
+    SceneQuirks quirks;
 };
 
-extern const StyleVariant kPlay4;
-extern const StyleVariant kPlay8;
-extern const StyleVariant kPlay12;
-extern const StyleVariant kPlay16;
 
 class StyleScene : public ActivityScene {
 public:
-    explicit StyleScene(const StyleVariant& variant);
+    explicit StyleScene(const Customer& customer);
 
     // The building step; false when the layer's own set-up fails.
     bool build();
     ActivityState inspect() const override;
 
     // The arrows' handlers; a sender other than their own arrow is ignored.
-    void onTouchScrollLeft(engine::Node* sender);
-    void onTouchScrollRight(engine::Node* sender);
+    void onLeftArrowPressed(engine::Node* sender);
+    void onRightArrowPressed(engine::Node* sender);
 
 protected:
     bool onTouchBegan(const engine::Touch& touch) override;
@@ -57,10 +53,11 @@ private:
     void scrollTo(int to, engine::Vec2 exitAt, bool outgoingWaits);
     void setStyleRect(int style);
     void applyStyle();
-    int styles() const { return variant_.styleCount; }
+    int styles() const { return styleCount_; }
     engine::Sprite* style(int number) const { return stylePictures[number - 1]; }
 
-    const StyleVariant& variant_;
+    const char* stylePrefix_;  // + style number + ".png", in the strip and on the face
+    int styleCount_;
 
 protected:
     // The scene's state, in the words the game uses for it.
@@ -73,30 +70,6 @@ protected:
     bool isStyleApplied = false;
     engine::Button* leftArrow = nullptr;
     engine::Button* rightArrow = nullptr;
-};
-
-class Play4 final : public StyleScene {
-public:
-    Play4() : StyleScene(kPlay4) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play8 final : public StyleScene {
-public:
-    Play8() : StyleScene(kPlay8) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play12 final : public StyleScene {
-public:
-    Play12() : StyleScene(kPlay12) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play16 final : public StyleScene {
-public:
-    Play16() : StyleScene(kPlay16) {}
-    static std::unique_ptr<engine::Scene> createScene();
 };
 
 }  // namespace game

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "engine/actions.h"
-#include "game/kit/animations.h"
+#include "game/customers/customer.h"
 #include "game/kit/effects.h"
+#include "game/kit/hit_areas.h"
 #include "game/kit/host_messages.h"
 #include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
@@ -48,6 +49,8 @@ constexpr Vec2 kArrowTo{380, 458};
 // Where finished tools leave the screen.
 constexpr Vec2 kShowerExit{960, 248};
 constexpr Vec2 kTowelExit{960, 548};
+constexpr double kShowerExitSeconds = 2.0;
+constexpr double kTowelExitSeconds = 1.0;
 
 // Levels: the foam is in once every level is above this, rinsed once every
 // level is at most the other; the towel takes a fixed bite of one part.
@@ -59,36 +62,37 @@ constexpr double kWaterFadeSeconds = 0.5;
 
 }  // namespace
 
-WashScene::WashScene(const WashVariant& variant)
-    : ActivityScene(variant.sceneName),
-      variant_(variant),
-      showerHome(variant.showerHome),
-      dropStarts(variant.dropStarts) {}
+WashScene::WashScene(const Customer& customer)
+    : ActivityScene(customer.scenes[Activity::wash], customer.face, customer.wash.quirks),
+      variant_(customer.wash),
+      head_(customer.head),
+      shower{.sprite = nullptr,
+             .home = customer.wash.showerHome,
+             .rect = {},
+             .isActive = false,
+             .isDone = false},
+      dropStarts(customer.wash.dropStarts) {}
 
 bool WashScene::build() {
-    if (!buildPrologue()) return false;
-    buildExitDialog();
-    buildNextButton();
-    buildFace(variant_.face);
-    beardPicture = addSprite(this, variant_.beard, kScreenCentre, 0);
+    if (!buildFrameAndFace()) return false;
+    beardPicture = addSprite(this, head_, kScreenCentre, 0);
     buildTools();
     buildParts();
     arrow = addSprite(this, "c_arrow.png", kArrowFrom, 5);
     arrow->setVisible(false);
-    starBurst = addStarBurst(this, kStarBurstAt);
-    startBlink(eyesOpen, eyesClosed);
+    addStarsAndBlink(kStarBurstAt);
     startOpeningMoves();
     return true;
 }
 
 void WashScene::buildTools() {
-    shampooBottle = addSprite(this, "c_shampoo.png", kShampooStart, 6);
-    shower = addSprite(this, "c_shower.png", kShowerStart, 5);
+    shampoo.sprite = addSprite(this, "c_shampoo.png", kShampooStart, 6);
+    shower.sprite = addSprite(this, "c_shower.png", kShowerStart, 5);
     auto spray = engine::ParticleSystem::fromFile("particle_texture.plist");
     spray->setPosition(kSprayAt);
-    showerSpray = shower->addChild(std::move(spray), -1);
+    showerSpray = shower.sprite->addChild(std::move(spray), -1);
     showerSpray->setVisible(false);
-    towel = addSprite(this, "c_towel.png", kTowelStart, 1);
+    towel.sprite = addSprite(this, "c_towel.png", kTowelStart, 1);
 }
 
 void WashScene::buildParts() {
@@ -116,24 +120,23 @@ void WashScene::startOpeningMoves() {
     auto arriveAt = [this](Vec2 home) {
         return sequence(moveTo(kOpeningMoveSeconds, home), call([this] { computeHitRects(); }));
     };
-    shampooBottle->run(arriveAt(shampooHome));
-    pulse(shampooBottle, kAvailablePulseHalf);
-    shower->run(arriveAt(showerHome));
-    greyOut(shower);
-    greyOut(towel);
-    towel->run(arriveAt(towelHome));
+    shampoo.sprite->run(arriveAt(shampoo.home));
+    pulse(shampoo.sprite, kAvailablePulseHalf);
+    shower.sprite->run(arriveAt(shower.home));
+    greyOut(shower.sprite);
+    greyOut(towel.sprite);
+    towel.sprite->run(arriveAt(towel.home));
 }
 
 // Each tool's arrival takes every rectangle again; the last one to arrive
 // leaves them all taken at home.
 void WashScene::computeHitRects() {
-    shampooRect = boxAtHome(shampooBottle, shampooHome);
-    towelRect = boxAtHome(towel, towelHome);
-    showerRect = boxAtHome(shower, showerHome);
+    for (Tool* tool : {&shampoo, &towel, &shower}) tool->takeRect();
     for (int k = 0; k < parts(); ++k) {
-        foamRects[k] = Animations::rectSize(foamParts[k], variant_.foamInsets[k]);
+        foamRects[k] =
+            drawnHitRect(foamParts[k], numbered(variant_.foamPrefix, k + 1), "wash", sceneName());
     }
-    headRect = Animations::rectSize(beardPicture, variant_.headInsets);
+    headRect = drawnHitRect(beardPicture, head_, "wash", sceneName());
 }
 
 // Touches -----------------------------------------------------------------
@@ -144,13 +147,13 @@ bool WashScene::onTouchBegan(const engine::Touch& touch) {
         slotMessageSent = true;
     }
     const Vec2 p = touch.location;
-    if (canPickShampoo(p)) {
+    if (shampoo.canPick(p, isBusy, true)) {
         pickShampoo();
     } else if (canStartRubbing(p)) {
         startRubbing();
-    } else if (canPickShower(p)) {
+    } else if (shower.canPick(p, isBusy, isFoamDone)) {
         pickShower();
-    } else if (canPickTowel(p)) {
+    } else if (towel.canPick(p, isBusy, shower.isDone)) {
         pickTowel();
     }
     return true;
@@ -158,60 +161,42 @@ bool WashScene::onTouchBegan(const engine::Touch& touch) {
 
 void WashScene::onTouchMoved(const engine::Touch& touch) {
     const Vec2 p = touch.location;
-    if (isShampooActive) {
+    if (shampoo.isActive) {
         moveShampoo(p);
     } else if (isRubbing) {
         rub(p);
-    } else if (isShowerActive) {
+    } else if (shower.isActive) {
         moveShower(p);
-    } else if (isTowelActive) {
+    } else if (towel.isActive) {
         moveTowel(p);
     }
 }
 
 void WashScene::onTouchEnded(const engine::Touch&) {
-    if (!(isShampooActive || isRubbing || isShowerActive || isTowelActive)) return;
+    Tool* held = heldTool({&shampoo, &shower, &towel});
+    if (held == nullptr && !isRubbing) return;
     stopEffects();
     isBusy = false;
-    if (isShampooActive) {
-        isShampooActive = false;
-        putHome(shampooBottle, shampooHome);
-    } else if (isRubbing) {
+    if (held == nullptr) {
         isRubbing = false;
         startHintLoop();
-    } else if (isShowerActive) {
-        showerSpray->setVisible(false);
-        isShowerActive = false;
-        putHome(shower, showerHome);
-    } else {
-        isTowelActive = false;
-        putHome(towel, towelHome);
+        return;
     }
+    if (held == &shower) showerSpray->setVisible(false);
+    held->letGo();
 }
 
 // Pick-up rules -------------------------------------------------------------
 
-bool WashScene::canPickShampoo(Vec2 p) const {
-    return inRect(shampooRect, p) && !isShampooActive && !isShampooDone && !isBusy;
-}
-
+// The finger that rubs is no tool, but follows the same rule on the head.
 bool WashScene::canStartRubbing(Vec2 p) const {
-    return inRect(headRect, p) && !isRubbing && !isFoamDone && !isBusy && isShampooDone;
-}
-
-bool WashScene::canPickShower(Vec2 p) const {
-    return inRect(showerRect, p) && !isShowerActive && !isShowerDone && !isBusy && isFoamDone;
-}
-
-bool WashScene::canPickTowel(Vec2 p) const {
-    return inRect(towelRect, p) && !isTowelActive && !isTowelDone && !isBusy && isShowerDone;
+    return inRect(headRect, p) && !isRubbing && !isFoamDone && !isBusy && shampoo.isDone;
 }
 
 void WashScene::pickShampoo() {
     playEffect("m_select.mp3");
     isBusy = true;
-    isShampooActive = true;
-    pickUp(shampooBottle);
+    shampoo.pick();
 }
 
 void WashScene::startRubbing() {
@@ -228,26 +213,24 @@ void WashScene::pickShower() {
     playEffect("m_shower.mp3", true);
     showerSpray->setVisible(true);
     isBusy = true;
-    isShowerActive = true;
-    pickUp(shower);
+    shower.pick();
 }
 
 void WashScene::pickTowel() {
     playEffect("m_select.mp3");
     isStrokeSoundOn = false;
     isBusy = true;
-    isTowelActive = true;
-    pickUp(towel);
+    towel.pick();
 }
 
 // Moves ----------------------------------------------------------------------
 
 void WashScene::moveShampoo(Vec2 p) {
-    shampooBottle->setPosition(p.x, p.y + kShampooLift);
+    shampoo.sprite->setPosition(p.x, p.y + kShampooLift);
     if (!inRect(foamRects[0], p)) return;
     // The bottle leaves the finger and squeezes on its own; the scene stays
     // busy until its last drop has fallen.
-    isShampooActive = false;
+    shampoo.isActive = false;
     if (variant_.selectBeforeSqueeze) playEffect("m_select.mp3");
     squeeze();
 }
@@ -263,7 +246,7 @@ void WashScene::rub(Vec2 p) {
 }
 
 void WashScene::moveShower(Vec2 p) {
-    shower->setPosition(p.x, p.y + kShowerDrop);
+    shower.sprite->setPosition(p.x, p.y + kShowerDrop);
     if (!inRect(headRect, p)) return;
     arrow->setVisible(false);
     for (int k = 0; k < parts(); ++k) shampooDrops[k]->setVisible(false);
@@ -274,9 +257,9 @@ void WashScene::moveShower(Vec2 p) {
 }
 
 void WashScene::moveTowel(Vec2 p) {
-    towel->setPosition(p.x, p.y + kTowelLift);
+    towel.sprite->setPosition(p.x, p.y + kTowelLift);
     forEachEntryAt(
-        p, parts(), isTowelActive, [this](int k) -> const Rect& { return foamRects[k]; },
+        p, parts(), towel.isActive, [this](int k) -> const Rect& { return foamRects[k]; },
         [this](int k) { wipePart(k); });
 }
 
@@ -310,7 +293,7 @@ void WashScene::squeeze() {
     }
     steps.push_back(moveTo(variant_.exitMoveSeconds, kBottleExit));
     steps.push_back(call([this] { shampooDone(); }));
-    shampooBottle->run(sequence(std::move(steps)));
+    shampoo.sprite->run(sequence(std::move(steps)));
 }
 
 void WashScene::dropShampoo(int k) {
@@ -331,7 +314,7 @@ void WashScene::startHintLoop() {
 
 void WashScene::shampooDone() {
     celebrate("adjust.mp3");
-    isShampooDone = true;
+    shampoo.isDone = true;
     isBusy = false;
     startHintLoop();
 }
@@ -345,17 +328,14 @@ void WashScene::foamDone() {
     isFoamDone = true;
     isBusy = false;
     isRubbing = false;
-    makeAvailable(shower);
+    makeAvailable(shower.sprite);
     celebrate("adjust.mp3");
 }
 
+// The foam goes, and the water it leaves shows as the towel comes in.
 void WashScene::showerDone() {
-    stopEffects();
     setLevels(partLevels, foamParts, parts(), 0);
     showerSpray->setVisible(false);
-    isShowerActive = false;
-    isBusy = false;
-    isShowerDone = true;
     for (int k = 0; k < parts(); ++k) {
         if (variant_.waterReveal == WaterReveal::fadeIn) {
             waterDrops[k]->run(engine::fadeIn(kWaterFadeSeconds));
@@ -364,29 +344,12 @@ void WashScene::showerDone() {
         }
         partLevels[k] = kFullLevel;
     }
-    makeAvailable(towel);
-    shower->run(engine::moveTo(2.0, kShowerExit));
-    celebrate("adjust.mp3");
+    finishStage(shower, towel, kShowerExit, kShowerExitSeconds, isBusy);
 }
 
 void WashScene::towelDone() {
-    stopEffects();
-    isTowelDone = true;
-    isBusy = false;
-    isTowelActive = false;
-    towel->run(engine::moveTo(1.0, kTowelExit));
-    if (isShampooDone && isShowerDone && isTowelDone) {
-        nextButton->setVisible(true);
-        celebrate("adjust.mp3");
-    }
+    finishLastStage(towel, {&shampoo, &shower, &towel}, kTowelExit, kTowelExitSeconds, isBusy);
 }
-
-// The four customers ------------------------------------------------------------
-
-std::unique_ptr<engine::Scene> Play1::createScene() { return makeScene<Play1>("Play1"); }
-std::unique_ptr<engine::Scene> Play5::createScene() { return makeScene<Play5>("Play5"); }
-std::unique_ptr<engine::Scene> Play9::createScene() { return makeScene<Play9>("Play9"); }
-std::unique_ptr<engine::Scene> Play13::createScene() { return makeScene<Play13>("Play13"); }
 
 // Inspection ---------------------------------------------------------------------
 // Until the shower is done a part's level is its foam; from then on, the
@@ -394,14 +357,14 @@ std::unique_ptr<engine::Scene> Play13::createScene() { return makeScene<Play13>(
 
 ActivityState WashScene::inspect() const {
     ActivityState state;
-    state.toolsInHand = toolsInHand({{isShampooActive, "shampoo"},
+    state.toolsInHand = toolsInHand({{shampoo.isActive, "shampoo"},
                                      {isRubbing, "rubbing finger"},
-                                     {isShowerActive, "shower"},
-                                     {isTowelActive, "towel"}});
+                                     {shower.isActive, "shower"},
+                                     {towel.isActive, "towel"}});
     state.busy = isBusy;
-    const char* layer = isShowerDone ? "water " : "foam ";
+    const char* layer = shower.isDone ? "water " : "foam ";
     for (int k = 0; k < parts(); ++k) {
-        const engine::Sprite* shown = isShowerDone ? waterDrops[k] : foamParts[k];
+        const engine::Sprite* shown = shower.isDone ? waterDrops[k] : foamParts[k];
         state.levels.push_back(shownLevel(layer + std::to_string(k + 1), partLevels[k], shown));
     }
     return state;

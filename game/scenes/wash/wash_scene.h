@@ -14,14 +14,11 @@
 #include "engine/sprite.h"
 #include "game/kit/activity_scene.h"
 #include "game/kit/layout.h"
+#include "game/kit/tools.h"
 
 namespace game {
 
-// A water layer: its picture, and where it sits on the face.
-struct PlacedPicture {
-    const char* picture = nullptr;
-    engine::Vec2 position;
-};
+struct Customer;
 
 // How the water layers appear when the shower is done.
 enum class WaterReveal {
@@ -34,22 +31,19 @@ inline constexpr int kMaxWashParts = 4;
 // Everything one customer's wash scene does differently. Arrays hold
 // `partCount` used entries.
 struct WashVariant {
-    const char* sceneName;  // its row in the frame table, e.g. "Play5"
+    SceneQuirks quirks;
 
     // Pictures and layout.
-    FacePictures face;
-    const char* beard;
-    const char* foamPrefix;  // + part number + ".png"
+    // + part number + ".png". Each foam picture's hit rectangle, and the
+    // head's on the customer's beard picture, are their rows in
+    // art/pictures/hit_areas.txt (see game/kit/hit_areas.h).
+    const char* foamPrefix;
     engine::Vec2 foamPosition;
     int partCount;  // foam layers, water layers, drops, levels: 3 or 4
     std::array<PlacedPicture, kMaxWashParts> water;
     WaterReveal waterReveal;
     std::array<engine::Vec2, kMaxWashParts> dropStarts;
     engine::Vec2 showerHome;
-
-    // Hit rectangles: one per foam layer, and the head on the beard layer.
-    std::array<Insets, kMaxWashParts> foamInsets;
-    Insets headInsets;
 
     // The squeeze: one stop and one drop per part, then off to the right.
     bool selectBeforeSqueeze;  // "m_select.mp3" as the bottle first touches the head
@@ -61,14 +55,10 @@ struct WashVariant {
     int levelStep;
 };
 
-extern const WashVariant kPlay1;
-extern const WashVariant kPlay5;
-extern const WashVariant kPlay9;
-extern const WashVariant kPlay13;
 
 class WashScene : public ActivityScene {
 public:
-    explicit WashScene(const WashVariant& variant);
+    explicit WashScene(const Customer& customer);
 
     // The building step; false when the layer's own set-up fails.
     bool build();
@@ -86,11 +76,9 @@ private:
     void computeHitRects();
     int parts() const { return variant_.partCount; }
 
-    // Pick-up rules, tried in this order; the first that holds is applied.
-    bool canPickShampoo(engine::Vec2 p) const;
+    // Picking up, tried shampoo, rubbing, shower, towel; the first that
+    // holds is applied. Each tool's rule is Tool::canPick.
     bool canStartRubbing(engine::Vec2 p) const;
-    bool canPickShower(engine::Vec2 p) const;
-    bool canPickTowel(engine::Vec2 p) const;
     void pickShampoo();
     void startRubbing();
     void pickShower();
@@ -113,25 +101,17 @@ private:
     void towelDone();
 
     const WashVariant& variant_;
+    const char* head_;
 
 protected:
     // The scene's state, in the words the game uses for it.
     bool slotMessageSent = false;
-    engine::Sprite* shampooBottle = nullptr;
-    engine::Vec2 shampooHome{120, 148};
-    engine::Rect shampooRect;
-    bool isShampooActive = false;
-    bool isShampooDone = false;
-    engine::Sprite* towel = nullptr;
-    engine::Vec2 towelHome{520, 128};
-    engine::Rect towelRect;
-    bool isTowelActive = false;
-    bool isTowelDone = false;
-    engine::Sprite* shower = nullptr;
-    engine::Vec2 showerHome;
-    engine::Rect showerRect;
-    bool isShowerActive = false;
-    bool isShowerDone = false;
+    // The bottle's stage is done once it has squeezed and left by itself.
+    Tool shampoo{
+        .sprite = nullptr, .home = {120, 148}, .rect = {}, .isActive = false, .isDone = false};
+    Tool towel{
+        .sprite = nullptr, .home = {520, 128}, .rect = {}, .isActive = false, .isDone = false};
+    Tool shower;
     std::array<engine::Sprite*, kMaxWashParts> shampooDrops{};
     engine::Sprite* beardPicture = nullptr;
     engine::Rect headRect;
@@ -146,30 +126,6 @@ protected:
     std::array<engine::Vec2, kMaxWashParts> dropStarts{};
     bool isStrokeSoundOn = false;
     bool isBusy = false;
-};
-
-class Play1 final : public WashScene {
-public:
-    Play1() : WashScene(kPlay1) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play5 final : public WashScene {
-public:
-    Play5() : WashScene(kPlay5) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play9 final : public WashScene {
-public:
-    Play9() : WashScene(kPlay9) {}
-    static std::unique_ptr<engine::Scene> createScene();
-};
-
-class Play13 final : public WashScene {
-public:
-    Play13() : WashScene(kPlay13) {}
-    static std::unique_ptr<engine::Scene> createScene();
 };
 
 }  // namespace game

@@ -15,26 +15,24 @@ namespace {
 // A play scene that builds nothing but the face.
 class FaceProbe : public game::ActivityScene {
 public:
-    explicit FaceProbe(const game::FacePictures& pictures)
-        : ActivityScene("Play5"), pictures_(pictures) {}
+    FaceProbe(const game::FacePictures& pictures, const game::SceneQuirks& quirks)
+        : ActivityScene("Play5", pictures, quirks) {}
     bool build() {
         if (!buildPrologue()) return false;
-        buildFace(pictures_);
+        buildFace();
         return true;
     }
     game::ActivityState inspect() const override { return {}; }
     using ActivityScene::afterShaveLips;
     using ActivityScene::customerNumber;
-
-private:
-    game::FacePictures pictures_;
 };
 
 class ActivityFaceTest : public testing_support::HeadlessTest {
 protected:
-    FaceProbe* open(const game::FacePictures& pictures, int storedFinal) {
+    FaceProbe* open(const game::FacePictures& pictures, int storedFinal,
+                    const game::SceneQuirks& quirks = {}) {
         eng().store().setInt(game::kFinalKey, storedFinal);
-        auto layer = std::make_unique<FaceProbe>(pictures);
+        auto layer = std::make_unique<FaceProbe>(pictures, quirks);
         FaceProbe* probe = layer.get();
         EXPECT_TRUE(layer->build());
         auto scene = std::make_unique<engine::Scene>("Play5");
@@ -54,7 +52,6 @@ protected:
 
 TEST_F(ActivityFaceTest, TheFaceIsStackedInOneOrder) {
     const game::FacePictures pictures{"p9_chr_",
-                                      nullptr,
                                       "p9_eyes_open.png",
                                       "p9_eyes_close.png",
                                       {"p9_lips.png", {310, 553}, true}};
@@ -68,9 +65,10 @@ TEST_F(ActivityFaceTest, TheFaceIsStackedInOneOrder) {
 }
 
 TEST_F(ActivityFaceTest, AFixedPictureShowsWhoeverWasChosenAndLipsMayBeMissing) {
-    const game::FacePictures pictures{
-        "p9_chr_", "p9_chr_3.png", "p9_eyes_open.png", "p9_eyes_close.png", {}};
-    FaceProbe* face = open(pictures, 0);
+    const game::FacePictures pictures{"p9_chr_", "p9_eyes_open.png", "p9_eyes_close.png", {}};
+    game::SceneQuirks quirks;
+    quirks.face.fixedPicture = "p9_chr_3.png";
+    FaceProbe* face = open(pictures, 0, quirks);
     EXPECT_EQ(face->customerNumber, 1) << "the number is still read";
     EXPECT_NE(findByPicture("p9_chr_3.png"), nullptr);
     EXPECT_EQ(findByPicture("p9_chr_1.png"), nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/scene.h"
 #include "frame_probe.h"
 #include "support/headless_fixture.h"
 
@@ -72,6 +73,22 @@ TEST_F(EffectsTest, BlinkClosesForPointTwoInEveryPointNineAndNeverShowsBoth) {
             ASSERT_NE(open->isVisible(), closed->isVisible()) << "frame " << now + 1;
         }
         EXPECT_EQ(closed->isVisible(), closedNow) << "frame " << frame;
+    }
+}
+
+TEST_F(EffectsTest, BreatheSwingsBetweenPointNineAndOnePointOne) {
+    auto scene = std::make_unique<engine::Scene>("Probe");
+    auto* node = scene->addChild(std::make_unique<engine::Node>());
+    game::breathe(node);
+    runScene(std::move(scene));
+
+    // Seconds since the start -> the scale reached then.
+    const std::pair<double, float> samples[] = {{0.5, 0.95f}, {1.0, 0.9f}, {1.5, 1.0f},
+                                                {2.0, 1.1f},  {3.0, 0.9f}, {4.0, 1.1f}};
+    for (auto [at, scale] : samples) {
+        wait(at - eng().time());
+        EXPECT_NEAR(node->scaleX(), scale, 0.01) << "at " << at;
+        EXPECT_FLOAT_EQ(node->scaleX(), node->scaleY());
     }
 }
 

@@ -9,14 +9,32 @@
 #include "engine/actions.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "game/customers/customer.h"
 #include "game/kit/effects.h"
 #include "game/kit/scene_frame.h"
+#include "game/menus/play17.h"
+#include "game/menus/selection1.h"
 
 namespace kit_tests {
 
 class FrameProbe : public game::PlayScene {
 public:
-    explicit FrameProbe(const char* row) : PlayScene(row) {}
+    explicit FrameProbe(const char* row) : PlayScene(row, frameOf(row)) {}
+
+    // The frame the game's scene of that name is built with.
+    static game::FrameSpec frameOf(const std::string& scene) {
+        if (scene == "Selection1") return game::Selection1::kFrame;
+        if (scene == game::kFinalScene) return game::Play17::kFrame;
+        const int index = game::customerIndexOf(scene);
+        if (index < 0) return {};
+        const game::Customer& customer = *game::kCustomers[static_cast<std::size_t>(index)];
+        for (std::size_t a = 0; a < game::kActivities; ++a) {
+            if (scene == customer.scenes[a]) {
+                return game::activityFrame(game::quirksOf(customer, game::Activity(a)));
+            }
+        }
+        return {};
+    }
 
     bool build() {
         using namespace engine;

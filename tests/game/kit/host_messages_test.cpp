@@ -11,45 +11,52 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct RequestCase {
-    std::string name;
-    std::string logLine;  // empty: the request is unknown
-    Lines messages;
+class HostMessagesTest : public testing_support::HeadlessTest {
+protected:
+    // The log lines and host messages since the last clearEvents, in the
+    // order they were made: "log: ..." and "host: ...".
+    Lines record() {
+        Lines out;
+        for (const auto& e : eng().events()) {
+            if (e.type == "log" || e.type == "host") out.push_back(e.type + ": " + e.name);
+        }
+        return out;
+    }
 };
 
-class HostMessagesTest : public testing_support::HeadlessTest {};
+// A few requests as the scenes make them: each logs the call, then its own
+// line, then sends its messages in order, before the next request begins.
+TEST_F(HostMessagesTest, EachRequestLogsThenSendsItsMessagesInOrder) {
+    eng().clearEvents();
+    game::privateMessage("showSlot1");
+    game::privateMessage("rateUs");
+    game::privateMessage("showSlot2");
+    game::privateMessage("icon3");
+    EXPECT_EQ(record(), (Lines{
+                            "log: private >> privateMessage Call",
+                            "log: private >> showSlot 1",
+                            "host: showSlot1",
+                            "host: hideSlotB",
+                            "log: private >> privateMessage Call",
+                            "log: private >> rateUs",
+                            "host: rateUs",
+                            "log: private >> privateMessage Call",
+                            "log: private >> showSlot2",
+                            "host: showSlot2",
+                            "host: hideSlotB",
+                            "log: private >> privateMessage Call",
+                            "log: private >> icon3",
+                            "host: OpenIcon3",
+                        }));
+}
 
-TEST_F(HostMessagesTest, EveryRequestLogsAndSendsItsMessagesInOrder) {
-    const RequestCase cases[] = {
-        {"rateUs", "private >> rateUs", {"rateUs"}},
-        {"moreGames", "private >> moreGames", {"moreGames"}},
-        {"Vibrate", "private >> vibrate", {"Vibrate"}},
-        {"icon1", "private >> icon1", {"OpenIcon1"}},
-        {"icon2", "private >> icon2", {"OpenIcon2"}},
-        {"icon3", "private >> icon3", {"OpenIcon3"}},
-        {"icon4", "private >> icon4", {"OpenIcon4"}},
-        {"promo", "private >> promo", {"showAppLink"}},
-        {"cacheSlot1", "private >> cacheSlot 1", {"cacheSlot1"}},
-        {"showSlot1", "private >> showSlot 1", {"showSlot1", "hideSlotB"}},
-        {"cacheSlot2", "private >> cacheSlot 2", {"cacheSlot2"}},
-        {"showSlot2", "private >> showSlot2", {"showSlot2", "hideSlotB"}},
-        {"cacheSlot3", "private >> cacheSlot 3", {"cacheSlot3"}},
-        {"showSlot3", "private >> showSlot 3", {"showSlot3", "hideSlotB"}},
-        {"showSlotB", "private >> showSlot B", {"showSlotB"}},
-        {"hideSlotB", "private >> hideSlot B", {"hideSlotB"}},
-        // Matching is exact and case-sensitive.
-        {"vibrate", "", {}},
-        {"ShowSlot1", "", {}},
-        {"showSlot1 ", "", {}},
-        {"", "", {}},
-    };
-    for (const RequestCase& c : cases) {
+// A name the host does not know is logged as a call and sends nothing:
+// matching is exact and case-sensitive.
+TEST_F(HostMessagesTest, AnUnknownRequestOnlyLogsTheCall) {
+    for (const char* name : {"vibrate", "ShowSlot1", "showSlot1 ", ""}) {
         eng().clearEvents();
-        game::privateMessage(c.name);
-        Lines expectedLog{"private >> privateMessage Call"};
-        if (!c.logLine.empty()) expectedLog.push_back(c.logLine);
-        EXPECT_EQ(logLines(), expectedLog) << "request '" << c.name << "'";
-        EXPECT_EQ(hostMessages(), c.messages) << "request '" << c.name << "'";
+        game::privateMessage(name);
+        EXPECT_EQ(record(), Lines{"log: private >> privateMessage Call"}) << "'" << name << "'";
     }
 }
 

@@ -70,4 +70,59 @@ TEST_F(LayoutTest, AddSpritePutsThePictureOnTheLayer) {
     EXPECT_GT(sprite->contentSize().x, 0) << "sized from its picture";
 }
 
+struct RectCase {
+    Vec2 position;
+    Vec2 size;
+    float scale;
+    int dx, dy, dw, dh;
+    Rect expected;
+};
+
+TEST(HitRect, InsetsMoveTheEdgesAndScaleIsIgnored) {
+    const RectCase cases[] = {
+        {{300, 400}, {200, 100}, 1.0f, 0, 0, 0, 0, {200, 350, 200, 100}},
+        {{300, 400}, {200, 100}, 1.0f, 20, 10, -40, -20, {220, 360, 160, 80}},
+        // A pulsing sprite keeps its unscaled box.
+        {{300, 400}, {200, 100}, 1.1f, 20, 10, -40, -20, {220, 360, 160, 80}},
+        // A face band on a full-screen customer picture.
+        {{320, 548}, {640, 1096}, 1.0f, 250, 0, -500, -550, {250, 0, 140, 546}},
+    };
+    for (const RectCase& c : cases) {
+        engine::Sprite sprite;
+        sprite.setPosition(c.position);
+        sprite.setContentSize(c.size);
+        sprite.setScale(c.scale);
+        EXPECT_EQ(game::hitRect(&sprite, game::Insets{c.dx, c.dy, c.dw, c.dh}),
+                  c.expected)
+            << "a table row's insets " << c.dx << "," << c.dy << "," << c.dw << "," << c.dh;
+    }
+}
+
+TEST(HitRect, AWidthInsetLargerThanTheWidthContainsNoPoint) {
+    engine::Sprite sprite;
+    sprite.setPosition(300, 400);
+    sprite.setContentSize({200, 100});
+    const Rect rect = game::hitRect(&sprite, game::Insets{0, 0, -300, 0});
+    EXPECT_LT(rect.width, 0);
+    for (Vec2 p : {Vec2{200, 400}, Vec2{150, 400}, Vec2{100, 400}, Vec2{300, 400}}) {
+        EXPECT_FALSE(rect.contains(p)) << p.x << "," << p.y;
+    }
+}
+
+
+TEST_F(LayoutTest, SwapsPictureAndContentSize) {
+    auto layer = std::make_unique<engine::Layer>();
+    auto* sprite = layer->addChild(engine::Sprite::create("h_more_1.png"));
+    const Vec2 sizeBefore = sprite->contentSize();
+    ASSERT_GT(sizeBefore.x, 0);
+
+    game::swapPicture(sprite, "h_more_1.png");
+    EXPECT_EQ(sprite->picture(), "h_more_1.png");
+    EXPECT_EQ(sprite->contentSize(), sizeBefore);
+
+    game::swapPicture(sprite, "p17_chr_1.png");
+    EXPECT_EQ(sprite->picture(), "p17_chr_1.png");
+    EXPECT_EQ(sprite->contentSize(), (Vec2{640, 1096}));
+}
+
 }  // namespace

@@ -47,12 +47,12 @@ TEST(SceneFrameTable, EveryFramedSceneHasARowLeadingToAScene) {
     };
     for (const std::string& name : names) {
         if (name == "SplashScene" || name == "Home") continue;  // no frame of their own
-        const game::FrameSpec& row = game::frameSpec(name);
-        EXPECT_EQ(row.scene, name);
+        const game::FrameSpec row = FrameProbe::frameOf(name);
         EXPECT_EQ(row.hasNextButton, name != "Selection1") << name;
         if (row.hasNextButton) {
-            ASSERT_NE(row.nextLeadsTo, nullptr) << name;
-            EXPECT_TRUE(known(row.nextLeadsTo)) << name << " leads to " << row.nextLeadsTo;
+            const std::string next = game::nextSceneOf(name);
+            ASSERT_FALSE(next.empty()) << name;
+            EXPECT_TRUE(known(next)) << name << " leads to " << next;
         }
     }
 }
@@ -188,14 +188,14 @@ TEST_F(SceneFrameTest, ExitDialogIsBuiltHiddenAndClosesAgain) {
         dialog.panel->setVisible(true);
         dialog.isShown = true;
         eng().clearEvents();
-        probe->backMenuCallback(closer);
+        probe->onExitDialogPressed(closer);
         EXPECT_EQ(effectsPlayed(), Names{"m_click.mp3"});
         EXPECT_FALSE(dialog.menu->isVisible() || dialog.overlay->isVisible() ||
                      dialog.panel->isVisible() || dialog.isShown);
         EXPECT_TRUE(hostMessages().empty()) << "the icons open no link";
     }
     EXPECT_FALSE(eng().director().hasEnded());
-    probe->backMenuCallback(dialog.yesButton);
+    probe->onExitDialogPressed(dialog.yesButton);
     EXPECT_TRUE(eng().director().hasEnded());
 }
 

@@ -137,3 +137,41 @@ TEST(Tools, LevelOpacityIsTheLowEightBits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tool is taken up only by a touch on it, while it is free and its stage
+// is open; a scene holds one tool at a time.
+TEST(ToolPickUp, OnlyAFreeToolOfAnOpenStageIsTakenUp) {
+    struct Case {
+        const char* what;
+        engine::Vec2 at;
+        bool active, done, busy, stageOpen;
+        bool picked;
+    };
+    const Case cases[] = {
+        {"a touch on it", {50, 50}, false, false, false, true, true},
+        {"a touch beside it", {150, 50}, false, false, false, true, false},
+        {"already in hand", {50, 50}, true, false, false, true, false},
+        {"its stage done", {50, 50}, false, true, false, true, false},
+        {"the scene busy", {50, 50}, false, false, true, true, false},
+        {"its stage not open yet", {50, 50}, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        game::Tool tool{.sprite = nullptr,
+                        .home = {},
+                        .rect = {0, 0, 100, 100},
+                        .isActive = c.active,
+                        .isDone = c.done};
+        EXPECT_EQ(tool.canPick(c.at, c.busy, c.stageOpen), c.picked) << c.what;
+    }
+}
+
+TEST(ToolPickUp, TheToolInHandIsTheActiveOne) {
+    game::Tool a, b, c;
+    EXPECT_EQ(game::heldTool({&a, &b, &c}), nullptr);
+    b.isActive = true;
+    EXPECT_EQ(game::heldTool({&a, &b, &c}), &b);
+}
+
+}  // namespace

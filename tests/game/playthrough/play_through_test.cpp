@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../drawn_rects.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "game/kit/scene_frame.h"
@@ -25,11 +26,10 @@ namespace {
 using engine::Vec2;
 using Names = std::vector<std::string>;
 
-// A hit rectangle as the scenes' tables give it: x and y ranges, edges in.
-struct Box {
-    float left, right, bottom, top;
-    Vec2 centre() const { return {(left + right) / 2, (bottom + top) / 2}; }
-};
+using Box = engine::Rect;
+using testing_support::centreOf;
+using testing_support::drawnRect;
+using testing_support::drawnRects;
 
 // Where a tool waits at home; a touch there picks it up once it is its turn.
 constexpr Vec2 kShampoo{120, 148};
@@ -71,8 +71,9 @@ struct Customer {
     // Wash: the foam parts (the first one starts the squeeze) and the head.
     std::vector<Box> foam;
     Box washHead;
-    // Dry and comb: the tousled-hair regions.
+    // Dry and comb: the tousled-hair regions, and the head the comb works.
     std::vector<Box> hair;
+    Box dryHead;
     // Shave and trim: the beard regions, and the areas the cream covers and
     // the razor shaves.
     std::vector<Box> trimRegions;
@@ -83,16 +84,12 @@ struct Customer {
     const char* beard;
 };
 
-const Box kDryHead{240, 450, 320, 566};  // the comb's region, every customer
-
-const std::vector<Box> kFirstCreamAreas{
-    {410, 530, 390, 496}, {360, 480, 310, 386}, {270, 390, 290, 366}, {230, 350, 360, 466}};
-
-const std::vector<Box> kFourHairRegions{
-    {470, 660, 330, 426}, {400, 590, 280, 361}, {300, 490, 280, 356}, {300, 490, 310, 406}};
-
-const std::vector<Box> kFirstFoam{
-    {410, 530, 380, 486}, {360, 480, 300, 376}, {270, 390, 280, 356}, {230, 350, 350, 456}};
+// Those of beard regions 1, 3 and 4, where the second and third customers'
+// cream lies.
+std::vector<Box> creamOverBeard(const char* prefix, int scene) {
+    const std::vector<Box> beard = drawnRects(prefix, 4, "shave", scene);
+    return {beard[0], beard[2], beard[3]};
+}
 
 const Customer kCustomers[] = {
     {
@@ -100,14 +97,12 @@ const Customer kCustomers[] = {
         .index = 0,
         .portrait = {190, 898},
         .scenes = {"Play1", "Play2", "Play3", "Play4"},
-        .foam = kFirstFoam,
-        .washHead = {200, 540, 300, 596},
-        .hair = kFourHairRegions,
-        .trimRegions = {{415, 535, 325, 431},
-                        {355, 475, 275, 356},
-                        {265, 385, 275, 351},
-                        {225, 345, 305, 401}},
-        .creamAreas = kFirstCreamAreas,
+        .foam = drawnRects("p1_shampoo_part_", 4, "wash", 1),
+        .washHead = drawnRect("p1_beard.png", "wash", 1),
+        .hair = drawnRects("p2_comb_hair_", 4, "dry", 2),
+        .dryHead = drawnRect("p1_beard.png", "dry", 2),
+        .trimRegions = drawnRects("p3_beard_", 4, "shave", 3),
+        .creamAreas = drawnRects("p1_shaving_cream_", 4, "shave", 3),
         .arrowPresses = 2,
         .style = 3,
         .beard = "p1_b3.png",
@@ -117,15 +112,13 @@ const Customer kCustomers[] = {
         .index = 1,
         .portrait = {450, 808},
         .scenes = {"Play5", "Play6", "Play7", "Play8"},
-        .foam = {{400, 530, 380, 486}, {330, 460, 280, 366}, {250, 380, 380, 486}},
-        .washHead = {230, 520, 250, 546},
-        .hair = kFourHairRegions,
-        .trimRegions = {{345, 465, 345, 431},
-                        {345, 465, 245, 321},
-                        {255, 375, 245, 331},
-                        {255, 375, 345, 431}},
+        .foam = drawnRects("p5_shampoo_part_", 3, "wash", 5),
+        .washHead = drawnRect("p5_beard.png", "wash", 5),
+        .hair = drawnRects("p6_comb_hair_", 4, "dry", 6),
+        .dryHead = drawnRect("p5_beard.png", "dry", 6),
+        .trimRegions = drawnRects("p5_beard_", 4, "shave", 7),
         // His cream lies on beard regions 1, 3 and 4.
-        .creamAreas = {{345, 465, 345, 431}, {255, 375, 245, 331}, {255, 375, 345, 431}},
+        .creamAreas = creamOverBeard("p5_beard_", 7),
         .arrowPresses = 4,
         .style = 5,
         .beard = "p5_b5.png",
@@ -135,14 +128,12 @@ const Customer kCustomers[] = {
         .index = 2,
         .portrait = {190, 598},
         .scenes = {"Play9", "Play10", "Play11", "Play12"},
-        .foam = {{400, 530, 370, 476}, {330, 460, 270, 356}, {250, 380, 370, 476}},
-        .washHead = {230, 520, 300, 596},
-        .hair = {{470, 660, 330, 426}, {470, 660, 250, 326}, {370, 490, 330, 426}},
-        .trimRegions = {{365, 485, 345, 391},
-                        {345, 465, 245, 311},
-                        {255, 375, 245, 311},
-                        {255, 375, 345, 391}},
-        .creamAreas = {{365, 485, 345, 391}, {255, 375, 245, 311}, {255, 375, 345, 391}},
+        .foam = drawnRects("p5_shampoo_part_", 3, "wash", 9),
+        .washHead = drawnRect("p9_beard.png", "wash", 9),
+        .hair = drawnRects("p10_comb_hair_", 3, "dry", 10),
+        .dryHead = drawnRect("p9_beard.png", "dry", 10),
+        .trimRegions = drawnRects("p9_beard_", 4, "shave", 11),
+        .creamAreas = creamOverBeard("p9_beard_", 11),
         // The first style, chosen without scrolling.
         .arrowPresses = 0,
         .style = 1,
@@ -153,11 +144,12 @@ const Customer kCustomers[] = {
         .index = 3,
         .portrait = {450, 508},
         .scenes = {"Play13", "Play14", "Play15", "Play16"},
-        .foam = kFirstFoam,
-        .washHead = {200, 540, 300, 596},
-        .hair = kFourHairRegions,
-        .trimRegions = {{240, 450, 325, 371}, {250, 440, 240, 278}},
-        .creamAreas = kFirstCreamAreas,
+        .foam = drawnRects("p1_shampoo_part_", 4, "wash", 13),
+        .washHead = drawnRect("p13_beard.png", "wash", 13),
+        .hair = drawnRects("p14_comb_hair_", 4, "dry", 14),
+        .dryHead = drawnRect("p13_beard.png", "dry", 14),
+        .trimRegions = drawnRects("p13_beard_", 2, "shave", 15),
+        .creamAreas = drawnRects("p1_shaving_cream_", 4, "shave", 15),
         // Past the two quicker steps of the strip (leaving styles 9 and 11).
         .arrowPresses = 11,
         .style = 12,
@@ -207,7 +199,7 @@ protected:
     // A finger takes the tool at `tool`, goes into the region and works it
     // with `moves` small moves a frame apart, then lifts.
     void strokeOver(Vec2 tool, const Box& region, int moves) {
-        const Vec2 c = region.centre();
+        const Vec2 c = centreOf(region);
         down(tool.x, tool.y);
         for (int i = 0; i < moves; ++i) {
             frames(1);
@@ -233,7 +225,7 @@ protected:
         waitForTools();
         strokeOver(kShampoo, c.foam.front(), 1);
         wait(9);  // the bottle squeezes its drops by itself
-        strokeOver(c.washHead.centre(), c.washHead, kRubMoves);
+        strokeOver(centreOf(c.washHead), c.washHead, kRubMoves);
         strokeOver(kShower, c.washHead, kRinseMoves);
         strokeEach(kTowel, c.foam, kWipeMoves);
         wait(0.5);
@@ -243,7 +235,7 @@ protected:
     void dryAndComb(const Customer& c) {
         waitForTools();
         strokeEach(kDryer, c.hair, kBlowMoves);
-        strokeOver(kComb, kDryHead, kCombMoves);
+        strokeOver(kComb, c.dryHead, kCombMoves);
         wait(0.5);
         handOverBy(kNextButton, c.scenes[2]);
     }

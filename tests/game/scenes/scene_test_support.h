@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "../drawn_rects.h"
 #include "engine/node.h"
 #include "engine/particles.h"
 #include "support/headless_fixture.h"
 
 namespace scene_tests {
+
+using testing_support::drawnRect;
+using testing_support::drawnRects;
 
 class ScenePlayTest : public testing_support::HeadlessTest {
 protected:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/kit/scene_frame.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -24,10 +25,11 @@ protected:
 
 TEST_F(SplashSceneTest, HoldsThePictureThenFadesHomeIgnoringInput) {
     runScene(game::SplashScene::createScene());
-    ASSERT_NE(game::spritebg, nullptr);
-    EXPECT_EQ(game::spritebg->picture(), "Splash.jpg");
-    EXPECT_EQ(game::spritebg->position(), (engine::Vec2{320, 548}));
-    EXPECT_EQ(game::spritebg->z(), 1);
+    const engine::Sprite* picture = game::layerOf<game::SplashScene>(running())->picture;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->picture(), "Splash.jpg");
+    EXPECT_EQ(picture->position(), (engine::Vec2{320, 548}));
+    EXPECT_EQ(picture->z(), 1);
 
     wait(0.5);
     backKey();
@@ -44,7 +46,7 @@ TEST_F(SplashSceneTest, HoldsThePictureThenFadesHomeIgnoringInput) {
     ASSERT_NE(home, nullptr);
     EXPECT_NEAR(home->t, 1.5, 1.0 / 60);
     EXPECT_DOUBLE_EQ(home->fade, 0.8);
-    EXPECT_EQ(game::spritebg->position(), (engine::Vec2{320, 548})) << "the hold does not move it";
+    EXPECT_EQ(picture->position(), (engine::Vec2{320, 548})) << "the hold does not move it";
 }
 
 }  // namespace

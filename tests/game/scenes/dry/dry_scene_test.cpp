@@ -19,6 +19,7 @@
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "game/kit/store_keys.h"
+#include "game/road/road.h"
 
 namespace {
 

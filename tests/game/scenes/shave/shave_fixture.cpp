@@ -4,20 +4,22 @@
 #include <limits>
 
 #include "engine/engine.h"
+#include "game/road/road.h"
 
 namespace shave_tests {
 namespace {
 
-// The rectangles where the drawings sit, region by region.
-const Rect kP3Beard[] = {span(415, 535, 325, 431), span(355, 475, 275, 356),
-                         span(265, 385, 275, 351), span(225, 345, 305, 401)};
-const Rect kP3Cream[] = {span(410, 530, 390, 496), span(360, 480, 310, 386),
-                         span(270, 390, 290, 366), span(230, 350, 360, 466)};
-const Rect kP7Beard[] = {span(345, 465, 345, 431), span(345, 465, 245, 321),
-                         span(255, 375, 245, 331), span(255, 375, 345, 431)};
-const Rect kP11Beard[] = {span(365, 485, 345, 391), span(345, 465, 245, 311),
-                          span(255, 375, 245, 311), span(255, 375, 345, 391)};
-const Rect kP15Beard[] = {span(240, 450, 325, 371), span(250, 440, 240, 278)};
+// The rectangles where the drawings sit, region by region, as the game
+// reads them.
+std::vector<Rect> regions(const char* prefix, int count, int scene) {
+    return scene_tests::drawnRects(prefix, count, "shave", scene);
+}
+// Those of the beard regions numbered 1, 3 and 4, where the second and third
+// customers' cream goes.
+std::vector<Rect> creamOverBeard(const char* prefix, int scene) {
+    const std::vector<Rect> beard = regions(prefix, 4, scene);
+    return {beard[0], beard[2], beard[3]};
+}
 
 void collect(const engine::Node& node, std::vector<const engine::Node*>& out) {
     for (const engine::Node* child : node.childrenInDrawOrder()) {
@@ -47,10 +49,10 @@ const std::vector<Customer>& customers() {
             .beards = {"p3_beard_1.png", "p3_beard_2.png", "p3_beard_3.png", "p3_beard_4.png"},
             .stubbleShownBy = {"p3_after_trim_1.png", "p3_after_trim_2.png", "p3_after_trim_3.png",
                                "p3_after_trim_4.png"},
-            .trimRects = {kP3Beard[0], kP3Beard[1], kP3Beard[2], kP3Beard[3]},
+            .trimRects = regions("p3_beard_", 4, 3),
             .creams = {"p1_shaving_cream_1.png", "p1_shaving_cream_2.png", "p1_shaving_cream_3.png",
                        "p1_shaving_cream_4.png"},
-            .creamRects = {kP3Cream[0], kP3Cream[1], kP3Cream[2], kP3Cream[3]},
+            .creamRects = regions("p1_shaving_cream_", 4, 3),
             .razorHides = {{"p3_after_trim_1.png"},
                            {"p3_after_trim_2.png"},
                            {"p3_after_trim_3.png"},
@@ -74,10 +76,10 @@ const std::vector<Customer>& customers() {
             .beards = {"p5_beard_1.png", "p5_beard_2.png", "p5_beard_3.png", "p5_beard_4.png"},
             .stubbleShownBy = {"p7_after_trim_1.png", "p7_after_trim_2.png", "p7_after_trim_3.png",
                                "p7_after_trim_4.png"},
-            .trimRects = {kP7Beard[0], kP7Beard[1], kP7Beard[2], kP7Beard[3]},
+            .trimRects = regions("p5_beard_", 4, 7),
             .creams = {"p7_shaving_cream_part_1.png", "p7_shaving_cream_part_2.png",
                        "p7_shaving_cream_part_3.png"},
-            .creamRects = {kP7Beard[0], kP7Beard[2], kP7Beard[3]},
+            .creamRects = creamOverBeard("p5_beard_", 7),
             .razorHides = {{"p7_after_trim_1.png"},
                            {"p7_after_trim_2.png"},
                            {"p7_after_trim_3.png", "p7_after_trim_4.png"}},
@@ -100,10 +102,10 @@ const std::vector<Customer>& customers() {
             .beards = {"p9_beard_1.png", "p9_beard_2.png", "p9_beard_3.png", "p9_beard_4.png"},
             .stubbleShownBy = {"p11_after_trim_1.png", "p11_after_trim_2.png",
                                "p11_after_trim_2.png", "p11_after_trim_1.png"},
-            .trimRects = {kP11Beard[0], kP11Beard[1], kP11Beard[2], kP11Beard[3]},
+            .trimRects = regions("p9_beard_", 4, 11),
             .creams = {"p7_shaving_cream_part_1.png", "p7_shaving_cream_part_2.png",
                        "p7_shaving_cream_part_3.png"},
-            .creamRects = {kP11Beard[0], kP11Beard[2], kP11Beard[3]},
+            .creamRects = creamOverBeard("p9_beard_", 11),
             .razorHides = {{"p11_after_trim_1.png"}, {"p11_after_trim_2.png"}, {}},
             .nextScene = "Play12",
         },
@@ -123,10 +125,10 @@ const std::vector<Customer>& customers() {
             .trimmerOffset = 200,
             .beards = {"p13_beard_1.png", "p13_beard_2.png"},
             .stubbleShownBy = {"p11_after_trim_1.png", "p11_after_trim_2.png"},
-            .trimRects = {kP15Beard[0], kP15Beard[1]},
+            .trimRects = regions("p13_beard_", 2, 15),
             .creams = {"p1_shaving_cream_1.png", "p1_shaving_cream_2.png", "p1_shaving_cream_3.png",
                        "p1_shaving_cream_4.png"},
-            .creamRects = {kP3Cream[0], kP3Cream[1], kP3Cream[2], kP3Cream[3]},
+            .creamRects = regions("p1_shaving_cream_", 4, 15),
             .razorHides = {{"p11_after_trim_1.png"}, {}, {"p11_after_trim_2.png"}, {}},
             .nextScene = "Play16",
         },

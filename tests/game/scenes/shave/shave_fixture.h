@@ -24,9 +24,6 @@ namespace shave_tests {
 using engine::Rect;
 using engine::Vec2;
 
-// x range and y range as the asset notes give them.
-constexpr Rect span(float x1, float x2, float y1, float y2) { return {x1, y1, x2 - x1, y2 - y1}; }
-
 struct Customer {
     const char* scene;
     game::SceneFactory create;

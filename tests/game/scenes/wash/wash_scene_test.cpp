@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <ostream>
@@ -16,6 +17,7 @@
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "game/kit/store_keys.h"
+#include "game/road/road.h"
 
 namespace {
 
@@ -23,8 +25,6 @@ using engine::Node;
 using engine::Rect;
 using engine::Vec2;
 
-// A rectangle from its x and y ranges, as the drawing table gives them.
-constexpr Rect span(float x0, float x1, float y0, float y1) { return {x0, y0, x1 - x0, y1 - y0}; }
 Vec2 centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
 struct Customer {
@@ -52,12 +52,15 @@ struct Customer {
 // Failures name the customer's scene rather than dumping the row's bytes.
 void PrintTo(const Customer& c, std::ostream* os) { *os << c.scene; }
 
-constexpr std::array<Rect, 4> kFoam1{span(410, 530, 380, 486), span(360, 480, 300, 376),
-                                     span(270, 390, 280, 356), span(230, 350, 350, 456)};
-constexpr std::array<Rect, 4> kFoam5{
-    span(400, 530, 380, 486), span(330, 460, 280, 366), span(250, 380, 380, 486), {}};
-constexpr std::array<Rect, 4> kFoam9{
-    span(400, 530, 370, 476), span(330, 460, 270, 356), span(250, 380, 370, 476), {}};
+// The foam parts' rectangles in the wash scene numbered `scene`, as the
+// game reads them; unused parts empty.
+std::array<Rect, 4> foam(const char* prefix, int parts, int scene) {
+    std::array<Rect, 4> rects{};
+    const auto drawn = scene_tests::drawnRects(prefix, parts, "wash", scene);
+    std::copy(drawn.begin(), drawn.end(), rects.begin());
+    return rects;
+}
+Rect head(const char* picture, int scene) { return scene_tests::drawnRect(picture, "wash", scene); }
 
 const Customer kCustomers[] = {
     {"Play1",
@@ -71,8 +74,8 @@ const Customer kCustomers[] = {
      4,
      {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop3.png", "c_water_drop4.png"},
      true,
-     kFoam1,
-     span(200, 540, 300, 596),
+     foam("p1_shampoo_part_", 4, 1),
+     head("p1_beard.png", 1),
      110,
      118,
      false,
@@ -90,8 +93,8 @@ const Customer kCustomers[] = {
      3,
      {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop3.png", nullptr},
      true,
-     kFoam5,
-     span(230, 520, 250, 546),
+     foam("p5_shampoo_part_", 3, 5),
+     head("p5_beard.png", 5),
      110,
      118,
      true,
@@ -109,8 +112,8 @@ const Customer kCustomers[] = {
      3,
      {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop4.png", nullptr},
      false,
-     kFoam9,
-     span(230, 520, 300, 596),
+     foam("p5_shampoo_part_", 3, 9),
+     head("p9_beard.png", 9),
      110,
      118,
      true,
@@ -128,8 +131,8 @@ const Customer kCustomers[] = {
      4,
      {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop3.png", "c_water_drop4.png"},
      true,
-     kFoam1,
-     span(200, 540, 300, 596),
+     foam("p1_shampoo_part_", 4, 13),
+     head("p13_beard.png", 13),
      220,
      235,
      true,
