@@ -131,8 +131,10 @@
     if (!guarded || ended) return;
     guarded = false;
     if (!isFirstScreen(scene)) {
-      if (window.Module && Module._barbershop_back_key) Module._barbershop_back_key();
+      // The entry goes back first: the back key may take the game to its
+      // first screen at once, and that takes the entry away again.
       pushGuard();
+      if (window.Module && Module._barbershop_back_key) Module._barbershop_back_key();
     }
   });
 
