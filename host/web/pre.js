@@ -81,3 +81,22 @@ function barbershopTraceDevice() {
     }
   });
 }
+
+// Browsers start sound only from a user's gesture. SDL asks for it on the
+// first press, which on touch screens comes too early (a touch counts once
+// the finger lifts): every gesture tries again until the sound runs.
+(function () {
+  var gestures = ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'];
+  var resume = function () {
+    var context = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (!context) return;
+    if (context.state === 'running') {
+      gestures.forEach(function (name) { window.removeEventListener(name, resume, true); });
+      return;
+    }
+    if (context.state === 'suspended') context.resume();
+  };
+  if (typeof window !== 'undefined') {
+    gestures.forEach(function (name) { window.addEventListener(name, resume, true); });
+  }
+})();
