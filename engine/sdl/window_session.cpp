@@ -44,15 +44,9 @@ Size initialSize(const WindowOptions& options, Vec2 designSize) {
     return fitAspect(usable.w, usable.h - kDecorationAllowance, designSize);
 }
 
-// A browser paces the frames itself (one per display refresh).
-#ifdef __EMSCRIPTEN__
-constexpr Uint32 kRendererFlags = SDL_RENDERER_ACCELERATED;
-#else
-constexpr Uint32 kRendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
-#endif
-
 RendererPtr makeRenderer(SDL_Window* window) {
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, kRendererFlags);
+    SDL_Renderer* r =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (r == nullptr) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     return RendererPtr(r);
 }
@@ -128,6 +122,7 @@ private:
         core_->finishTrace();
         loop_->flushEvents();
     }
+    WindowOptions options_;
     SdlQuit quitSdl_;
     WindowPtr window_;
     RendererPtr renderer_;
@@ -136,8 +131,11 @@ private:
     bool finished_ = false;
 };
 
-bool Session::open(const WindowOptions& options,
+bool Session::open(const WindowOptions& given,
                    const std::function<Application&(EngineCore&)>& start) {
+    // The frames use the options long after the caller's copy may be gone.
+    options_ = given;
+    const WindowOptions& options = options_;
     // The name the sound settings and the desktop show for the game.
     SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

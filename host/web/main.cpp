@@ -61,15 +61,45 @@ void onEvent(const engine::CoreEvent& event) {
     if (event.type == "store") storeWritten = true;
 }
 
+// Opens the window; null after the reason went to the console.
+std::unique_ptr<engine::sdl::WindowSession> openSession() {
+    const host::CommandLine options = urlOptions();
+    engine::sdl::WindowOptions window;
+    window.assetsDir = kAssets;
+    window.dataDir = kData;
+    window.tracePath = options.tracePath;
+    window.onEvent = onEvent;
+    window.onError = [](const std::string& message) { host::printError(message); };
+    return engine::sdl::WindowSession::open(
+        window, [&](engine::EngineCore& core) -> engine::Application& {
+            for (const auto& setting : options.settings) {
+                core.store().setInt(setting.key, setting.value);
+            }
+            game::GameApplication& app = game::nativeStart();
+            if (!options.scene.empty()) app.setFirstScene(options.scene);
+            return app;
+        });
+}
+
+void stop() {
+    emscripten_cancel_main_loop();
+    session.reset();
+    barbershop_ended();
+}
+
+// The browser calls this before each repaint. The window is opened in the
+// first call: SDL sets the frames' pace as it makes the renderer, which it
+// can only do once there are frames.
 void frame() {
+    if (!session && !(session = openSession())) {
+        emscripten_cancel_main_loop();
+        return;
+    }
     const bool going = session->step();
     // One save for all the writes of a frame.
     if (storeWritten) barbershop_save_store();
     storeWritten = false;
-    if (going) return;
-    emscripten_cancel_main_loop();
-    session.reset();
-    barbershop_ended();
+    if (!going) stop();
 }
 
 }  // namespace
@@ -79,24 +109,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void barbershop_back_key() {
 }
 
 int main() {
-    const host::CommandLine options = urlOptions();
-    engine::sdl::WindowOptions window;
-    window.assetsDir = kAssets;
-    window.dataDir = kData;
-    window.tracePath = options.tracePath;
-    window.onEvent = onEvent;
-    window.onError = [](const std::string& message) { host::printError(message); };
-    session = engine::sdl::WindowSession::open(
-        window, [&](engine::EngineCore& core) -> engine::Application& {
-            for (const auto& setting : options.settings) {
-                core.store().setInt(setting.key, setting.value);
-            }
-            game::GameApplication& app = game::nativeStart();
-            if (!options.scene.empty()) app.setFirstScene(options.scene);
-            return app;
-        });
-    if (!session) return 1;
-    // The browser calls frame() before each repaint; main returns at once.
+    // Returns at once; the frames go on.
     emscripten_set_main_loop(frame, 0, 0);
     return 0;
 }

@@ -82,21 +82,20 @@ function barbershopTraceDevice() {
   });
 }
 
-// Browsers start sound only from a user's gesture. SDL asks for it on the
-// first press, which on touch screens comes too early (a touch counts once
-// the finger lifts): every gesture tries again until the sound runs.
+// A hidden page (another tab, a locked phone) is silent: the game goes to
+// the background as a minimised window does, and the sound stops with it.
 (function () {
-  var gestures = ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'];
-  var resume = function () {
+  if (typeof document === 'undefined') return;
+  var silenced = false;
+  document.addEventListener('visibilitychange', function () {
     var context = Module['SDL2'] && Module['SDL2'].audioContext;
     if (!context) return;
-    if (context.state === 'running') {
-      gestures.forEach(function (name) { window.removeEventListener(name, resume, true); });
-      return;
+    if (document.hidden && context.state === 'running') {
+      silenced = true;
+      context.suspend().catch(function () {});
+    } else if (!document.hidden && silenced) {
+      silenced = false;
+      context.resume().catch(function () {});
     }
-    if (context.state === 'suspended') context.resume();
-  };
-  if (typeof window !== 'undefined') {
-    gestures.forEach(function (name) { window.addEventListener(name, resume, true); });
-  }
+  });
 })();
