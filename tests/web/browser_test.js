@@ -184,9 +184,11 @@ const cases = [
     const context = await env.browser.newContext(contexts.desktop);
     const page = await context.newPage();
     const seen = watch(page);
-    await page.goto(env.server.url + '?trace');
+    // Replacing the new tab's blank entry leaves nothing to go back to.
+    await page.evaluate((url) => location.replace(url), env.server.url + '?trace');
     await seen.scene('Home');
     await page.waitForTimeout(1000);
+    check(await page.evaluate(() => history.length) === 1, 'the tab has a history');
     await page.keyboard.press('Escape');
     await page.locator('#again-button').waitFor({ state: 'visible', timeout: 5000 });
     await page.locator('#again-button').click();
@@ -310,7 +312,7 @@ const cases = [
     }
     // Every file of the site is kept for offline play.
     const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
-    for (const file of fs.readdirSync(site).filter((f) => f !== 'sw.js')) {
+    for (const file of fs.readdirSync(site).filter((f) => f !== 'sw.js' && !f.startsWith('.'))) {
       check(worker.includes(`"./${file}"`), `sw.js does not keep ${file}`);
     }
     await context.close();
