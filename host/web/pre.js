@@ -10,6 +10,7 @@ Module['preRun'].push(function () {
 
 var barbershopStore = {
   folder: '/data',
+  mounted: false,
   saving: false,
   again: false,
   warned: false,
@@ -26,12 +27,25 @@ var barbershopStore = {
   // The folder is read back from IndexedDB before the program starts.
   mount: function () {
     FS.mkdir(barbershopStore.folder);
+    // Without IndexedDB (some private windows) emscripten would stop the
+    // program: the folder stays in memory instead.
+    var database = null;
+    try {
+      database = typeof indexedDB !== 'undefined' ? indexedDB : null;
+    } catch (error) {
+      database = null;
+    }
+    if (!database) {
+      barbershopStore.warn('opening', 'no IndexedDB');
+      return;
+    }
     try {
       FS.mount(IDBFS, {}, barbershopStore.folder);
     } catch (error) {
       barbershopStore.warn('opening', error);
       return;
     }
+    barbershopStore.mounted = true;
     addRunDependency('barbershop-store');
     try {
       FS.syncfs(true, function (error) {
@@ -47,6 +61,7 @@ var barbershopStore = {
   // After a write: the folder goes to IndexedDB, one save at a time; a write
   // made during a save is saved right after it.
   save: function () {
+    if (!barbershopStore.mounted) return;
     if (barbershopStore.saving) {
       barbershopStore.again = true;
       return;
