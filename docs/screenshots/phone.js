@@ -27,10 +27,8 @@ const steps = [
   try {
     const context = await browser.newContext(contexts.phone);
     const page = await context.newPage();
-    const clock = new play.GameClock();
-    page.on('console', (message) => {
-      if (message.type() === 'log' && message.text().startsWith('{')) clock.saw(JSON.parse(message.text()));
-    });
+    await page.addInitScript(play.clockScript);
+    const clock = new play.GameClock(page);
     await page.goto(server.url + '?trace');
     await page.waitForFunction(() => performance.getEntriesByName('barbershop-first-frame').length > 0,
       null, { timeout: 60000 });

@@ -23,8 +23,12 @@ const out = path.resolve(process.env.BARBERSHOP_WEB_OUT || 'out');
 const fixtures = path.join(__dirname, 'fixtures');
 
 // A browser shot and the desktop's shot of the same frame may differ this
-// much (mean over colour channels, 0..255) and still be the same picture.
-const SHOT_TOLERANCE = 12;
+// much (mean over colour channels, 0..255) and still be the same picture:
+// WebGL draws edges a little differently, and the browser's clock is not
+// frame-exact, so a pulsing button or a blink may be at another phase (up
+// to about 10 measured). A wrong scene, another customer or a frame still
+// fading in measure 45 and more.
+const SHOT_TOLERANCE = 20;
 const LOAD_TIMEOUT = 60000;
 
 function figure(text) { console.log(`  figure: ${text}`); }
@@ -48,10 +52,9 @@ function runDesktop(name, steps, extra = []) {
 // --- The browser side ---------------------------------------------------------
 
 // Collects the page's trace records (one JSON object per console.log) and
-// keeps the game's clock from their times; `scene(name)` waits for a scene.
+// `scene(name)` waits for a scene.
 function watch(page) {
   const records = [];
-  const clock = new play.GameClock();
   const errors = [];
   const waiters = [];
   page.on('console', (message) => {
@@ -60,7 +63,6 @@ function watch(page) {
       let record;
       try { record = JSON.parse(text); } catch (e) { return; }
       records.push(record);
-      clock.saw(record);
       for (const w of waiters.splice(0)) if (!w(record)) waiters.push(w);
     }
   });
@@ -79,22 +81,7 @@ function watch(page) {
       });
     });
   }
-  return { records, clock, errors, scene };
-}
-
-// The longest gap between animation frames, from the first scene on.
-function frameMonitor() {
-  window.__barbershopFrames = { longest: 0, count: 0, last: 0 };
-  const tick = (now) => {
-    const f = window.__barbershopFrames;
-    if (f.last) {
-      f.longest = Math.max(f.longest, now - f.last);
-      f.count += 1;
-    }
-    f.last = now;
-    requestAnimationFrame(tick);
-  };
-  requestAnimationFrame(tick);
+  return { records, errors, scene };
 }
 
 async function firstFrameMs(page) {
@@ -129,7 +116,8 @@ function compareRecords(browser, desktop) {
 async function playThrough(env, kind, makeHand, back) {
   const context = await env.browser.newContext(contexts[kind]);
   const page = await context.newPage();
-  await page.addInitScript(frameMonitor);
+  await page.addInitScript(play.clockScript);
+  const clock = new play.GameClock(page);
   const shots = path.join(out, kind);
   fs.mkdirSync(shots, { recursive: true });
   await page.goto(env.server.url + 'before.html');
@@ -137,15 +125,15 @@ async function playThrough(env, kind, makeHand, back) {
   await page.goto(env.server.url + '?trace');
   await seen.scene('SplashScene');
   figure(`${kind}: navigation to the splash's first frame ${(await firstFrameMs(page)).toFixed(0)} ms (goal < 1500)`);
-  await page.evaluate(() => { window.__barbershopFrames.longest = 0; });
+  await clock.resetFrames();
   const hand = await makeHand(page, context);
   await play.playInBrowser(page, play.playThrough, {
     hand,
     back: () => back(page),
-    clock: seen.clock,
+    clock,
     shot: (name, clip) => page.screenshot({ path: path.join(shots, `${name}.png`), clip }),
   });
-  const frames = await page.evaluate(() => window.__barbershopFrames);
+  const frames = await clock.frames();
   figure(`${kind}: longest frame of the play-through ${frames.longest.toFixed(1)} ms over ${frames.count} frames`);
   fs.writeFileSync(path.join(shots, 'trace.jsonl'), seen.records.map((r) => JSON.stringify(r)).join('\n') + '\n');
   check(seen.errors.length === 0, `page errors: ${seen.errors.join(' | ')}`);

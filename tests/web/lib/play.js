@@ -91,26 +91,81 @@ class Mouse {
   up() { return this.mouse.up(); }
 }
 
-// The game's clock as the page reports it: every trace record carries its
-// game time, so the time now is the last record's plus what passed since.
+// Runs in the page before the game: keeps the game's clock as the page sees
+// it. Every trace record carries its game time; after it the game advances
+// once per animation frame by the frame's length, at most 0.1 s (a long frame
+// is cut short so nothing jumps). So the game time now is the last record's
+// plus those frame lengths since. The longest frame is kept too; the test's
+// screenshots hold the page up, so `paused` leaves their frames out of that.
+function clockScript() {
+  const clock = { t: null, since: 0, frames: 0, longest: 0, last: 0, paused: false };
+  window.__barbershopClock = clock;
+  const log = console.log.bind(console);
+  console.log = (...args) => {
+    const text = String(args[0]);
+    if (text.startsWith('{"t":')) {
+      const t = Number(/^\{"t":([0-9.]+)/.exec(text)[1]);
+      clock.t = t;
+      clock.since = 0;
+    }
+    log(...args);
+  };
+  const tick = (now) => {
+    if (clock.last) {
+      const ms = now - clock.last;
+      clock.since += Math.min(ms / 1000, 0.1);
+      if (!clock.paused) {
+        clock.longest = Math.max(clock.longest, ms);
+        clock.frames += 1;
+      }
+    }
+    clock.last = now;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+
 class GameClock {
-  constructor() { this.last = null; }
-  saw(record) { this.last = { t: record.t, at: Date.now() }; }
-  now() { return this.last ? this.last.t + (Date.now() - this.last.at) / 1000 : -Infinity; }
+  constructor(page) { this.page = page; }
+  now() {
+    return this.page.evaluate(() => {
+      const c = window.__barbershopClock;
+      return c.t === null ? -Infinity : c.t + c.since;
+    });
+  }
   async reach(t) {
-    while (this.now() < t) await sleep(Math.min(50, (t - this.now()) * 1000));
+    for (let now = await this.now(); now < t; now = await this.now()) {
+      await sleep(Math.min(15, (t - now) * 1000));
+    }
+  }
+  // Game time goes on during a screenshot, but its slow frames are the
+  // screenshot's, not the game's.
+  pause(paused) {
+    return this.page.evaluate((p) => { window.__barbershopClock.paused = p; }, paused);
+  }
+  frames() {
+    return this.page.evaluate(() => {
+      const c = window.__barbershopClock;
+      return { longest: c.longest, count: c.frames };
+    });
+  }
+  resetFrames() {
+    return this.page.evaluate(() => { window.__barbershopClock.longest = 0; window.__barbershopClock.frames = 0; });
   }
 }
 
 // Plays `steps` in `page` (already loaded with ?trace and reporting records
 // to `clock`). `hand` is a Touch or a Mouse; `back` presses the back key the
 // way this context has it; `shot(name)` takes a screenshot.
+// A gesture that ends late (the browser is slow to take events) moves the
+// rest along: the waits after it count from its real end, as in the script.
 async function playInBrowser(page, steps, { hand, back, shot, clock }) {
   const box = await page.locator('#canvas').boundingBox();
   let t = 0;
   for (const step of steps) {
     const [op, ...args] = step;
     await clock.reach(t);
+    t = Math.max(t, await clock.now());
     if (op === 'tap') {
       const p = toPage(box, args[0], args[1]);
       await hand.down(p);
@@ -128,7 +183,9 @@ async function playInBrowser(page, steps, { hand, back, shot, clock }) {
     } else if (op === 'back') {
       await back();
     } else if (op === 'shot') {
+      await clock.pause(true);
       await shot(args[0], designClip(box));
+      await clock.pause(false);
     }
     t += duration(step);
   }
@@ -143,4 +200,4 @@ function comparable(records) {
     .map(({ t, ...rest }) => JSON.stringify(rest));
 }
 
-module.exports = { playThrough, toScript, toPage, designClip, playInBrowser, comparable, Touch, Mouse, GameClock, sleep, DESIGN };
+module.exports = { playThrough, clockScript, toScript, toPage, designClip, playInBrowser, comparable, Touch, Mouse, GameClock, sleep, DESIGN };
