@@ -46,6 +46,11 @@ EM_JS(void, barbershop_ended, (), {
 
 EM_JS(void, barbershop_save_store, (), { barbershopStore.save(); });
 
+// The page's onAbort shows the failure (the reason is on the console).
+EM_JS(void, barbershop_cannot_start, (), {
+    abort("the game could not open its window (the console says why)");
+});
+
 host::CommandLine urlOptions() {
     char* packed = barbershop_url_parameters();
     const std::string text = packed;
@@ -93,6 +98,7 @@ void stop() {
 void frame() {
     if (!session && !(session = openSession())) {
         emscripten_cancel_main_loop();
+        barbershop_cannot_start();
         return;
     }
     const bool going = session->step();
