@@ -227,6 +227,49 @@ const cases = [
     await context.close();
   }],
 
+  ['a new build replaces the kept files at the next visit', async (env) => {
+    // A copy of the site, so the test can build "the next version" of it.
+    const copy = path.join(out, 'next-build');
+    fs.cpSync(site, copy, { recursive: true });
+    const server = await serve(copy);
+    const context = await env.browser.newContext(contexts.phone);
+    const page = await context.newPage();
+    const kept = () => page.evaluate(async () => {
+      const names = await caches.keys();
+      const files = names.length === 1 ? (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname) : [];
+      return { names, files };
+    });
+    try {
+      await page.goto(server.url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      const before = await kept();
+      check(before.names.length === 1 && before.files.includes('/barbershop.data'), `first visit keeps ${JSON.stringify(before)}`);
+
+      fs.writeFileSync(path.join(copy, 'news.txt'), 'the next build\n');
+      execFileSync(path.join(__dirname, '..', '..', 'host', 'web', 'site', 'assemble.sh'),
+        [copy, path.join(native, 'assets')], { stdio: 'ignore' });
+      // The visit after the build: the browser finds the new worker, which
+      // takes over and drops the old version's files.
+      await page.reload();
+      let after = await kept();
+      for (const started = Date.now(); !after.files.includes('/news.txt') && Date.now() - started < 30000;) {
+        await play.sleep(200);
+        after = await kept();
+      }
+      check(after.files.includes('/news.txt'), `the next visit keeps ${JSON.stringify(after)}`);
+      check(after.names[0] !== before.names[0], `the version stayed ${JSON.stringify([before.names, after.names])}`);
+      // And the next visit, even offline, has the new file.
+      await context.setOffline(true);
+      await page.reload();
+      check((await page.evaluate(() => fetch('news.txt').then((r) => r.text()))) === 'the next build\n',
+        'the new file is not there offline');
+    } finally {
+      await context.close();
+      await server.close();
+    }
+  }],
+
   ['the page says clearly when the game cannot start, with a button to try again', async (env) => {
     const failures = [
       ['no WebAssembly', () => { delete window.WebAssembly; }, null, /too old/],
