@@ -270,6 +270,27 @@ const cases = [
     }
   }],
 
+  ['on a slow network the bar shows how much has come, then the game takes over', async (env) => {
+    const context = await env.browser.newContext(contexts.phone);
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    // About 3 s for the data.
+    await cdp.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 20, downloadThroughput: 2.5e6, uploadThroughput: 1e6 });
+    const seen = watch(page);
+    await page.goto(env.server.url + '?trace', { waitUntil: 'commit' });
+    const percents = new Set();
+    while (!seen.records.some((r) => r.type === 'scene')) {
+      percents.add(await page.locator('#loading-percent').innerText());
+      await play.sleep(100);
+    }
+    const between = [...percents].map((p) => parseInt(p, 10)).filter((p) => p > 0 && p < 100);
+    check(between.length >= 2, `the bar showed only ${[...percents].join(', ')}`);
+    await page.locator('#loading').waitFor({ state: 'hidden' });
+    await context.close();
+  }],
+
   ['the page says clearly when the game cannot start, with a button to try again', async (env) => {
     const failures = [
       ['no WebAssembly', () => { delete window.WebAssembly; }, null, /too old/],
@@ -287,6 +308,7 @@ const cases = [
       await problem.waitFor({ state: 'visible', timeout: LOAD_TIMEOUT }).catch((error) => {
         throw new Error(`${what}: no message (${error.message.split('\n')[0]})`);
       });
+      await page.screenshot({ path: path.join(out, `problem-${what.replace(/ /g, '-')}.png`), scale: 'css' });
       const text = await problem.innerText();
       check(title.test(text), `${what}: the message reads "${text}"`);
       check(await page.locator('#loading').isHidden(), `${what}: the progress bar stays`);
