@@ -177,7 +177,8 @@ const cases = [
     await seen.scene('Home');
     await page.waitForTimeout(1000);
     check(await page.evaluate(() => history.length) === 1, 'the tab has a history');
-    await page.keyboard.press('Escape');
+    // Backspace is a back key too.
+    await page.keyboard.press('Backspace');
     await page.locator('#again-button').waitFor({ state: 'visible', timeout: 5000 });
     await page.locator('#again-button').click();
     await seen.scene('SplashScene');
@@ -211,6 +212,9 @@ const cases = [
     await finalPicture('final-online.png');
     await context.setOffline(true);
     await finalPicture('final-offline.png');
+    // Only the game's own files come from the kept copy.
+    const other = await page.goto(env.server.url + 'before.html').then(() => 'served', () => 'not served');
+    check(other === 'not served', 'another page of the site was served offline');
     await context.setOffline(false);
 
     // Closer to the desktop's third customer than to any other.

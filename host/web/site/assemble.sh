@@ -38,7 +38,8 @@ while IFS= read -r file; do
   files+=("$file")
 done < <(cd "$site" && find . -type f ! -name sw.js ! -name '.*' | sed 's|^\./||' | LC_ALL=C sort)
 
-version="$(cd "$site" && sha256sum "${files[@]}" | sha256sum | cut -c1-16)"
+# The worker's own code is part of the version too.
+version="$( (cd "$site" && sha256sum "${files[@]}"; sha256sum < "$here/sw.js.in") | sha256sum | cut -c1-16)"
 list="["
 for file in "${files[@]}"; do
   list+="\"./$file\", "
