@@ -88,11 +88,9 @@ public:
     double frameInterval() const override { return frameInterval_; }
     void setFrameStatsVisible(bool visible) override { statsVisible_ = visible; }
     bool frameStatsVisible() const override { return statsVisible_; }
-    void stopLoop() override {
-        if (!loopRunning_) return;
-        loopRunning_ = false;
-        cancelAllTouches();  // a finger held across the background never ends otherwise
-    }
+    // Touches stay down while the loop is stopped: a stroke carries on when
+    // the game comes back, and one lifted meanwhile ends then.
+    void stopLoop() override { loopRunning_ = false; }
     void startLoop() override { loopRunning_ = true; }
     bool isLoopRunning() const override { return loopRunning_; }
     double time() const override { return time_; }
@@ -155,6 +153,7 @@ public:
     }
     void enterForeground() override {
         if (app_) app_->onForeground();
+        if (loopRunning_) endLiftedTouches();
     }
 
     void stepFrame(double dt) override {
@@ -227,6 +226,7 @@ private:
     struct Finger {
         Touch touch;
         std::vector<Claim> claims;
+        bool lifted = false;  // let go while the loop was stopped: ends when it runs again
     };
 
     bool inputBlocked() const {
@@ -364,13 +364,14 @@ private:
         for (auto& [id, finger] : fingers_) finger.claims.clear();
     }
 
-    void cancelAllTouches() {
-        auto fingers = std::move(fingers_);
-        fingers_.clear();
-        for (auto& [id, finger] : fingers) {
-            for (const Claim& c : finger.claims) {
-                if (c.listener->cancelled) c.listener->cancelled(finger.touch);
-            }
+    void endLiftedTouches() {
+        std::vector<int> lifted;
+        for (const auto& [id, finger] : fingers_) {
+            if (finger.lifted) lifted.push_back(id);
+        }
+        for (int id : lifted) {
+            if (auto it = fingers_.find(id); it != fingers_.end() && it->second.lifted)
+                touchUp(id, it->second.touch.location);
         }
     }
 
@@ -432,7 +433,7 @@ void CoreImpl::touchDown(int id, Vec2 point) {
 
 void CoreImpl::touchMove(int id, Vec2 point) {
     auto it = fingers_.find(id);
-    if (it == fingers_.end()) return;  // not down (a mouse moving with no button)
+    if (it == fingers_.end() || it->second.lifted) return;  // not down (a mouse with no button)
     Touch& t = it->second.touch;
     t.previousLocation = t.location;
     t.location = point;
@@ -448,6 +449,12 @@ void CoreImpl::touchMove(int id, Vec2 point) {
 void CoreImpl::touchUp(int id, Vec2 point) {
     auto it = fingers_.find(id);
     if (it == fingers_.end()) return;
+    if (!loopRunning_ && !ended_) {
+        it->second.lifted = true;
+        it->second.touch.previousLocation = it->second.touch.location;
+        it->second.touch.location = point;
+        return;
+    }
     Touch touch = it->second.touch;
     touch.previousLocation = touch.location;
     touch.location = point;

@@ -54,8 +54,9 @@ public:
     // Input in design points, delivered at once. While the loop is stopped,
     // a fade runs or a replacement waits for the end of the frame, input is
     // dropped. Every listener of the running scene takes part, hidden or
-    // not (menus check their own buttons). Stopping the loop cancels the
-    // touches that are down.
+    // not (menus check their own buttons). Touches down stay down while the
+    // loop is stopped; one lifted meanwhile gets its end when the game is
+    // back in the foreground.
     virtual void touchDown(int finger, Vec2 point) = 0;
     virtual void touchMove(int finger, Vec2 point) = 0;
     virtual void touchUp(int finger, Vec2 point) = 0;

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/internal/picture_formats.h"
+
 namespace engine {
 
 namespace {
@@ -158,11 +160,8 @@ std::vector<PixelRect> bandsOf(const std::vector<int>& rowMin, const std::vector
 
 DecodedPicture decodePicture(const std::string& path) {
     DecodedPicture out;
-    SurfacePtr loaded(IMG_Load(path.c_str()));
-    if (!loaded) {
-        out.error = IMG_GetError();
-        return out;
-    }
+    SurfacePtr loaded(loadPngOrJpeg(path, out.error));
+    if (!loaded) return out;
     if (!pictureSizeInRange(loaded->w, loaded->h, out.error)) return out;
     // Bytes red, green, blue, alpha: what the PNG decoder gives already, so
     // most pictures need no conversion of their own.

@@ -40,12 +40,8 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
         } else if (header.kind == PictureHeader::unreadable) {
             error = header.error;
         } else {
-            // A format whose size needs decoding: decoded now.
-            DecodedPicture d = decodePicture(path);
-            if (d.ok)
-                applyDecoded(*texture, d);
-            else
-                error = d.error;
+            // Only PNG and JPEG are pictures, and both say their size first.
+            error = "not a PNG or JPEG picture";
         }
     }
     if (!error.empty()) {

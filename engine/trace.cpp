@@ -1,7 +1,9 @@
 #include "engine/trace.h"
 
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/decimal.h"
 #include "engine/internal/draw_order.h"
@@ -68,22 +70,26 @@ Trace::~Trace() { close(); }
 
 bool Trace::open(const std::string& path) {
     close();
+    error_.clear();
     file_ = std::fopen(path.c_str(), "w");
     return file_ != nullptr;
 }
 
 void Trace::close() {
     if (!file_) return;
-    std::fclose(file_);
+    if (std::fclose(file_) != 0) noteFailure();
     file_ = nullptr;
+}
+
+void Trace::noteFailure() {
+    if (error_.empty()) error_ = std::strerror(errno);
 }
 
 void Trace::line(const std::string& json) {
     if (!file_) return;
-    std::fputs(json.c_str(), file_);
-    std::fputc('\n', file_);
+    const bool written = std::fputs(json.c_str(), file_) >= 0 && std::fputc('\n', file_) != EOF;
     // Flushed per record: a run that is killed still leaves a readable trace.
-    std::fflush(file_);
+    if (std::fflush(file_) != 0 || !written) noteFailure();
 }
 
 namespace {

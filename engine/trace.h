@@ -20,6 +20,10 @@ public:
     bool open(const std::string& path);  // false when the file cannot be made
     void close();
     bool isOpen() const { return file_ != nullptr; }
+    // Why a record could not be written (a full disk), from the first
+    // failure on; empty while every record has reached the file. Final once
+    // the trace is closed.
+    const std::string& error() const { return error_; }
 
     void scene(double t, const std::string& name, double fade);
     void host(double t, const std::string& message);
@@ -34,7 +38,9 @@ public:
 
 private:
     void line(const std::string& json);
+    void noteFailure();
     std::FILE* file_ = nullptr;
+    std::string error_;
 };
 
 std::string jsonEscape(const std::string& text);

@@ -53,4 +53,22 @@ std::vector<std::string> sceneNames() {
     return names;
 }
 
+int customerOfScene(const std::string& name) {
+    constexpr int kScenesPerCustomer = 4;
+    constexpr int kActivityScenes = 16;
+    if (name.size() < 5 || name.compare(0, 4, "Play") != 0) return -1;
+    const std::string digits = name.substr(4);
+    if (digits.find_first_not_of("0123456789") != std::string::npos || digits[0] == '0') return -1;
+    if (digits.size() > 2) return -1;
+    const int number = std::stoi(digits);
+    if (number < 1 || number > kActivityScenes) return -1;
+    return (number - 1) / kScenesPerCustomer;
+}
+
+const std::vector<std::string>& assetsEveryRunNeeds() {
+    static const std::vector<std::string> files = {"Splash.jpg", "e_overlay.png", "e_btn_yes.png",
+                                                   "m_click.mp3"};
+    return files;
+}
+
 }  // namespace game

@@ -36,7 +36,7 @@ struct DecodedPicture {
 // Gives `texture` what was decoded.
 void applyDecoded(Texture& texture, DecodedPicture& decoded);
 
-// Decodes and trims a picture file (any format SDL_image reads).
+// Decodes and trims a picture file (PNG or JPEG, by its content).
 DecodedPicture decodePicture(const std::string& path);
 
 // Larger pictures are refused rather than risking an absurd allocation from

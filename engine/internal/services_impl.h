@@ -91,8 +91,9 @@ private:
     std::set<std::string> reported_;
 };
 
-// Integers by key in `key=value` lines; every write replaces the file
-// atomically. An empty path keeps them in memory only.
+// Integers by key in `key=value` lines; every write merges this game's
+// changes into the file as it is then and replaces it atomically. An empty
+// path keeps them in memory only.
 class FileStore final : public Store {
 public:
     FileStore(Recorder& recorder, std::string path);
@@ -101,10 +102,13 @@ public:
 
 private:
     void load();
-    bool save(std::string& error) const;
+    bool save(std::string& error);
+    void warnUnreadable(const std::string& error);
     Recorder& recorder_;
     std::string path_;
     std::map<std::string, int> values_;
+    std::map<std::string, int> changed_;  // written here, not yet in the file
+    bool unreadable_ = false;             // exists but cannot be read: never replaced
 };
 
 class HostService final : public Host {

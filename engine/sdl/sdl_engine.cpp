@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/touch_input.h"
 #include "engine/sdl/window_loop.h"
 
 namespace engine::sdl {
@@ -21,7 +22,6 @@ namespace {
 // A stall (a debugger, a dragged window) must never make the game jump.
 constexpr double kLongestFrame = 0.1;
 constexpr double kDefaultInterval = 1.0 / 60;
-// Room left for the window's title bar when the window fills the display.
 constexpr int kWaitWhileStoppedMs = 100;
 
 struct SurfaceDeleter {
@@ -57,6 +57,8 @@ public:
           sdlRenderer_(renderer),
           renderer_(renderer),
           core_(core),
+          input_(sinkFor(core), [this](float x, float y) { return windowToPoint(x, y); },
+                 [this] { return windowSize(); }),
           last_(seconds()) {
 #ifdef __EMSCRIPTEN__
         // A hidden page gets no more frames, so the game goes to the
@@ -76,7 +78,7 @@ public:
     bool step() override {
         if (!finished_ && going()) frame();
         if (!finished_ && !going()) {
-            cancelTouches();
+            input_.cancelAll();
             finished_ = true;
         }
         return !finished_;
@@ -137,7 +139,22 @@ private:
     void pollEvents() {
         SDL_Event event;
         while (!quit_ && SDL_PollEvent(&event) != 0) handle(event);
+        input_.endOfFrame();
         flushEvents();
+    }
+
+    static TouchSink sinkFor(EngineCore& core) {
+        return {[&core](int finger, Vec2 at) { core.touchDown(finger, at); },
+                [&core](int finger, Vec2 at) { core.touchMove(finger, at); },
+                [&core](int finger, Vec2 at) { core.touchUp(finger, at); },
+                [&core](int finger) { core.touchCancel(finger); }};
+    }
+
+    // Touches whose button or finger was let go where the window could not
+    // see it end now, at their last points.
+    void settleTouches() {
+        const bool button = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+        input_.settle(button, fingersOnScreens());
     }
 
     void handle(const SDL_Event& e) {
@@ -147,11 +164,11 @@ private:
             case SDL_APP_DIDENTERFOREGROUND: toForeground(); break;
             case SDL_WINDOWEVENT: windowEvent(e.window); break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: mouseButton(e.button); break;
-            case SDL_MOUSEMOTION: mouseMotion(e.motion); break;
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION:
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: finger(e.tfinger); break;
+            case SDL_FINGERUP: input_.handle(e); break;
             case SDL_KEYDOWN: keyDown(e.key); break;
             case SDL_KEYUP: keyUp(e.key); break;
             default: break;
@@ -166,10 +183,9 @@ private:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_SHOWN: toForeground(); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                // The button's release may never come once another window has it.
-                if (mouseDown_) core_.touchCancel(0);
-                mouseDown_ = false;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                // The button's release may never have come while another window had it.
+                settleTouches();
                 break;
             default: break;
         }
@@ -178,7 +194,8 @@ private:
     void toBackground() {
         if (inBackground_) return;
         inBackground_ = true;
-        cancelTouches();
+        // The touches stay: a finger still down when the game comes back
+        // carries on, one let go meanwhile ends then.
         core_.enterBackground();
     }
 
@@ -186,50 +203,8 @@ private:
         if (!inBackground_) return;
         inBackground_ = false;
         core_.enterForeground();
+        settleTouches();
         last_ = seconds();
-    }
-
-    void cancelTouches() {
-        if (mouseDown_) core_.touchCancel(0);
-        mouseDown_ = false;
-        for (int number : fingers_.all()) core_.touchCancel(number);
-        fingers_.clear();
-    }
-
-    // The mouse is finger 0. Clicks SDL makes up from touches are skipped:
-    // the touch itself arrives as a finger, and one finger is one touch.
-    void mouseButton(const SDL_MouseButtonEvent& b) {
-        if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return;
-        Vec2 at = windowToPoint(static_cast<float>(b.x), static_cast<float>(b.y));
-        if (b.type == SDL_MOUSEBUTTONDOWN) {
-            if (mouseDown_) core_.touchCancel(0);
-            mouseDown_ = true;
-            core_.touchDown(0, at);
-        } else if (mouseDown_) {
-            mouseDown_ = false;
-            core_.touchUp(0, at);
-        }
-    }
-
-    void mouseMotion(const SDL_MouseMotionEvent& m) {
-        if (m.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
-        core_.touchMove(0, windowToPoint(static_cast<float>(m.x), static_cast<float>(m.y)));
-    }
-
-    void finger(const SDL_TouchFingerEvent& f) {
-        if (f.touchId == SDL_MOUSE_TOUCHID) return;
-        // Finger positions come as fractions of the window.
-        Size window = windowSize();
-        Vec2 at = windowToPoint(f.x * float(window.width), f.y * float(window.height));
-        if (f.type == SDL_FINGERDOWN) {
-            core_.touchDown(fingers_.press(f.fingerId), at);
-        } else if (f.type == SDL_FINGERMOTION) {
-            int number = fingers_.find(f.fingerId);
-            if (number >= 0) core_.touchMove(number, at);
-        } else {
-            int number = fingers_.release(f.fingerId);
-            if (number >= 0) core_.touchUp(number, at);
-        }
     }
 
     static bool isBackKey(SDL_Keycode key) {
@@ -337,13 +312,12 @@ private:
     SdlRenderer sdlRenderer_;
     SDL_Renderer* renderer_;
     EngineCore& core_;
-    FingerNumbers fingers_;
+    TouchInput input_;
     Size windowed_;  // the size to go back to after full screen
     double last_ = 0;
     double frameStart_ = 0;
     bool quit_ = false;
     bool finished_ = false;
-    bool mouseDown_ = false;
     bool inBackground_ = false;
     bool screenshotWanted_ = false;
 };

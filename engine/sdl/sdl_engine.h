@@ -48,6 +48,9 @@ public:
     virtual void waitForNextFrame() = 0;
     // The device's back key, released.
     virtual void backKey() = 0;
+    // The process exit status once the frames have stopped: 1 when the
+    // trace could not be written, else 0.
+    virtual int exitStatus() const = 0;
 };
 
 // Opens the window and runs the frame loop until the game ends or the window
@@ -77,6 +80,10 @@ struct Size {
 // The largest size with the design's aspect that fits into the available area.
 Size fitAspect(int availableWidth, int availableHeight, Vec2 designSize);
 
+// The size asked for when it fits into the available area; else the largest
+// size of its shape that does. An unknown area (0) leaves it as asked.
+Size fitWanted(Size wanted, int availableWidth, int availableHeight);
+
 // Gives touch fingers small numbers starting at 1 (the mouse is finger 0),
 // reusing a number once its finger has lifted.
 class FingerNumbers {
@@ -85,6 +92,7 @@ public:
     int find(int64_t fingerId) const;  // -1 when the finger is not down
     int release(int64_t fingerId);     // its number (-1 when unknown), now free
     std::vector<int> all() const;      // the numbers of every finger down
+    const std::vector<std::pair<int64_t, int>>& entries() const { return fingers_; }
     void clear() { fingers_.clear(); }
 
 private:

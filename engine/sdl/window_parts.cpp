@@ -25,6 +25,13 @@ Size fitAspect(int availableWidth, int availableHeight, Vec2 designSize) {
     return {std::max(width, 1), availableHeight};
 }
 
+Size fitWanted(Size wanted, int availableWidth, int availableHeight) {
+    if (availableWidth <= 0 || availableHeight <= 0) return wanted;
+    if (wanted.width <= availableWidth && wanted.height <= availableHeight) return wanted;
+    return fitAspect(availableWidth, availableHeight,
+                     {static_cast<float>(wanted.width), static_cast<float>(wanted.height)});
+}
+
 Vec2 windowToDesign(float x, float y, Size window, Size output, Vec2 designSize) {
     const float sx = window.width > 0 ? float(output.width) / float(window.width) : 1.0f;
     const float sy = window.height > 0 ? float(output.height) / float(window.height) : 1.0f;

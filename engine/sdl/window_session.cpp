@@ -35,13 +35,27 @@ using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-Size initialSize(const WindowOptions& options, Vec2 designSize) {
-    if (options.width > 0 && options.height > 0) return {options.width, options.height};
+// The window's first size; a size asked for that the display cannot hold is
+// made to fit it (a window far larger than the screen only costs memory),
+// with the reason in `note`.
+Size initialSize(const WindowOptions& options, Vec2 designSize, std::string& note) {
     SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        return {static_cast<int>(designSize.x), static_cast<int>(designSize.y)};
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const int availableHeight = usable.h - kDecorationAllowance;
+    if (options.width > 0 && options.height > 0) {
+        const Size wanted{options.width, options.height};
+        if (!known) return wanted;
+        const Size fitted = fitWanted(wanted, usable.w, availableHeight);
+        if (fitted.width != wanted.width || fitted.height != wanted.height) {
+            note = "the window " + std::to_string(wanted.width) + "x" +
+                   std::to_string(wanted.height) + " does not fit the display (" +
+                   std::to_string(usable.w) + "x" + std::to_string(usable.h) + "): it is " +
+                   std::to_string(fitted.width) + "x" + std::to_string(fitted.height);
+        }
+        return fitted;
     }
-    return fitAspect(usable.w, usable.h - kDecorationAllowance, designSize);
+    if (!known) return {static_cast<int>(designSize.x), static_cast<int>(designSize.y)};
+    return fitAspect(usable.w, availableHeight, designSize);
 }
 
 RendererPtr makeRenderer(SDL_Window* window) {
@@ -113,6 +127,7 @@ public:
     void backKey() override {
         if (loop_) loop_->backKey();
     }
+    int exitStatus() const override { return status_; }
 
 private:
     // The "end" record, once the frames have stopped.
@@ -121,6 +136,11 @@ private:
         finished_ = true;
         core_->finishTrace();
         loop_->flushEvents();
+        if (!core_->trace().error().empty()) {
+            reportError(options_, "cannot write the trace " + options_.tracePath + ": " +
+                                      core_->trace().error());
+            status_ = 1;
+        }
     }
     WindowOptions options_;
     SdlQuit quitSdl_;
@@ -129,6 +149,7 @@ private:
     std::unique_ptr<EngineCore> core_;
     std::unique_ptr<FrameLoop> loop_;
     bool finished_ = false;
+    int status_ = 0;
 };
 
 bool Session::open(const WindowOptions& given,
@@ -150,7 +171,8 @@ bool Session::open(const WindowOptions& given,
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     const Vec2 designSize = View{}.designSize;
-    Size size = initialSize(options, designSize);
+    std::string sizeNote;
+    Size size = initialSize(options, designSize, sizeNote);
     window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -181,6 +203,7 @@ bool Session::open(const WindowOptions& given,
     install(core_.get());
     if (!soundWarning.empty()) core_->log(soundWarning);
     if (!storeWarning.empty()) core_->log(storeWarning);
+    if (!sizeNote.empty()) core_->log(sizeNote);
 
     loop_ = makeWindowLoop(options, window_.get(), renderer_.get(), *core_);
     Application& app = start(*core_);
@@ -203,7 +226,7 @@ int runWindowed(const WindowOptions& options,
     std::unique_ptr<WindowSession> session = WindowSession::open(options, start);
     if (!session) return 1;
     while (session->step()) session->waitForNextFrame();
-    return 0;
+    return session->exitStatus();
 }
 
 int runWindowed(const WindowOptions& options, Application& app,

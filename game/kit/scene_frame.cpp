@@ -17,7 +17,8 @@ constexpr engine::Vec2 kNextBottom{540, 138};
 
 // Where each scene's next button sits and leads, and which scenes stand
 // still while they fade out. The activity scenes freeze before the back-key
-// fade and may go back again once their fade is over.
+// fade (their sounds stop with them) and may go back again once their fade
+// is over.
 //  scene        next   shown  position     leads to      freeze next/back  rearm
 constexpr std::array<FrameSpec, 18> kFrames{{
     {"Selection1", false, false, {}, nullptr, false, false, false},
@@ -166,9 +167,10 @@ void PlayScene::onKeyReleased(engine::Key key) {
     using namespace engine;
     if (key != Key::Back || backKeyHandled) return;
     backKeyHandled = true;
-    // A looped tool sound held while the player leaves would otherwise play on
-    // in the home scene, which never stops effects.
-    stopEffects();
+    // In an activity scene a looped tool sound held while the player leaves
+    // would otherwise play on in the home scene, which never stops effects.
+    // The selection and the final scene have none: their chimes play out.
+    if (frame().freezeBeforeBack) stopEffects();
     playEffect("m_click.mp3");
     if (frame().freezeBeforeBack) stopAllRecursive();
     handOverTo("Home");

@@ -22,4 +22,13 @@ const std::vector<SceneEntry>& sceneMap();
 std::unique_ptr<engine::Scene> createSceneNamed(const std::string& name);
 std::vector<std::string> sceneNames();
 
+// The customer index (0 to 3, what "final" holds) whose activity scene this
+// is, Play1 to Play16; -1 for every other scene.
+int customerOfScene(const std::string& name);
+
+// Files every run loads before anything else can show (the splash, the
+// dialog every scene builds, the back key's click): a folder without them
+// is not the game's assets folder.
+const std::vector<std::string>& assetsEveryRunNeeds();
+
 }  // namespace game

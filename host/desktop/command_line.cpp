@@ -19,7 +19,8 @@ bool parseWholeInt(const std::string& text, int& value) {
     const char* first = text.data();
     const char* last = text.data() + text.size();
     if (first != last && *first == '+') ++first;
-    if (first == last || *first == '+') return false;
+    // One sign at most: "+-5" is no number.
+    if (first == last || *first == '+' || (*first == '-' && first != text.data())) return false;
     auto [end, ec] = std::from_chars(first, last, value);
     return ec == std::errc() && end == last;
 }
@@ -200,10 +201,12 @@ Options:
                     the per-user data folder in a window, memory only headless)
   --trace FILE      write every scene change, sound, host message and store
                     write as JSON Lines to FILE
-  --scene NAME      start in that scene instead of the splash (e.g. Play7)
+  --scene NAME      start in that scene instead of the splash (e.g. Play7);
+                    a customer's own scene also sets final to him
   --set KEY=VALUE   write a whole number into the store before the start
                     (e.g. final=1); may be given more than once
-  --window WxH      the window's size in pixels (default: as large as fits)
+  --window WxH      the window's size in pixels (default: as large as fits;
+                    a larger size is fitted to the screen)
   --headless        run without a window on a fixed 1/60 s clock
   --script FILE     the replay script a headless run follows
   --help            show this text

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/sdl/sdl_engine.h"
@@ -29,16 +28,32 @@ bool isFolder(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
+// The files of `folder` that every run needs and it lacks.
+std::string missingAssets(const std::string& folder) {
+    std::string missing;
+    for (const std::string& file : game::assetsEveryRunNeeds()) {
+        std::error_code ec;
+        if (fs::is_regular_file(fs::path(folder) / file, ec)) continue;
+        missing += (missing.empty() ? "" : ", ") + file;
+    }
+    return missing;
+}
+
 // The assets folder to use, or "" after saying where it looked.
 std::string findAssets(const std::string& given) {
     if (!given.empty()) {
-        if (isFolder(given)) return given;
-        printError("no assets folder at " + given);
+        if (!isFolder(given)) {
+            printError("no assets folder at " + given);
+            return {};
+        }
+        const std::string missing = missingAssets(given);
+        if (missing.empty()) return given;
+        printError(given + " is not the game's assets folder: it has no " + missing);
         return {};
     }
     auto candidates = defaultAssetFolders(executableDir());
     for (const auto& folder : candidates) {
-        if (isFolder(folder)) return folder;
+        if (isFolder(folder) && missingAssets(folder).empty()) return folder;
     }
     std::string places;
     for (const auto& folder : candidates) places += "\n  " + folder;
@@ -66,17 +81,21 @@ bool dataFolderReady(const std::string& path) {
     return false;
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+}
+
 int headless(CommandLine options) {
-    std::ifstream in(options.scriptPath);
-    if (!in) {
-        printError("cannot read the script " + options.scriptPath);
+    ScriptResult script = loadScript(options.scriptPath);
+    if (!script.ok()) {
+        for (const auto& line : errorLines(script, options.scriptPath)) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
         return kExitUsage;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    ScriptResult script = parseScript(text.str(), options.scriptPath);
-    if (!script.ok()) {
-        for (const auto& error : script.errors) std::fprintf(stderr, "%s\n", error.c_str());
+    if (!options.tracePath.empty() && sameFile(options.tracePath, options.scriptPath)) {
+        printError("--trace " + options.tracePath + " is the script itself; it is not overwritten");
         return kExitUsage;
     }
     if (!dataFolderReady(options.dataDir) || !traceWritable(options.tracePath)) {
@@ -111,6 +130,17 @@ int windowed(const CommandLine& options) {
     return status == 0 ? kExitOk : kExitMissing;
 }
 
+// A customer's own scene shows that customer: "final" is set to him, unless
+// the command line sets it itself.
+void showWhatTheSceneNames(CommandLine& options) {
+    const int customer = game::customerOfScene(options.scene);
+    if (customer < 0) return;
+    for (const auto& setting : options.settings) {
+        if (setting.key == "final") return;
+    }
+    options.settings.insert(options.settings.begin(), StoreSetting{"final", customer});
+}
+
 }  // namespace
 
 int runProgram(const std::vector<std::string>& args) {
@@ -128,6 +158,7 @@ int runProgram(const std::vector<std::string>& args) {
         std::printf("barbershop %s\n", BARBERSHOP_VERSION);
         return kExitOk;
     }
+    showWhatTheSceneNames(options);
     options.assetsDir = findAssets(options.assetsDir);
     if (options.assetsDir.empty()) return kExitMissing;
     return options.mode == Mode::Headless ? headless(options) : windowed(options);

@@ -108,6 +108,10 @@ int runReplay(const CommandLine& options, const std::vector<ScriptCommand>& comm
     eng->finishTrace();
     replay.flush();
     int status = replay.status();
+    if (!eng->trace().error().empty()) {
+        printError("cannot write the trace " + options.tracePath + ": " + eng->trace().error());
+        status = 1;
+    }
     engine::install(nullptr);
     return status;
 }

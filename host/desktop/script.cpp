@@ -45,6 +45,7 @@ bool parseNumber(const std::string& text, double& value) {
     const char* first = text.data();
     const char* last = first + text.size();
     if (first != last && *first == '+') ++first;
+    if (first != text.data() && first != last && *first == '-') return false;  // one sign at most
     return engine::decimal::parse(std::string_view(first, last), value);
 }
 
@@ -52,6 +53,7 @@ bool parseWhole(const std::string& text, int& value) {
     const char* first = text.data();
     const char* last = first + text.size();
     if (first != last && *first == '+') ++first;
+    if (first != text.data() && first != last && *first == '-') return false;  // one sign at most
     auto [end, ec] = std::from_chars(first, last, value);
     return ec == std::errc() && end == last;
 }
@@ -181,8 +183,10 @@ ScriptResult parseScript(std::string_view text, const std::string& fileName) {
         std::string problem = readLine(words, command);
         if (problem.empty()) {
             result.commands.push_back(command);
-        } else {
+        } else if (result.errors.size() < kMaxErrorsKept) {
             result.errors.push_back(fileName + ":" + std::to_string(number) + ": " + problem);
+        } else {
+            ++result.moreErrors;
         }
     }
     return result;

@@ -16,6 +16,7 @@
 //   dump                   the running scene's nodes to the trace
 //   shot FILE.png          the current frame as a picture
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,10 +51,20 @@ struct ScriptCommand {
     std::string path;  // shot
 };
 
+// A screenful: a file of nothing but bad lines is not printed whole.
+inline constexpr std::size_t kMaxErrorsKept = 20;
+
 struct ScriptResult {
     std::vector<ScriptCommand> commands;
-    std::vector<std::string> errors;  // "FILE:LINE: what is wrong", one per bad line
+    std::vector<std::string> errors;  // "FILE:LINE: what is wrong", the first kMaxErrorsKept
+    std::size_t moreErrors = 0;       // bad lines beyond those
     bool ok() const { return errors.empty(); }
+};
+
+// Scripts are small text files; anything far larger is a wrong file.
+struct ScriptLimits {
+    std::size_t bytes = 4u << 20;  // 4 MiB
+    std::size_t lineBytes = 4096;
 };
 
 // Limits that keep a mistyped number from running for hours.
@@ -66,6 +77,19 @@ inline constexpr int kMaxFinger = 9;
 inline constexpr double kMaxCoordinate = 100000;
 
 ScriptResult parseScript(std::string_view text, const std::string& fileName);
+
+// A script file's bytes as a whole, then its lines: more than the limits
+// allow, or a NUL byte (not a text file), is one error for the file. A
+// UTF-8 byte-order mark at the start is skipped; CRLF line ends are fine.
+ScriptResult readScript(std::string_view bytes, const std::string& fileName,
+                        const ScriptLimits& limits = {});
+
+// The file at `path`, read no further than the limit allows, through
+// readScript. A folder or a file that cannot be read is one error.
+ScriptResult loadScript(const std::string& path, const ScriptLimits& limits = {});
+
+// The errors as printed: each line, then how many more there were.
+std::vector<std::string> errorLines(const ScriptResult& result, const std::string& fileName);
 
 // The number of 1/60 s frames a wait of `seconds` runs: rounded up, so at
 // least that much time passes (a hair of floating-point error does not add a

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,15 @@ struct Case {
     std::vector<std::string> args;
     int status;
     const char* out;  // a fragment of stdout, or ""
-    const char* err;  // a fragment of stderr, or ""
+    std::string err;  // a fragment of stderr, or ""
     friend void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
 };
 
 class CommandLine : public ::testing::TestWithParam<Case> {};
 
 const std::string kAssets = BARBERSHOP_TEST_ASSETS;
-const std::string kScript = std::string(BARBERSHOP_E2E_DIR) + "/fixtures/empty.script";
+const std::string kFixtures = std::string(BARBERSHOP_E2E_DIR) + "/fixtures";
+const std::string kScript = kFixtures + "/empty.script";
 
 TEST_P(CommandLine, AnswersWithStatusAndMessage) {
     TempDir work;
@@ -68,6 +70,32 @@ INSTANTIATE_TEST_SUITE_P(
              1,
              "",
              "cannot write the trace /nonexistent/folder/trace.jsonl"},
+        Case{"set with two signs", {"--set", "a=+-5"}, 2, "", "--set a=+-5: the value must be"},
+        Case{"assets folder that is not the game's",
+             {"--headless", "--script", kScript, "--assets", kFixtures},
+             1,
+             "",
+             "is not the game's assets folder: it has no Splash.jpg"},
+        Case{"assets given as a file",
+             {"--headless", "--script", kScript, "--assets", kScript},
+             1,
+             "",
+             "no assets folder at " + kScript},
+        Case{"script without end",
+             {"--headless", "--script", "/dev/zero", "--assets", kAssets},
+             2,
+             "",
+             "/dev/zero: a script is at most 4 MiB; this file is larger"},
+        Case{"script that is a folder",
+             {"--headless", "--script", kFixtures, "--assets", kAssets},
+             2,
+             "",
+             "the script " + kFixtures + " is a folder, not a file"},
+        Case{"trace onto a full disk",
+             {"--headless", "--script", kScript, "--assets", kAssets, "--trace", "/dev/full"},
+             1,
+             "",
+             "barbershop: cannot write the trace /dev/full: No space left on device"},
         Case{"empty script plays the start",
              {"--headless", "--script", kScript, "--assets", kAssets},
              0,
@@ -110,6 +138,53 @@ TEST(CommandLineStore, SetValuesReachTheStoreFile) {
     EXPECT_NE(trace.find("{\"t\":0.000,\"type\":\"store\",\"key\":\"final\",\"value\":2}"),
               std::string::npos)
         << trace;
+}
+
+// A trace named like the script would overwrite it: refused, the script
+// left as it was.
+TEST(CommandLineTrace, TraceOverTheScriptIsRefused) {
+    TempDir work;
+    const std::string script = work.file("run.script");
+    std::ofstream(script) << "wait 1\n";
+    RunResult run = runBarbershop(
+        {"--headless", "--script", script, "--assets", kAssets, "--trace", script}, work.path());
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("is the script itself"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(script), "wait 1\n");
+}
+
+// --scene naming one customer's scene shows that customer: "final" is set to
+// him first, unless --set gives "final" itself.
+TEST(CommandLineScene, ACustomersSceneSetsFinalUnlessItIsGiven) {
+    const struct {
+        std::vector<std::string> extra;
+        const char* firstRecord;  // a fragment of the trace's first line
+        bool allPictures;         // (another customer's pictures are not in Play7's set)
+    } cases[] = {
+        {{"--scene", "Play7"}, "\"key\":\"final\",\"value\":1}", true},
+        {{"--scene", "Play16"}, "\"key\":\"final\",\"value\":3}", true},
+        {{"--scene", "Play7", "--set", "final=2"}, "\"key\":\"final\",\"value\":2}", false},
+        {{"--scene", "Play17"}, "\"type\":\"log\"", true},
+    };
+    for (const auto& c : cases) {
+        TempDir work;
+        std::vector<std::string> args = {"--headless",
+                                         "--script",
+                                         kScript,
+                                         "--assets",
+                                         kAssets,
+                                         "--trace",
+                                         work.file("trace.jsonl")};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        RunResult run = runBarbershop(args, work.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string trace = readFile(work.file("trace.jsonl"));
+        const std::string first = trace.substr(0, trace.find('\n'));
+        EXPECT_NE(first.find(c.firstRecord), std::string::npos) << first;
+        if (c.allPictures) {
+            EXPECT_EQ(run.err.find("cannot load"), std::string::npos) << run.err;
+        }
+    }
 }
 
 }  // namespace

@@ -223,8 +223,11 @@ TEST_F(RealWindow, LetterBoxedWindowPausesWhileHiddenAndCloses) {
         << record;
     EXPECT_EQ(m[1].str().rfind(work_.file("pictures/Barbershop/"), 0), 0u) << m[1];
     EXPECT_EQ(pngSize(readFile(m[1].str())), (std::pair<int, int>{350, 600}));
-    EXPECT_NE(stderrText().find("barbershop [log] saved a screenshot: " + m[1].str()),
-              std::string::npos);
+    // The trace record is written before the line on stderr: give the line its moment.
+    const std::string logged = "barbershop [log] saved a screenshot: " + m[1].str();
+    EXPECT_TRUE(
+        waitUntil([&] { return stderrText().find(logged) != std::string::npos; }, kPatience))
+        << stderrText();
 
     ASSERT_TRUE(until([&] { click(kCustomer2); }, [&] { return traceShows("m_select.mp3"); }));
     xdotool({"windowunmap", window_});
@@ -246,6 +249,20 @@ TEST_F(RealWindow, LetterBoxedWindowPausesWhileHiddenAndCloses) {
     lines = trace();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("\"type\":\"end\""), std::string::npos) << lines.back();
+}
+
+// A window asked for far larger than the screen (1280 x 1024, less room for
+// a title bar) is made to fit it, keeping its shape, and says so.
+TEST_F(RealWindow, AWindowLargerThanTheDisplayIsFittedToIt) {
+    ASSERT_NO_FATAL_FAILURE(launch(960, 960, {"--window", "16384x16384"}));
+    ASSERT_TRUE(waitForTrace("does not fit the display")) << stderrText();
+    EXPECT_NE(stderrText().find("the window 16384x16384 does not fit the display (1280x1024): it "
+                                "is 960x960"),
+              std::string::npos)
+        << stderrText();
+    std::string error;
+    ASSERT_TRUE(requestClose(display_->name(), std::stoul(window_), error)) << error;
+    EXPECT_EQ(exitStatus(), 0);
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 // The persistent store: round trip, whole-file replacement on every write,
-// lines it cannot read, and a folder it cannot write.
+// lines it cannot read (kept), a file it cannot read (left alone), a folder
+// it cannot write, two games writing one file, and temporary files.
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "engine/internal/services_impl.h"
+#include "engine/internal/store_text.h"
 #include "engine_test_support.h"
 
 namespace engine_tests {
@@ -22,7 +28,13 @@ protected:
     }
     void writeStoreFile(const std::string& text) {
         std::filesystem::create_directories(data());
-        std::ofstream(storeFile()) << text;
+        std::ofstream(storeFile(), std::ios::binary) << text;
+    }
+    std::set<std::string> filesInData() const {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(data()))
+            names.insert(e.path().filename().string());
+        return names;
     }
 };
 
@@ -50,7 +62,7 @@ TEST_F(StoreTest, EveryWriteReplacesTheWholeFile) {
     std::getline(heldOpen, old);
     EXPECT_EQ(old, "a=1");
     EXPECT_EQ(fileText(), "a=1\nb=2\n");
-    EXPECT_FALSE(std::filesystem::exists(storeFile() + ".tmp"));
+    EXPECT_EQ(filesInData(), std::set<std::string>({"store.txt", "store.txt.lock"}));
 }
 
 TEST_F(StoreTest, UnreadableLinesAreSkippedWithAWarning) {
@@ -79,6 +91,117 @@ TEST_F(StoreTest, UnreadableLinesAreSkippedWithAWarning) {
     }
     EXPECT_FALSE(logged("line 9 "));
     EXPECT_FALSE(logged("line 11 "));
+}
+
+// A newer or older game's lines, or a hand edit, outlive every write: the
+// keys come first, sorted, then the lines the store cannot read, unchanged.
+TEST_F(StoreTest, LinesItCannotReadAreKeptThroughEveryWrite) {
+    writeStoreFile("d=4 \nk=+5\nfinal=1\nm=1e3\n\ngarbage \x01 here\r\nid=2");
+    start();
+    eng().store().setInt("final", 3);
+    eng().store().setInt("new", 7);
+    const std::string expected = "final=3\nid=2\nnew=7\nd=4 \nk=+5\nm=1e3\ngarbage \x01 here\r\n";
+    EXPECT_EQ(fileText(), expected);
+    start();  // and a second run keeps them again
+    eng().store().setInt("final", 0);
+    EXPECT_EQ(fileText(), "final=0\nid=2\nnew=7\nd=4 \nk=+5\nm=1e3\ngarbage \x01 here\r\n");
+    EXPECT_EQ(eng().store().getInt("new", 0), 7);
+}
+
+// A warning that quotes the file shows its bytes escaped and cut short:
+// a binary file never reaches the terminal raw.
+TEST_F(StoreTest, WarningsQuoteTheFileEscapedAndShort) {
+    std::string binary = "\x1b[2J\x1b]0;title\x07";
+    for (int i = 0; i < 2000; ++i) binary += static_cast<char>(i % 256 == '\n' ? 'x' : i % 256);
+    binary += "\n";
+    for (int i = 0; i < 40; ++i) binary += "bad line " + std::to_string(i) + "\n";
+    writeStoreFile(binary);
+    start();
+    int lines = 0;
+    for (const auto& e : eng().events()) {
+        if (e.type != "log") continue;
+        ++lines;
+        EXPECT_LT(e.name.size(), 300u) << e.name;
+        for (unsigned char c : e.name) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << int(c);
+    }
+    EXPECT_TRUE(logged("\\x1b[2J"));
+    EXPECT_TRUE(logged("and 31 more such lines"));
+    EXPECT_EQ(lines, 11);
+}
+
+// A file that is there but cannot be read (its permissions) is never
+// replaced by one holding only this run's writes. Run in a child process
+// that cannot read it (as root, a child that gives up root first).
+TEST_F(StoreTest, AFileThatCannotBeReadIsNeverReplaced) {
+    const std::string original = "final=2\nid=9\nother=5\n";
+    writeStoreFile(original);
+    ASSERT_EQ(chmod(data().c_str(), 0777), 0);
+    ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(storeFile().c_str(), 0), 0);
+    engine_.reset();
+    engine::install(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(10);
+        engine::Recorder recorder([] { return 0.0; });
+        engine::FileStore store(recorder, storeFile());
+        store.setInt("final", 1);
+        store.setInt("id", 3);
+        int warnings = 0;
+        for (const auto& e : recorder.events()) warnings += e.type == "log" ? 1 : 0;
+        const bool warnedWhy = !recorder.events().empty() &&
+                               recorder.events()[0].name.find("cannot read") != std::string::npos;
+        _exit(store.getInt("final", 0) == 1 && warnings == 1 && warnedWhy ? 0 : 11);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: could not drop root; 11: the store misbehaved";
+    chmod(storeFile().c_str(), 0644);
+    EXPECT_EQ(fileText(), original);
+    start();
+}
+
+// Two games on one data folder: each write applies only that game's own
+// changes to the file as it is then, so neither loses the other's keys.
+TEST_F(StoreTest, TwoGamesOnOneFileKeepEachOthersKeys) {
+    writeStoreFile("shared=1\n");
+    engine::Recorder recorderA([] { return 0.0; });
+    engine::Recorder recorderB([] { return 0.0; });
+    engine::FileStore a(recorderA, storeFile());
+    engine::FileStore b(recorderB, storeFile());
+    a.setInt("final", 3);
+    b.setInt("id", 12);
+    a.setInt("shared", 2);
+    b.setInt("other", 5);  // b never changed "shared": a's write of it stays
+    EXPECT_EQ(fileText(), "final=3\nid=12\nother=5\nshared=2\n");
+    b.setInt("final", 1);  // the later write of one key wins
+    a.setInt("id2", 0);
+    EXPECT_EQ(fileText(), "final=1\nid=12\nid2=0\nother=5\nshared=2\n");
+    EXPECT_TRUE(recorderA.events().size() == 3 && recorderB.events().size() == 3);
+}
+
+// Temporary files are new files of their own: a link planted under the old
+// temporary name is removed, never written through, and what a killed
+// writer left is cleaned away at the next write.
+TEST_F(StoreTest, TemporaryFilesAreFreshAndLeftoversAreCleaned) {
+    namespace fs = std::filesystem;
+    fs::create_directories(data());
+    const std::string victim = root_ + "/victim.txt";
+    std::ofstream(victim) << "precious\n";
+    fs::create_symlink(victim, storeFile() + ".tmp");
+    std::ofstream(storeFile() + ".tmp.4242.0") << "final=";  // a writer killed half-way
+    const std::string unrelated = data() + "/store.txt.tmpnotes";
+    std::ofstream(unrelated) << "mine\n";
+    eng().store().setInt("final", 2);
+    std::ifstream in(victim);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "precious");
+    EXPECT_EQ(fileText(), "final=2\n");
+    EXPECT_EQ(filesInData(),
+              std::set<std::string>({"store.txt", "store.txt.lock", "store.txt.tmpnotes"}));
+    EXPECT_FALSE(logged("store"));
 }
 
 TEST_F(StoreTest, AnUnwritableFolderWarnsAndTheGamePlaysOn) {

@@ -229,6 +229,49 @@ TEST_F(EngineTest, AHeaderWithAnAbsurdSizeIsRefusedAtOnce) {
     EXPECT_EQ(t->width, 0);
 }
 
+// Only PNG and JPEG are decoded, told by their first bytes whatever the
+// file is called; any other format is refused unread, however large it
+// claims to be (no decoder ever allocates for it).
+TEST_F(EngineTest, OnlyPngAndJpegAreDecodedChosenByTheirContent) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 12, 10, 32, SDL_PIXELFORMAT_RGBA8888);
+    SDL_FillRect(s, nullptr, kGreen);
+    ASSERT_EQ(IMG_SaveJPG(s, (assets() + "/jpeg-named.png").c_str(), 90), 0) << IMG_GetError();
+    ASSERT_EQ(IMG_SavePNG(s, (assets() + "/png-named.jpg").c_str()), 0) << IMG_GetError();
+    ASSERT_EQ(SDL_SaveBMP(s, (assets() + "/bitmap.png").c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(s);
+    // A bitmap header claiming 19999 x 19999 at 24 bits, with no pixels behind it.
+    std::string claim = "BM";
+    auto le32 = [&claim](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) claim += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    le32(54 + 3u * 19999 * 19999), le32(0), le32(54), le32(40), le32(19999), le32(19999);
+    claim += std::string("\x01\x00\x18\x00", 4);
+    le32(0), le32(0), le32(2835), le32(2835), le32(0), le32(0);
+    claim += std::string(4096, '\x7f');
+    writeAsset("claims-huge.png", claim);
+    const struct {
+        const char* file;
+        bool loads;
+    } cases[] = {{"jpeg-named.png", true},
+                 {"png-named.jpg", true},
+                 {"bitmap.png", false},
+                 {"claims-huge.png", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto t = eng().textures().get(c.file);
+        t->load();
+        EXPECT_EQ(t->empty(), !c.loads);
+        EXPECT_EQ(t->width, c.loads ? 12 : 0);
+        EXPECT_EQ(
+            logged(std::string("cannot load picture ") + c.file + ": not a PNG or JPEG picture"),
+            !c.loads);
+        // Decoded straight from the file, as a loader thread does.
+        const DecodedPicture d = decodePicture(assets() + "/" + c.file);
+        EXPECT_EQ(d.ok, c.loads) << d.error;
+    }
+    EXPECT_LT(eng().textures().bytesHeld(), 4096u);
+}
+
 TEST(Viewport, ShowAllScalesUniformlyAndCentres) {
     const struct {
         int w, h;

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/headless/headless_engine.h"
 #include "engine/internal/services_impl.h"
+#include "engine/internal/store_text.h"
 #include "engine/particles.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "host/desktop/script.h"
@@ -44,9 +46,18 @@ std::string readFile(const std::string& path) {
 
 namespace {
 
-bool logged(const engine::Recorder& recorder) {
+bool warnedOfFailure(const engine::Recorder& recorder) {
     return std::any_of(recorder.events().begin(), recorder.events().end(),
-                       [](const engine::CoreEvent& e) { return e.type == "log"; });
+                       [](const engine::CoreEvent& e) {
+                           // (not a skipped line that merely quotes the word)
+                           return e.type == "log" && e.name.rfind("store: cannot", 0) == 0;
+                       });
+}
+
+std::vector<std::string> keptTexts(const std::string& text) {
+    std::vector<std::string> texts;
+    for (const auto& line : engine::store_text::parse(text).kept) texts.push_back(line.text);
+    return texts;
 }
 
 }  // namespace
@@ -54,18 +65,33 @@ bool logged(const engine::Recorder& recorder) {
 std::string storeProblem(const std::string& bytes, const std::string& folder) {
     const std::string path = folder + "/store.txt";
     if (!writeFile(path, bytes)) return "cannot write " + path;
+    const engine::store_text::Parsed before = engine::store_text::parse(bytes);
     engine::Recorder first([] { return 0.0; });
+    engine::Recorder other([] { return 0.0; });
     {
+        // Two games on the file: each write merges its own key into it.
         engine::FileStore store(first, path);
-        store.setInt("fuzz", 7);  // makes it write the whole file again
+        engine::FileStore second(other, path);
+        store.setInt("fuzz.a", 7);
+        second.setInt("fuzz.b", -8);
+        if (warnedOfFailure(first) || warnedOfFailure(other)) return "a write failed";
     }
     const std::string saved = readFile(path);
-    engine::Recorder second([] { return 0.0; });
+    engine::store_text::Parsed after = engine::store_text::parse(saved);
+    if (after.values["fuzz.a"] != 7 || after.values["fuzz.b"] != -8)
+        return "one game's write was lost";
+    after.values.erase("fuzz.a");
+    after.values.erase("fuzz.b");
+    auto expected = before.values;
+    expected.erase("fuzz.a");
+    expected.erase("fuzz.b");
+    if (after.values != expected) return "keys already in the file changed";
+    if (keptTexts(saved) != keptTexts(bytes)) return "lines it cannot read were not kept as they were";
+    engine::Recorder third([] { return 0.0; });
     {
-        engine::FileStore reloaded(second, path);
-        if (logged(second)) return "the store cannot read back the file it wrote";
-        if (reloaded.getInt("fuzz", 0) != 7) return "the value written is not read back";
-        reloaded.setInt("fuzz", 7);
+        engine::FileStore reloaded(third, path);
+        if (reloaded.getInt("fuzz.a", 0) != 7) return "the value written is not read back";
+        reloaded.setInt("fuzz.a", 7);
     }
     if (readFile(path) != saved) return "saving a reloaded store changed the file";
     return {};
@@ -104,10 +130,33 @@ const char* commandProblem(const host::ScriptCommand& c) {
     }
 }
 
+// The whole-file checks, with limits small enough for a fuzzer's inputs to
+// cross them: a refused file is one error, and an accepted one was within
+// every limit.
+const char* limitProblem(std::string_view text, const host::ScriptResult& result,
+                         const host::ScriptLimits& limits) {
+    const bool refused = result.errors.size() == 1 && result.commands.empty() &&
+                         (result.errors[0].find("at most") != std::string::npos ||
+                          result.errors[0].find("not a text file") != std::string::npos);
+    if (text.size() > limits.bytes && !refused) return "a script over the size limit was read";
+    if (text.find('\0') != text.npos && !refused) return "a NUL byte was taken for text";
+    if (result.errors.size() > host::kMaxErrorsKept) return "more errors kept than a screenful";
+    std::size_t line = 0;
+    for (char c : text) {
+        line = c == '\n' ? 0 : line + 1;
+        // (room for a byte-order mark and a CR)
+        if (line > limits.lineBytes + 4 && !refused) return "a line over the limit was read";
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string scriptProblem(std::string_view text) {
-    const host::ScriptResult result = host::parseScript(text, "fuzz.script");
+    const host::ScriptLimits small{2048, 80};
+    const host::ScriptResult bounded = host::readScript(text, "fuzz.script", small);
+    if (const char* problem = limitProblem(text, bounded, small)) return problem;
+    const host::ScriptResult result = host::readScript(text, "fuzz.script");
     int lastLine = 0;
     for (const host::ScriptCommand& c : result.commands) {
         if (const char* problem = commandProblem(c))

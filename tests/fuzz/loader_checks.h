@@ -32,9 +32,10 @@ private:
 
 // Each returns what is wrong, or "" when all held.
 
-// Loading the bytes as the store file never crashes, and what the store then
-// writes loads back without a warning, keeps the values and saves to the
-// same bytes again.
+// Loading the bytes as the store file never crashes; two stores writing
+// their own keys into it both keep them, with every key already there and
+// every line the store cannot read; and the file saves to the same bytes
+// again.
 std::string storeProblem(const std::string& bytes, const std::string& folder);
 
 // Every command the parser accepts is one the replay can run safely.

@@ -81,7 +81,8 @@ TEST(CommandLine, SetValuesAre32BitIntegers) {
                    Case{"id=-2147483648", true, -2147483647 - 1}, Case{"id=2147483648", false, 0},
                    Case{"id=-2147483649", false, 0}, Case{"id=99999999999999999999", false, 0},
                    Case{"id=", false, 0}, Case{"id=1.0", false, 0}, Case{"id=0x10", false, 0},
-                   Case{"id= 1", false, 0}, Case{"id=1 ", false, 0}, Case{"id=++1", false, 0}}) {
+                   Case{"id= 1", false, 0}, Case{"id=1 ", false, 0}, Case{"id=++1", false, 0},
+                   Case{"a=+-5", false, 0}, Case{"a=-+5", false, 0}, Case{"a=+5", true, 5}}) {
         CommandLineResult result = parse({"--set", c.text});
         EXPECT_EQ(result.ok(), c.ok) << c.text << ": " << result.error;
         if (!c.ok) {

@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"move 1 2 1.5", "a finger is a whole number from 0 to 9, got '1.5'"},
         BadLine{"up 1 2 one", "a finger is a whole number from 0 to 9, got 'one'"},
         BadLine{"key home", "unknown key 'home' (the key is 'back')"},
+        BadLine{"move +-5 2", "'+-5' is not a number"},
+        BadLine{"frames +-1", "frames needs a whole number from 0 to 216000, got '+-1'"},
         BadLine{"shot picture.jpg", "a shot is saved as a .png file, got 'picture.jpg'"}),
     [](const auto& info) { return caseName(info.index, info.param.text); });
 
@@ -122,6 +124,62 @@ TEST(Script, WaitsRoundUpToWholeFrames) {
                    Case{2.5, 150}, Case{1.51, 91}}) {
         EXPECT_EQ(framesForSeconds(c.seconds), c.frames) << c.seconds;
     }
+}
+
+// A script file as a whole: limits, NUL bytes, a byte-order mark and CRLF
+// line ends, with small limits standing in for the real ones.
+TEST(ScriptFile, WholeFileChecks) {
+    const ScriptLimits small{64, 16};
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* error;  // the one error, or "" when it parses
+        std::size_t commands;
+    } cases[] = {
+        {"within the limits", "wait 1\ndump\n", "", 2},
+        {"a byte-order mark", "\xEF\xBB\xBFwait 1\n", "", 1},
+        {"CRLF line ends", "wait 1\r\ndump\r\n", "", 2},
+        {"a line of exactly the limit", "tap 100 200 #  x\n", "", 1},
+        {"over the size", std::string(65, '\n'), "s: a script is at most 64 bytes; this file is larger", 0},
+        {"a NUL byte", std::string("wait 1\n\0", 9), "s: not a text file (it holds a NUL byte)", 0},
+        {"a long line", "wait 1\ntap 100 200 #   x\n", "s:2: a line is at most 16 bytes long", 0},
+        {"a mark in the middle", "wait 1\n\xEF\xBB\xBF" "dump\n", "s:2: unknown command '\xEF\xBB\xBF" "dump'", 1},
+    };
+    for (const auto& c : cases) {
+        const ScriptResult result = readScript(c.bytes, "s", small);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(result.ok()) << c.what << ": " << result.errors[0];
+        } else {
+            ASSERT_EQ(result.errors.size(), 1u) << c.what;
+            EXPECT_EQ(result.errors[0], c.error) << c.what;
+        }
+        EXPECT_EQ(result.commands.size(), c.commands) << c.what;
+    }
+    // The real limits are a few MiB and a few KiB.
+    EXPECT_EQ(ScriptLimits{}.bytes, 4u << 20);
+    EXPECT_EQ(ScriptLimits{}.lineBytes, 4096u);
+}
+
+// A file of nothing but bad lines gives a screenful of errors and a count.
+TEST(ScriptFile, ManyBadLinesGiveAScreenfulAndACount) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "bogus\n";
+    const ScriptResult result = readScript(text, "bad.script");
+    ASSERT_EQ(result.errors.size(), kMaxErrorsKept);
+    EXPECT_EQ(result.errors.back(), "bad.script:20: unknown command 'bogus'");
+    const auto lines = errorLines(result, "bad.script");
+    ASSERT_EQ(lines.size(), kMaxErrorsKept + 1);
+    EXPECT_EQ(lines.back(), "bad.script: and 4980 more bad lines");
+}
+
+// Reading stops one byte past the limit, whatever the file holds.
+TEST(ScriptFile, ReadingStopsAtTheLimit) {
+    const ScriptResult endless = loadScript("/dev/zero", ScriptLimits{1024, 64});
+    ASSERT_EQ(endless.errors.size(), 1u);
+    EXPECT_EQ(endless.errors[0], "/dev/zero: a script is at most 1 KiB; this file is larger");
+    const ScriptResult folder = loadScript("/");
+    ASSERT_EQ(folder.errors.size(), 1u);
+    EXPECT_EQ(folder.errors[0], "the script / is a folder, not a file");
 }
 
 }  // namespace

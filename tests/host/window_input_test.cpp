@@ -61,8 +61,15 @@ public:
         engine::director().run(std::move(scene));
         return true;
     }
-    void onBackground() override { heard.push_back("background"); }
-    void onForeground() override { heard.push_back("foreground"); }
+    // As the game does: the frame loop stops in the background.
+    void onBackground() override {
+        heard.push_back("background");
+        engine::get().stopLoop();
+    }
+    void onForeground() override {
+        heard.push_back("foreground");
+        engine::get().startLoop();
+    }
 
 private:
     std::vector<SDL_Event> events_;
@@ -190,16 +197,30 @@ TEST(WindowInput, ReachesTheSceneAsTouchesAndKeys) {
              {"Escape and Backspace are the back key, when released",
               {keyUp(SDLK_ESCAPE), keyUp(SDLK_BACKSPACE), keyUp(SDLK_a)},
               {"back", "back"}},
-             {"losing the focus with the button down cancels the touch",
+             {"losing the focus with the button down keeps the touch",
               {mouseButton(SDL_MOUSEBUTTONDOWN, 100, 274), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
                mouseButton(SDL_MOUSEBUTTONUP, 100, 274)},
-              {"down 0 200 548", "cancel 0 200 548"}},
-             {"minimising cancels the fingers down and goes to the background; restoring "
-              "comes back once",
+              {"down 0 200 548", "up 0 200 548"}},
+             {"the button let go in another window: the touch ends at its last point once the "
+              "focus is back",
+              {mouseButton(SDL_MOUSEBUTTONDOWN, 100, 274), mouseMotion(110, 274),
+               windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+              {"down 0 200 548", "move 0 220 548", "up 0 220 548"}},
+             {"minimising keeps the fingers down and goes to the background; restoring comes "
+              "back once, and a finger no longer on the screen ends where it was",
               {finger(SDL_FINGERDOWN, 900, 0.25f, 0.5f), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
                windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN),
                windowEvent(SDL_WINDOWEVENT_RESTORED)},
-              {"down 1 160 548", "cancel 1 160 548", "background", "foreground"}},
+              {"down 1 160 548", "background", "foreground", "up 1 160 548"}},
+             {"a finger lifted in the background ends when the game is back",
+              {finger(SDL_FINGERDOWN, 900, 0.25f, 0.5f), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+               finger(SDL_FINGERUP, 900, 0.5f, 0.5f), windowEvent(SDL_WINDOWEVENT_RESTORED)},
+              {"down 1 160 548", "background", "foreground", "up 1 320 548"}},
+             {"many motions in one frame are one move, at the last position (the touch is "
+              "cancelled as the window closes)",
+              {mouseButton(SDL_MOUSEBUTTONDOWN, 100, 274), mouseMotion(110, 274),
+               mouseMotion(120, 274), mouseMotion(130, 274)},
+              {"down 0 200 548", "move 0 260 548", "cancel 0 260 548"}},
          }) {
         EXPECT_EQ(play(c.events), c.heard) << c.what;
     }

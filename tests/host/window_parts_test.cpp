@@ -22,6 +22,24 @@ TEST(WindowSize, LargestWithTheDesignsAspectThatFits) {
     }
 }
 
+// A --window size larger than the display is made to fit it, keeping its
+// shape; one that fits is kept as asked.
+TEST(WindowSize, AskedForIsFittedToTheDisplay) {
+    struct Case {
+        Size wanted;
+        int width, height;
+        Size expected;
+    };
+    for (Case c :
+         {Case{{480, 822}, 1280, 960, {480, 822}}, Case{{16384, 16384}, 1280, 960, {960, 960}},
+          Case{{2000, 500}, 1280, 960, {1280, 320}}, Case{{640, 1096}, 1280, 960, {560, 960}},
+          Case{{1280, 960}, 1280, 960, {1280, 960}}, Case{{5000, 5000}, 0, 0, {5000, 5000}}}) {
+        Size got = engine::sdl::fitWanted(c.wanted, c.width, c.height);
+        EXPECT_EQ(got.width, c.expected.width) << c.wanted.width << "x" << c.wanted.height;
+        EXPECT_EQ(got.height, c.expected.height) << c.wanted.width << "x" << c.wanted.height;
+    }
+}
+
 // A window point lands on the design point drawn under it, wherever the
 // bars are and however many pixels the output has per window point.
 TEST(WindowToDesign, UnderThePointerAndNotClamped) {

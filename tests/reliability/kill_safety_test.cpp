@@ -2,6 +2,8 @@
 // chosen customer. The store file must then still be whole: the old or the
 // new version, never empty, cut short or mixed. A helper program writes the
 // store in a tight loop and is killed with SIGKILL at many different moments.
+// Two games may also write one store at the same time: neither may lose the
+// other's keys or see a write fail.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -39,7 +42,8 @@ struct Writer {
     int output = -1;
 };
 
-Writer startWriter(const std::string& dir) {
+Writer startWriter(const std::string& dir, const std::string& prefix = {}, int writes = 0) {
+    const std::string count = std::to_string(writes);
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return {};
     const pid_t pid = fork();
@@ -47,7 +51,12 @@ Writer startWriter(const std::string& dir) {
         dup2(pipeEnds[1], STDOUT_FILENO);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        execl(BARBERSHOP_STORE_WRITER, BARBERSHOP_STORE_WRITER, dir.c_str(), nullptr);
+        if (prefix.empty()) {
+            execl(BARBERSHOP_STORE_WRITER, BARBERSHOP_STORE_WRITER, dir.c_str(), nullptr);
+        } else {
+            execl(BARBERSHOP_STORE_WRITER, BARBERSHOP_STORE_WRITER, dir.c_str(), prefix.c_str(),
+                  count.c_str(), nullptr);
+        }
         _exit(127);
     }
     close(pipeEnds[1]);
@@ -109,6 +118,20 @@ TEST(KillSafety, StoreFileIsWholeWhateverMomentTheWriterIsKilled) {
     // Both versions were caught, so the kills did land among the writes.
     EXPECT_TRUE(sawFirst && sawSecond);
 
+    // The next write cleans away the temporary file a killed writer left.
+    {
+        engine::headless::Options options;
+        options.dataDir = folder.path();
+        auto eng = engine::headless::HeadlessEngine::create(options);
+        engine::install(eng.get());
+        eng->store().setInt(store_writer::kFlippingKey, store_writer::kFirstValue);
+        engine::install(nullptr);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "store.txt" || name == "store.txt.lock") << name << " left behind";
+    }
+
     // And the engine itself reads what was left without a warning.
     engine::headless::Options options;
     options.dataDir = folder.path();
@@ -119,4 +142,32 @@ TEST(KillSafety, StoreFileIsWholeWhateverMomentTheWriterIsKilled) {
     for (const auto& e : eng->events()) EXPECT_NE(e.type, "log") << e.name;
     eng.reset();
     engine::install(nullptr);
+}
+
+TEST(KillSafety, TwoGamesWritingOneStoreAtOnceKeepEveryKey) {
+    constexpr int kWrites = 400;
+    constexpr int kRuns = 3;
+    for (int run = 0; run < kRuns; ++run) {
+        const loader_checks::ScratchFolder folder;
+        ASSERT_FALSE(folder.path().empty());
+        Writer a = startWriter(folder.path(), "a.", kWrites);
+        Writer b = startWriter(folder.path(), "b.", kWrites);
+        ASSERT_TRUE(a.pid > 0 && b.pid > 0);
+        for (Writer* w : {&a, &b}) {
+            int status = -1;
+            waitpid(w->pid, &status, 0);
+            close(w->output);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "a write failed or warned in run " << run << " (its stderr has why)";
+        }
+        // Every key of both, each with its last value, sorted as the store writes them.
+        std::map<std::string, int> expected;
+        for (const std::string prefix : {"a.", "b."}) {
+            expected[prefix + store_writer::kFlippingKey] = store_writer::flippedValue(kWrites - 1);
+            for (const auto& p : store_writer::kPadding) expected[prefix + p.key] = p.value;
+        }
+        std::string text;
+        for (const auto& [key, value] : expected) text += key + "=" + std::to_string(value) + "\n";
+        EXPECT_EQ(loader_checks::readFile(folder.path() + "/store.txt"), text) << "run " << run;
+    }
 }

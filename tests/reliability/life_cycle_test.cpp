@@ -190,9 +190,8 @@ TEST_P(LeavingAndComingBack, NothingMovesAwayAndTheSceneCarriesOn) {
 INSTANTIATE_TEST_SUITE_P(Moments, LeavingAndComingBack, ::testing::ValuesIn(moments()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Leaving in the middle of rubbing the foam in: the finger is gone when the
-// child comes back, but the foam keeps what was rubbed and a new stroke goes
-// on from there to the end of the stage.
+// Leaving in the middle of rubbing the foam in: a new stroke when the child
+// comes back goes on from what was rubbed to the end of the stage.
 TEST(LeavingAndComingBack, InTheMiddleOfAStrokeTheRubbingGoesOnFromWhereItStood) {
     Game g("Play1", 0);
     squeezeShampoo(g);
@@ -216,10 +215,11 @@ TEST(LeavingAndComingBack, InTheMiddleOfAStrokeTheRubbingGoesOnFromWhereItStood)
     EXPECT_EQ(shower->color(), (engine::Color3{255, 255, 255})) << "the shower never unlocked";
 }
 
-// A stroke cut off by leaving the app stays in hand, as the scenes have no
-// handler for a cancelled touch: its sound plays on until the next touch
-// ends. That next touch must bring everything back in order: the sound
-// stops, the hand is free again and the rubbing goes on where it stood.
+// A stroke whose up never comes (the next touch starts on the same finger)
+// is cancelled, and stays in hand, as the scenes have no handler for a
+// cancelled touch: its sound plays on until the next touch ends. That next
+// touch must bring everything back in order: the sound stops, the hand is
+// free again and the rubbing goes on where it stood.
 TEST(LeavingAndComingBack, TheTouchAfterACutOffStrokeSetsItRight) {
     Game g("Play1", 0);
     squeezeShampoo(g);
@@ -236,6 +236,51 @@ TEST(LeavingAndComingBack, TheTouchAfterACutOffStrokeSetsItRight) {
     bool chimed = false;
     for (const auto& e : g.eng().events()) chimed = chimed || e.name == "adjust.mp3";
     EXPECT_TRUE(chimed) << "the rubbing could not be finished after coming back";
+}
+
+// A finger held through the background keeps its touch: the stroke carries
+// on when the game is back, and its up (given then, or while away) ends it
+// as any stroke ends: the looped rubbing sound stops and the hand is free.
+TEST(LeavingAndComingBack, AStrokeHeldThroughTheBackgroundEndsNormally) {
+    const struct {
+        const char* what;
+        bool liftWhileAway;
+    } cases[] = {{"lifted after coming back", false}, {"lifted while away", true}};
+    for (const auto& c : cases) {
+        Game g("Play1", 0);
+        squeezeShampoo(g);
+        g.wait(8.0);
+        const std::vector<engine::Vec2> path = rubbing(30);
+        g.stroke(path, false);
+        const engine::Node* foam = g.find("p1_shampoo_part_1.png");
+        ASSERT_NE(foam, nullptr);
+        const int rubbedIn = foam->opacity();
+        g.eng().background();
+        g.frames(60);
+        g.eng().clearEvents();
+        if (c.liftWhileAway) {
+            g.eng().touchUp(path.back());
+            EXPECT_TRUE(g.eng().events().empty()) << c.what << ": nothing happens while away";
+        }
+        g.eng().foreground();
+        if (!c.liftWhileAway) {
+            for (int i = 1; i <= 5; ++i) {
+                g.frames(1);
+                g.eng().touchMove(path[static_cast<std::size_t>(i)]);
+            }
+            EXPECT_EQ(foam->opacity(), rubbedIn + 2 * 5) << c.what << ": the stroke goes on";
+            g.eng().touchUp(path[5]);
+        }
+        bool stopped = false;
+        for (const auto& e : g.eng().events()) stopped = stopped || e.type == "effectsStopped";
+        EXPECT_TRUE(stopped) << c.what << ": the rubbing sound plays on";
+        // The hand is free: a new stroke rubs on to the end of the stage.
+        g.eng().clearEvents();
+        g.stroke(rubbing(120), true);
+        bool chimed = false;
+        for (const auto& e : g.eng().events()) chimed = chimed || e.name == "adjust.mp3";
+        EXPECT_TRUE(chimed) << c.what << ": the rubbing could not be finished";
+    }
 }
 
 }  // namespace

@@ -16,4 +16,8 @@ inline constexpr const char* kFlippingKey = "final";
 inline constexpr int kFirstValue = 1;
 inline constexpr int kSecondValue = -2000000000;
 
+// The value the flipping key holds after its write number `write` (0 is the
+// first write after the padding).
+inline constexpr int flippedValue(int write) { return write % 2 == 0 ? kFirstValue : kSecondValue; }
+
 }  // namespace store_writer

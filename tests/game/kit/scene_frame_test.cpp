@@ -102,15 +102,26 @@ TEST_F(SceneFrameTest, BackPressedTwiceStartsOneFadeHome) {
     EXPECT_EQ(countEvents("effect", "m_click.mp3"), 1);
 }
 
-TEST_F(SceneFrameTest, BackKeyStopsAHeldLoopedSoundBeforeTheClick) {
-    for (const char* row : {"Play1", "Play6", "Play16", "Play17", "Selection1"}) {
-        start(row);
+// An activity scene stops a held looped sound before the click; the
+// selection and the final scene have no tool sounds, and their chimes play
+// out instead of being cut short.
+TEST_F(SceneFrameTest, OnlyActivityScenesStopEffectsOnTheBackKey) {
+    const struct {
+        const char* row;
+        bool stops;
+    } cases[] = {{"Play1", true},   {"Play6", true},   {"Play11", true},     {"Play16", true},
+                 {"Play17", false}, {"Selection1", false}};
+    for (const auto& c : cases) {
+        start(c.row);
         engine::audio().playEffect("m_shower.mp3", true);
         backKey();
         const int stopped = indexOf("effectsStopped", "");
-        ASSERT_GE(stopped, 0) << row;
-        EXPECT_GT(indexOf("effect", "m_click.mp3"), stopped) << row;
-        EXPECT_EQ(sceneNames(), Names{"Home"}) << row;
+        EXPECT_EQ(stopped >= 0, c.stops) << c.row;
+        if (c.stops) {
+            EXPECT_GT(indexOf("effect", "m_click.mp3"), stopped) << c.row;
+        }
+        EXPECT_EQ(countEvents("effect", "m_click.mp3"), 1) << c.row;
+        EXPECT_EQ(sceneNames(), Names{"Home"}) << c.row;
         wait(1.1);  // let the fade end before the next case
     }
 }
