@@ -295,10 +295,34 @@ const cases = [
     await context.close();
   }],
 
+  ['without WebGL the game plays all the same, drawn in software', async (env) => {
+    const context = await env.browser.newContext(contexts.phone);
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    const seen = watch(page);
+    await page.goto(env.server.url + '?trace');
+    await seen.scene('Home');
+    await page.waitForTimeout(1500);
+    check(await page.locator('#problem').isHidden(), 'a message instead of the game');
+    const box = await page.locator('#canvas').boundingBox();
+    const file = path.join(out, 'software-home.png');
+    await page.screenshot({ path: file, clip: play.designClip(box) });
+    const difference = await meanDifference(env.blank, file, path.join(env.desktop.dir, 'home.png'));
+    figure(`software drawing home: mean difference ${difference.toFixed(1)} of 255`);
+    check(difference < SHOT_TOLERANCE, `the home scene drawn in software differs by ${difference.toFixed(1)}`);
+    check(seen.errors.length === 0, `page errors: ${seen.errors.join(' | ')}`);
+    await context.close();
+  }],
+
   ['the page says clearly when the game cannot start, with a button to try again', async (env) => {
     const failures = [
       ['no WebAssembly', () => { delete window.WebAssembly; }, null, /too old/],
-      ['no WebGL', () => { HTMLCanvasElement.prototype.getContext = () => null; }, null, /cannot draw/],
+      ['no way to draw', () => { HTMLCanvasElement.prototype.getContext = () => null; }, null, /cannot draw/],
       ['the data does not download', null, '**/barbershop.data', /did not load/],
       ['the program does not download', null, '**/barbershop.js', /did not load/],
     ];

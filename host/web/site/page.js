@@ -15,7 +15,7 @@
     wasm: ['This browser is too old for the game',
            'Barbershop needs a newer browser. Please update it, or open this page in another browser, such as the newest Chrome, Firefox, Safari or Edge.'],
     webgl: ['This browser cannot draw the game',
-            'The browser has drawing with the graphics card (WebGL) switched off or not available. Please try another browser, or switch on hardware acceleration in the browser\u2019s settings.'],
+            'The browser does not let web pages draw pictures (WebGL and canvas are switched off or not available). Please try another browser, or switch on hardware acceleration in the browser\u2019s settings.'],
     load: ['The game did not load',
            'Something went wrong while the game was downloading. Please check the internet connection and try again.'],
     crash: ['The game stopped',
@@ -61,14 +61,18 @@
   function hasWebAssembly() {
     return typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function';
   }
-  function hasWebGL() {
-    try {
-      var probe = document.createElement('canvas');
-      return !!(window.WebGLRenderingContext &&
-                (probe.getContext('webgl') || probe.getContext('experimental-webgl')));
-    } catch (e) {
-      return false;
+  // The game draws with WebGL, and without it (switched off, or a graphics
+  // card the browser will not use) in software on a plain 2D canvas: slower,
+  // but it plays. Only a browser with neither cannot show it.
+  function canDraw() {
+    function has(kind) {
+      try {
+        return !!document.createElement('canvas').getContext(kind);
+      } catch (e) {
+        return false;
+      }
     }
+    return has('webgl') || has('experimental-webgl') || has('2d');
   }
 
   // --- Loading progress -------------------------------------------------------
@@ -179,7 +183,7 @@
     fail('wasm');
     return;
   }
-  if (!hasWebGL()) {
+  if (!canDraw()) {
     fail('webgl');
     return;
   }
