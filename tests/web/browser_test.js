@@ -151,8 +151,17 @@ function shotNames(steps) {
 const cases = [
   ['phone: fingers play from the splash into a wash scene as the desktop replay does', async (env) => {
     const { context, page } = await playThrough(env, 'phone',
-      async (p) => new play.Touch(await p.context().newCDPSession(p)),
+      async (p) => {
+        await p.evaluate(() => {
+          window.__mostFingers = 0;
+          addEventListener('touchstart', (e) => {
+            window.__mostFingers = Math.max(window.__mostFingers, e.touches.length);
+          }, { capture: true });
+        });
+        return new play.Touch(await p.context().newCDPSession(p));
+      },
       (p) => p.goBack());
+    check(await page.evaluate(() => window.__mostFingers) === 2, 'the second finger never came');
     // On the first screen the browser's back leaves the game.
     await page.goBack();
     check(page.url().endsWith('/before.html'), `back on Home went to ${page.url()}`);

@@ -23,7 +23,11 @@ const playThrough = [
   ['shot', 'wash'],
   ['drag', 120, 148, 465, 433, 30],
   ['wait', 7],
+  // A second finger resting on the screen (the other hand) leaves the
+  // stroke as it is; the mouse has no second finger.
+  ['down', 60, 1000, 1],
   ['drag', 330, 420, 410, 470, 60],
+  ['up', 60, 1000, 1],
   ['wait', 1],
   ['shot', 'rubbed'],
   ['back'],
@@ -39,6 +43,8 @@ function toScript(steps) {
       case 'wait': return `wait ${args[0]}`;
       case 'tap': return `tap ${args[0]} ${args[1]}`;
       case 'drag': return `drag ${args.join(' ')}`;
+      case 'down': return `down ${args.join(' ')}`;
+      case 'up': return `up ${args.join(' ')}`;
       case 'back': return 'key back';
       case 'shot': return `shot ${args[0]}.png`;
       default: throw new Error(`unknown step ${op}`);
@@ -73,22 +79,35 @@ function designClip(box) {
 const sleep = (ms) => new Promise((done) => setTimeout(done, Math.max(0, ms)));
 
 // Fingers through the DevTools protocol, so each event goes out when asked.
+// Every event lists the fingers still down; one that is gone from the list
+// has lifted.
 class Touch {
-  constructor(cdp) { this.cdp = cdp; }
-  send(type, point) {
-    const touchPoints = point ? [{ x: point.x, y: point.y, id: 0, radiusX: 2, radiusY: 2, force: 1 }] : [];
+  constructor(cdp) {
+    this.cdp = cdp;
+    this.fingers = new Map();
+  }
+  send(type) {
+    const touchPoints = [...this.fingers].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 2, radiusY: 2, force: 1 }));
     return this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
   }
-  down(p) { return this.send('touchStart', p); }
-  move(p) { return this.send('touchMove', p); }
-  up() { return this.send('touchEnd', null); }
+  down(p, finger = 0) { this.fingers.set(finger, p); return this.send('touchStart'); }
+  move(p, finger = 0) { this.fingers.set(finger, p); return this.send('touchMove'); }
+  up(p, finger = 0) {
+    this.fingers.delete(finger);
+    return this.send(this.fingers.size ? 'touchMove' : 'touchEnd');
+  }
 }
 
+// The mouse is finger 0 and has no other.
 class Mouse {
   constructor(page) { this.mouse = page.mouse; }
-  async down(p) { await this.mouse.move(p.x, p.y); await this.mouse.down(); }
-  move(p) { return this.mouse.move(p.x, p.y); }
-  up() { return this.mouse.up(); }
+  async down(p, finger = 0) {
+    if (finger !== 0) return;
+    await this.mouse.move(p.x, p.y);
+    await this.mouse.down();
+  }
+  move(p, finger = 0) { return finger === 0 ? this.mouse.move(p.x, p.y) : undefined; }
+  up(p, finger = 0) { return finger === 0 ? this.mouse.up() : undefined; }
 }
 
 // Runs in the page before the game: keeps the game's clock as the page sees
@@ -180,6 +199,8 @@ async function playInBrowser(page, steps, { hand, back, shot, clock }) {
       }
       await clock.reach(t + (moves + 1) * FRAME);
       await hand.up(toPage(box, x2, y2));
+    } else if (op === 'down' || op === 'up') {
+      await hand[op](toPage(box, args[0], args[1]), args[2]);
     } else if (op === 'back') {
       await back();
     } else if (op === 'shot') {
