@@ -134,7 +134,8 @@ async function playThrough(env, kind, makeHand, back) {
     shot: (name, clip) => page.screenshot({ path: path.join(shots, `${name}.png`), clip }),
   });
   const frames = await clock.frames();
-  figure(`${kind}: longest frame of the play-through ${frames.longest.toFixed(1)} ms over ${frames.count} frames`);
+  figure(`${kind}: longest frame of the play-through ${frames.longest.toFixed(1)} ms ` +
+    `(${frames.count} frames, median ${frames.median.toFixed(1)} ms, 95% within ${frames.p95.toFixed(1)} ms)`);
   fs.writeFileSync(path.join(shots, 'trace.jsonl'), seen.records.map((r) => JSON.stringify(r)).join('\n') + '\n');
   check(seen.errors.length === 0, `page errors: ${seen.errors.join(' | ')}`);
   compareRecords(seen.records, env.desktop.records);

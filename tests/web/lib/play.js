@@ -114,10 +114,10 @@ class Mouse {
 // it. Every trace record carries its game time; after it the game advances
 // once per animation frame by the frame's length, at most 0.1 s (a long frame
 // is cut short so nothing jumps). So the game time now is the last record's
-// plus those frame lengths since. The longest frame is kept too; the test's
+// plus those frame lengths since. The frame lengths are kept too; the test's
 // screenshots hold the page up, so `paused` leaves their frames out of that.
 function clockScript() {
-  const clock = { t: null, since: 0, frames: 0, longest: 0, last: 0, paused: false };
+  const clock = { t: null, since: 0, frames: [], last: 0, paused: false };
   window.__barbershopClock = clock;
   const log = console.log.bind(console);
   console.log = (...args) => {
@@ -133,10 +133,7 @@ function clockScript() {
     if (clock.last) {
       const ms = now - clock.last;
       clock.since += Math.min(ms / 1000, 0.1);
-      if (!clock.paused) {
-        clock.longest = Math.max(clock.longest, ms);
-        clock.frames += 1;
-      }
+      if (!clock.paused) clock.frames.push(ms);
     }
     clock.last = now;
     requestAnimationFrame(tick);
@@ -162,14 +159,15 @@ class GameClock {
   pause(paused) {
     return this.page.evaluate((p) => { window.__barbershopClock.paused = p; }, paused);
   }
-  frames() {
-    return this.page.evaluate(() => {
-      const c = window.__barbershopClock;
-      return { longest: c.longest, count: c.frames };
-    });
+  // The frame lengths (ms) since the last reset: count, median, 95th
+  // percentile and the longest.
+  async frames() {
+    const ms = (await this.page.evaluate(() => window.__barbershopClock.frames)).sort((a, b) => a - b);
+    const at = (q) => ms[Math.min(ms.length - 1, Math.floor(q * ms.length))] || 0;
+    return { count: ms.length, median: at(0.5), p95: at(0.95), longest: ms[ms.length - 1] || 0 };
   }
   resetFrames() {
-    return this.page.evaluate(() => { window.__barbershopClock.longest = 0; window.__barbershopClock.frames = 0; });
+    return this.page.evaluate(() => { window.__barbershopClock.frames = []; });
   }
 }
 
