@@ -182,6 +182,22 @@ bool Session::open(const WindowOptions& given,
     }
     setIcon(window_.get(), options.iconPath);
     renderer_ = makeRenderer(window_.get());
+#ifdef __EMSCRIPTEN__
+    // Drawn in software (a browser without WebGL), the picture goes to the
+    // canvas at the window's size in points: a canvas with more pixels than
+    // that (a high-density screen) would show it in a corner.
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+        (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        // The canvas is the one window there is: the old one goes first.
+        renderer_.reset();
+        window_.reset();
+        window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                                       SDL_WINDOW_RESIZABLE));
+        if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+#endif
     if (!renderer_) {
         reportError(options, std::string("cannot draw in the window: ") + SDL_GetError());
         return false;
