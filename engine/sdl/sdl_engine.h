@@ -37,8 +37,8 @@ class WindowSession {
 public:
     // Opens the window and launches the application `start` returns; null
     // after reporting (onError) why not.
-    static std::unique_ptr<WindowSession> open(const WindowOptions& options,
-                                               const std::function<Application&(EngineCore&)>& start);
+    static std::unique_ptr<WindowSession> open(
+        const WindowOptions& options, const std::function<Application&(EngineCore&)>& start);
     virtual ~WindowSession() = default;
     // One frame: events, the step and the drawing. False once the game has
     // ended or the window was closed; the trace is finished then.

@@ -254,4 +254,3 @@ int runWindowed(const WindowOptions& options, Application& app,
 }
 
 }  // namespace engine::sdl
-

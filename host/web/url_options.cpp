@@ -20,8 +20,7 @@ std::string shown(const UrlParameter& p) {
 }  // namespace
 
 CommandLine optionsFromUrl(const std::vector<UrlParameter>& parameters,
-                           const std::vector<std::string>& sceneNames,
-                           const std::string& tracePath,
+                           const std::vector<std::string>& sceneNames, const std::string& tracePath,
                            const std::function<void(const std::string&)>& report) {
     CommandLine options;
     for (const UrlParameter& p : parameters) {
@@ -56,7 +55,8 @@ std::vector<UrlParameter> splitParameters(const std::string& packed) {
         at = colon + 1 + length;
     }
     std::vector<UrlParameter> parameters;
-    for (std::size_t i = 0; i + 1 < pieces.size(); i += 2) parameters.push_back({pieces[i], pieces[i + 1]});
+    for (std::size_t i = 0; i + 1 < pieces.size(); i += 2)
+        parameters.push_back({pieces[i], pieces[i + 1]});
     return parameters;
 }
 

@@ -20,8 +20,7 @@ struct UrlParameter {
 };
 
 CommandLine optionsFromUrl(const std::vector<UrlParameter>& parameters,
-                           const std::vector<std::string>& sceneNames,
-                           const std::string& tracePath,
+                           const std::vector<std::string>& sceneNames, const std::string& tracePath,
                            const std::function<void(const std::string&)>& report);
 
 // Reads "LENGTH:TEXT" pieces, key and value in turn (LENGTH in bytes).

@@ -25,8 +25,11 @@ Outcome fromUrl(const std::vector<UrlParameter>& parameters) {
 }
 
 TEST(UrlOptionsTest, GoodParametersBecomeTheDesktopsOptions) {
-    const Outcome out = fromUrl({{"scene", "Play7"}, {"set", "final=1"}, {"trace", ""},
-                                 {"set", "music=0"}, {"set", "final=2"}});
+    const Outcome out = fromUrl({{"scene", "Play7"},
+                                 {"set", "final=1"},
+                                 {"trace", ""},
+                                 {"set", "music=0"},
+                                 {"set", "final=2"}});
     EXPECT_TRUE(out.reports.empty());
     EXPECT_EQ(out.options.scene, "Play7");
     EXPECT_EQ(out.options.tracePath, kTrace);
@@ -48,7 +51,8 @@ TEST(UrlOptionsTest, EachBadParameterIsReportedAndLeftOut) {
     const Case cases[] = {
         {{"bogus", "1"}, "ignoring the URL parameter 'bogus=1': unknown"},
         {{"Scene", "Home"}, "ignoring the URL parameter 'Scene=Home': unknown"},
-        {{"scene", "Nowhere"}, "ignoring the URL parameter 'scene=Nowhere': --scene: there is no scene"},
+        {{"scene", "Nowhere"},
+         "ignoring the URL parameter 'scene=Nowhere': --scene: there is no scene"},
         {{"scene", ""}, "ignoring the URL parameter 'scene': --scene"},
         {{"scene", "--headless"}, "ignoring the URL parameter 'scene=--headless': --scene"},
         {{"set", "final"}, "ignoring the URL parameter 'set=final': --set"},
