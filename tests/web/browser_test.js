@@ -190,6 +190,7 @@ const cases = [
     // Backspace is a back key too.
     await page.keyboard.press('Backspace');
     await page.locator('#again-button').waitFor({ state: 'visible', timeout: 5000 });
+    seen.records.length = 0;
     await page.locator('#again-button').click();
     await seen.scene('SplashScene');
     await context.close();
@@ -354,6 +355,20 @@ const cases = [
       await Promise.all([page.waitForEvent('load'), page.locator('#problem-reload').click()]);
       await context.close();
     }
+
+    // The program fails while it runs (as a fault in the game would).
+    const context = await env.browser.newContext(contexts.phone);
+    const page = await context.newPage();
+    const seen = watch(page);
+    await page.goto(env.server.url + '?trace');
+    await seen.scene('Home');
+    await page.evaluate(() => setTimeout(() => { throw new WebAssembly.RuntimeError('unreachable'); }));
+    await page.locator('#problem').waitFor({ state: 'visible', timeout: 5000 });
+    check(/stopped/.test(await page.locator('#problem').innerText()), 'a fault while playing says nothing');
+    seen.records.length = 0;
+    await Promise.all([page.waitForEvent('load'), page.locator('#problem-reload').click()]);
+    await seen.scene('SplashScene');
+    await context.close();
   }],
 
   ['on a phone the page answers no gesture of its own and is installable', async (env) => {

@@ -189,9 +189,15 @@
   }
 
   // Errors thrown while the program and its data download (the data loader
-  // throws from its request callbacks) mean the game will never start.
+  // throws from its request callbacks) mean the game will never start. Once
+  // it runs, only a fault of the program itself stops it: a frozen picture
+  // would leave a child waiting, so say so and offer to start again.
   window.addEventListener('error', function (event) {
-    if (!started) fail('load', event.message || 'error while loading');
+    if (!started) {
+      fail('load', event.message || 'error while loading');
+    } else if (event.error instanceof WebAssembly.RuntimeError) {
+      fail('crash', event.message);
+    }
   });
   window.addEventListener('unhandledrejection', function (event) {
     if (!started) fail('load', String(event.reason));
