@@ -178,6 +178,30 @@ const cases = [
     await context.close();
   }],
 
+  ['a phone turned sideways shows the whole picture and taps still land', async (env) => {
+    const context = await env.browser.newContext(contexts.phone);
+    const page = await context.newPage();
+    const seen = watch(page);
+    await page.goto(env.server.url + '?trace');
+    await seen.scene('Home');
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForTimeout(1500);
+    const box = await page.locator('#canvas').boundingBox();
+    check(box.width === 844 && box.height === 390, `the canvas is ${box.width}x${box.height}`);
+    const file = path.join(out, 'sideways-home.png');
+    await page.screenshot({ path: file, clip: play.designClip(box) });
+    const difference = await meanDifference(env.blank, file, path.join(env.desktop.dir, 'home.png'));
+    figure(`sideways home: mean difference ${difference.toFixed(1)} of 255`);
+    check(difference < SHOT_TOLERANCE, `the sideways picture differs by ${difference.toFixed(1)}`);
+    const hand = new play.Touch(await context.newCDPSession(page));
+    const button = play.toPage(box, 465, 248);
+    await hand.down(button);
+    await play.sleep(50);
+    await hand.up(button);
+    await seen.scene('Selection1', 5000);
+    await context.close();
+  }],
+
   ['a game opened in a fresh tab offers to play again when it ends', async (env) => {
     const context = await env.browser.newContext(contexts.desktop);
     const page = await context.newPage();
