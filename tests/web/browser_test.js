@@ -7,7 +7,8 @@
 //   BARBERSHOP_WEB_SITE=DIR     the site `./web.sh --build DIR` wrote
 //   BARBERSHOP_NATIVE_BUILD=DIR the desktop build (its barbershop and assets)
 //   BARBERSHOP_WEB_OUT=DIR      where screenshots and traces go
-'use strict';const fs = require('fs');
+'use strict';
+const fs = require('fs');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const { serve } = require('./lib/server');
