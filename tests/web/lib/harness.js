@@ -19,8 +19,8 @@ const fixtures = path.join(__dirname, 'fixtures');
 // much (mean over colour channels, 0..255) and still be the same picture:
 // WebGL draws edges a little differently, and the browser's clock is not
 // frame-exact, so a pulsing button or a blink may be at another phase (up
-// to about 10 measured). A wrong scene, another customer or a frame still
-// fading in measure 45 and more.
+// to about 13 measured, on the selection's pulsing customers). A wrong
+// scene, another customer or a frame still fading in measure 45 and more.
 const SHOT_TOLERANCE = 20;
 const LOAD_TIMEOUT = 60000;
 
