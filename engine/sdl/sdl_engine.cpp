@@ -292,6 +292,8 @@ private:
         if (screenshotWanted_) saveScreenshot();
         screenshotWanted_ = false;
         SDL_RenderPresent(renderer_);
+        if (!presented_ && options_.onFirstFrame) options_.onFirstFrame();
+        presented_ = true;
     }
 
     // The design area as shown (not the bars), at the window's own pixels.
@@ -352,6 +354,7 @@ private:
     bool mouseDown_ = false;
     bool inBackground_ = false;
     bool screenshotWanted_ = false;
+    bool presented_ = false;
 };
 
 // Without a display SDL falls back to drivers that draw nowhere; a game

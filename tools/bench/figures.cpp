@@ -1,5 +1,7 @@
 #include "figures.h"
 
+#include "goals.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -14,6 +16,32 @@ double share(const PictureBytes& b) {
 }
 
 void rule() { std::printf("%s\n", std::string(104, '-').c_str()); }
+
+void printLowest(const LowestOfRuns& l) {
+    if (l.runs == 0) return;
+    std::printf("\nplay-through, each frame at its lowest of %d runs\n", l.runs);
+    std::printf("  frame median %.3f ms, 99th percentile %.3f ms (x%.2f), max %.3f ms (x%.2f)\n",
+                l.frameMs.median, l.frameMs.p99, l.p99Ratio, l.frameMs.max, l.maxRatio);
+    std::printf("  frames over %.1f ms: %d; the longest, frame %zu: %s\n", kRefreshMs,
+                l.framesOver16ms, l.slowestFrame, l.slowestShown.c_str());
+}
+
+void printWindow(const WindowFigures& w) {
+    std::printf("\nreal window %s on a private X screen", w.size.c_str());
+    if (!w.measured) {
+        std::printf(": not measured (%s)\n", w.whyNot.c_str());
+        return;
+    }
+    std::printf("\n  start-up to the first frame: %.1f ms (lowest of runs)\n", *w.startupMs);
+    for (const auto& [scene, cpu] : w.restCpu)
+        std::printf("  at rest in %-11s %5.1f %% of one core\n", scene.c_str(), cpu * 100);
+    if (w.residentStartMb) std::printf("  resident on the first screen: %.1f MB\n", *w.residentStartMb);
+    if (w.residentMb)
+        std::printf("  resident after all four customers: %.1f MB\n", *w.residentMb);
+    else
+        std::printf("  resident after all four customers: not measured (%s)\n",
+                    w.residentNote.c_str());
+}
 
 }  // namespace
 
@@ -59,8 +87,12 @@ void printTable(const Figures& f) {
         for (const SlowFrame& s : p.slowest)
             std::printf("  slow frame %5zu %8.3f ms  %s\n", s.index, s.ms, s.shown.c_str());
     }
-    std::printf("\nheadless, no drawing: %.0f x real time (%.1f s simulated)\n", f.headlessSpeed,
-                f.headlessSimulated);
+    printLowest(f.lowest);
+    if (f.play.frames > 0)
+        std::printf("\nheadless, no drawing: %.0f x real time (%.1f s simulated)\n",
+                    f.headlessSpeed, f.headlessSimulated);
+    printWindow(f.window);
+    printGoals(goalsOf(f));
     std::printf("benchmark took %.1f s\n", f.benchSeconds);
 }
 
@@ -73,6 +105,47 @@ std::string quoted(const std::string& s) {
         out += c;
     }
     return out + "\"";
+}
+
+std::string optionalJson(const std::optional<double>& v) {
+    if (!v) return "null";
+    std::ostringstream o;
+    o.precision(6);
+    o << *v;
+    return o.str();
+}
+
+std::string lowestJson(const LowestOfRuns& l) {
+    std::ostringstream o;
+    o.precision(6);
+    o << "{\"runs\":" << l.runs << ",\"medianMs\":" << l.frameMs.median
+      << ",\"p99Ms\":" << l.frameMs.p99 << ",\"maxMs\":" << l.frameMs.max
+      << ",\"p99Ratio\":" << l.p99Ratio << ",\"maxRatio\":" << l.maxRatio
+      << ",\"framesOver16ms\":" << l.framesOver16ms << ",\"slowestFrame\":" << l.slowestFrame
+      << "}";
+    return o.str();
+}
+
+// Without a display nothing is measured: the figures are null, never zero.
+std::string windowJson(const WindowFigures& w) {
+    std::ostringstream o;
+    o.precision(6);
+    o << "{\"measured\":" << (w.measured ? "true" : "false") << ",\"size\":" << quoted(w.size);
+    if (!w.measured) o << ",\"whyNot\":" << quoted(w.whyNot);
+    o << ",\"restCpu\":";
+    if (w.measured) {
+        o << "{";
+        for (std::size_t i = 0; i < w.restCpu.size(); ++i)
+            o << (i ? "," : "") << quoted(w.restCpu[i].first) << ":" << w.restCpu[i].second;
+        o << "}";
+    } else {
+        o << "null";
+    }
+    o << ",\"startupMs\":" << optionalJson(w.startupMs)
+      << ",\"residentMb\":" << optionalJson(w.residentMb)
+      << ",\"residentStartMb\":" << optionalJson(w.residentStartMb);
+    if (!w.residentNote.empty()) o << ",\"residentNote\":" << quoted(w.residentNote);
+    return o.str() + "}";
 }
 
 std::string bytesJson(const PictureBytes& b) {
@@ -118,9 +191,12 @@ bool writeJson(const Figures& f, const std::string& path) {
     }
     o << "],\"notes\":[";
     for (std::size_t i = 0; i < p.notes.size(); ++i) o << (i ? "," : "") << quoted(p.notes[i]);
-    o << "]},\n\"headlessSpeed\":" << f.headlessSpeed
+    o << "]";
+    if (f.lowest.runs > 0) o << ",\"lowestOfRuns\":" << lowestJson(f.lowest);
+    o << "},\n\"headlessSpeed\":" << f.headlessSpeed
       << ",\"headlessSimulatedSeconds\":" << f.headlessSimulated
-      << ",\"benchSeconds\":" << f.benchSeconds << "}\n";
+      << ",\n\"window\":" << windowJson(f.window) << ",\n\"goals\":" << goalsJson(goalsOf(f))
+      << ",\n\"benchSeconds\":" << f.benchSeconds << "}\n";
     std::ofstream file(path);
     file << o.str();
     return static_cast<bool>(file);
