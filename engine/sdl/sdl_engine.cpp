@@ -14,6 +14,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/sdl/renderer_choice.h"
 #include "engine/sdl/sdl_renderer.h"
 
 namespace engine::sdl {
@@ -57,12 +58,7 @@ Size initialSize(const WindowOptions& options, Vec2 designSize) {
     return fitAspect(usable.w, usable.h - kDecorationAllowance, designSize);
 }
 
-RendererPtr makeRenderer(SDL_Window* window) {
-    SDL_Renderer* r =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (r == nullptr) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    return RendererPtr(r);
-}
+RendererPtr makeRenderer(SDL_Window* window) { return RendererPtr(createWindowRenderer(window)); }
 
 void setIcon(SDL_Window* window, const std::string& path) {
     if (path.empty() || !std::filesystem::exists(path)) return;
