@@ -5,6 +5,7 @@
 // game it starts), e.g. BARBERSHOP_OFF=software-gl.
 //
 //   software-gl  keep an OpenGL renderer even when it is a software rasteriser
+//   same-frame   draw and present every frame, even one that shows nothing new
 
 #include <string_view>
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/sdl/presenter.h"
 #include "engine/sdl/renderer_choice.h"
 #include "engine/sdl/sdl_renderer.h"
 
@@ -102,6 +103,7 @@ public:
           window_(window),
           sdlRenderer_(renderer),
           renderer_(renderer),
+          presenter_(renderer, sdlRenderer_),
           core_(core) {}
 
     void run() {
@@ -165,6 +167,8 @@ private:
     void windowEvent(const SDL_WindowEvent& w) {
         switch (w.event) {
             case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: presenter_.invalidate(); break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_HIDDEN: toBackground(); break;
             case SDL_WINDOWEVENT_RESTORED:
@@ -190,6 +194,7 @@ private:
         if (!inBackground_) return;
         inBackground_ = false;
         core_.enterForeground();
+        presenter_.invalidate();
         last_ = seconds();
     }
 
@@ -283,13 +288,11 @@ private:
     void draw() {
         if (inBackground_) return;
         Size out = outputSize();
-        sdlRenderer_.beginFrame(out.width, out.height, core_.view().designSize);
-        core_.render(sdlRenderer_);
-        if (screenshotWanted_) saveScreenshot();
+        const bool presented = presenter_.frame(core_, out.width, out.height, screenshotWanted_,
+                                                [this] { if (screenshotWanted_) saveScreenshot(); });
         screenshotWanted_ = false;
-        SDL_RenderPresent(renderer_);
-        if (!presented_ && options_.onFirstFrame) options_.onFirstFrame();
-        presented_ = true;
+        if (presented && !presented_ && options_.onFirstFrame) options_.onFirstFrame();
+        presented_ = presented_ || presented;
     }
 
     // The design area as shown (not the bars), at the window's own pixels.
@@ -342,6 +345,7 @@ private:
     SDL_Window* window_;
     SdlRenderer sdlRenderer_;
     SDL_Renderer* renderer_;
+    Presenter presenter_;
     EngineCore& core_;
     FingerNumbers fingers_;
     Size windowed_;  // the size to go back to after full screen
