@@ -6,6 +6,8 @@
 //
 //   software-gl  keep an OpenGL renderer even when it is a software rasteriser
 //   same-frame   draw and present every frame, even one that shows nothing new
+//   shade-in-place  blend the software renderer's translucent fills by reading
+//                the picture back and copying it again
 
 #include <string_view>
 

@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/internal/pixel_math.h"
+#include "engine/sdl/shade_in_place.h"
 
 namespace engine::sdl {
 
@@ -408,6 +409,8 @@ void SdlRenderer::shade(const SDL_FRect& area, Color3 color, uint8_t opacity) {
     const int x1 = std::min(clip_.x + clip_.w, static_cast<int>(std::lround(area.x + area.w)));
     const int y1 = std::min(clip_.y + clip_.h, static_cast<int>(std::lround(area.y + area.h)));
     if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    if (shadeInPlace(renderer_, drawnSurface(renderer_, offscreen_), rect, color, opacity)) return;
     if (!shade_ || shadeWidth_ != clip_.w || shadeHeight_ != clip_.h) {
         if (shade_) SDL_DestroyTexture(shade_);
         shade_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -417,7 +420,6 @@ void SdlRenderer::shade(const SDL_FRect& area, Color3 color, uint8_t opacity) {
         if (!shade_) return;
         SDL_SetTextureBlendMode(shade_, SDL_BLENDMODE_NONE);
     }
-    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
     scratch_.resize(static_cast<std::size_t>(rect.w) * rect.h);
     if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, scratch_.data(),
                              rect.w * 4) != 0)
@@ -451,7 +453,9 @@ namespace {
 class SoftwareTarget final : public OffscreenTarget {
 public:
     SoftwareTarget(SDL_Surface* surface, SDL_Renderer* sdl)
-        : surface_(surface), sdl_(sdl), renderer_(std::make_unique<SdlRenderer>(sdl)) {}
+        : surface_(surface), sdl_(sdl), renderer_(std::make_unique<SdlRenderer>(sdl)) {
+        renderer_->drawsOn(surface);
+    }
     ~SoftwareTarget() override {
         renderer_.reset();  // its textures go before the SDL renderer
         SDL_DestroyRenderer(sdl_);

@@ -47,6 +47,9 @@ public:
     const Viewport& viewport() const { return viewport_; }
     const DrawCounts& counts() const { return counts_; }
     void resetCounts() { counts_ = {}; }
+    // The surface an offscreen software renderer draws on (a window's is
+    // found by itself), so translucent fills can blend into it directly.
+    void drawsOn(SDL_Surface* surface) { offscreen_ = surface; }
 
     void drawTexture(Texture& texture, const Affine& toDesign, const DrawStyle& style) override;
     void drawPoint(Texture& texture, Vec2 centre, float size, float degrees,
@@ -79,6 +82,7 @@ private:
     SDL_Rect clip_{};
     DrawCounts counts_;
     std::vector<uint32_t> scratch_;
+    SDL_Surface* offscreen_ = nullptr;
     SDL_Texture* shade_ = nullptr;  // software: what a translucent fill gives, copied back
     int shadeWidth_ = 0;
     int shadeHeight_ = 0;
