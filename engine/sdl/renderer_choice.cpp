@@ -1,7 +1,10 @@
 #include "engine/sdl/renderer_choice.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "engine/switches.h"
@@ -27,6 +30,25 @@ bool drawsWithSoftwareGl(SDL_Renderer* r) {
     return isSoftwareRasteriser(currentGlRenderer().c_str());
 }
 
+// Without a GPU device node OpenGL can only be a software rasteriser: no
+// need to load it (its compiler alone stays resident at some 45 MB, with
+// its threads) to find out. Mesa can also be told to rasterise in software.
+bool noGpu() {
+#ifdef __linux__
+    if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE"); soft && std::atoi(soft) != 0)
+        return true;
+    if (const char* driver = std::getenv("GALLIUM_DRIVER"); driver && isSoftwareRasteriser(driver))
+        return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    }
+    return !std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return false;
+#endif
+}
+
 SDL_Renderer* softwareRenderer(SDL_Window* window) {
     // The window's own pixels, put straight on the screen: otherwise SDL
     // would show them through OpenGL, the very rasteriser left behind.
@@ -48,10 +70,11 @@ bool isSoftwareRasteriser(const char* glRenderer) {
 
 SDL_Renderer* createWindowRenderer(SDL_Window* window) {
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool chosen = asked != nullptr && asked[0] != '\0';
+    const bool free = (asked == nullptr || asked[0] == '\0') && !isSwitchedOff("software-gl");
+    if (free && noGpu()) return softwareRenderer(window);
     SDL_Renderer* r =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (r != nullptr && !chosen && !isSwitchedOff("software-gl") && drawsWithSoftwareGl(r)) {
+    if (r != nullptr && free && drawsWithSoftwareGl(r)) {
         SDL_DestroyRenderer(r);
         r = softwareRenderer(window);
     }
