@@ -1,5 +1,7 @@
 #include "engine/draw_list.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -63,14 +65,38 @@ std::size_t DrawList::prepare(Texture& texture) {
     return preparer_ ? preparer_->prepare(texture) : 0;
 }
 
-void DrawList::playInto(Renderer& r) const {
-    for (const Call& c : calls_) {
-        switch (c.kind) {
-            case Kind::texture: r.drawTexture(*c.texture, c.toDesign, c.style); break;
-            case Kind::point: r.drawPoint(*c.texture, c.centre, c.size, c.degrees, c.style); break;
-            case Kind::rect: r.fillRect(c.rect, c.style.color, c.style.opacity); break;
-        }
+void DrawList::play(const Call& c, Renderer& r) {
+    switch (c.kind) {
+        case Kind::texture: r.drawTexture(*c.texture, c.toDesign, c.style); break;
+        case Kind::point: r.drawPoint(*c.texture, c.centre, c.size, c.degrees, c.style); break;
+        case Kind::rect: r.fillRect(c.rect, c.style.color, c.style.opacity); break;
     }
+}
+
+void DrawList::playInto(Renderer& r) const {
+    for (const Call& c : calls_) play(c, r);
+}
+
+Rect DrawList::boundsOf(const Call& c) {
+    if (c.kind == Kind::rect) return c.rect;
+    if (c.kind == Kind::point) {
+        const float half = c.size * 0.7072f;  // half the diagonal: turned any way
+        return {c.centre.x - half, c.centre.y - half, 2 * half, 2 * half};
+    }
+    // The trim rectangle's corners (picture pixels, y up) where they land.
+    const float left = static_cast<float>(c.trim.x), right = left + static_cast<float>(c.trim.width);
+    const float top = static_cast<float>(c.height - c.trim.y);
+    const float bottom = top - static_cast<float>(c.trim.height);
+    const Vec2 corners[4] = {c.toDesign.apply({left, bottom}), c.toDesign.apply({right, bottom}),
+                             c.toDesign.apply({left, top}), c.toDesign.apply({right, top})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace engine

@@ -28,7 +28,6 @@ public:
     bool operator==(const DrawList& other) const { return calls_ == other.calls_; }
     void swap(DrawList& other) { calls_.swap(other.calls_); }
 
-private:
     enum class Kind : uint8_t { texture, point, rect };
     struct Call {
         Kind kind = Kind::rect;
@@ -45,6 +44,12 @@ private:
         DrawStyle style;
         bool operator==(const Call& o) const;
     };
+    const std::vector<Call>& calls() const { return calls_; }
+    static void play(const Call& call, Renderer& renderer);
+    // Where a call draws, in design points (y up): the box around it.
+    static Rect boundsOf(const Call& call);
+
+private:
     static Call pictureCall(Kind kind, Texture& texture, const DrawStyle& style);
 
     Renderer* preparer_;

@@ -6,6 +6,9 @@
 //
 //   software-gl  keep an OpenGL renderer even when it is a software rasteriser
 //   same-frame   draw and present every frame, even one that shows nothing new
+//                (and so the whole of it: changed-part compares frames too)
+//   changed-part on a software renderer, draw and present the whole of a
+//                frame that changed, not only the part that changed
 //   shade-in-place  blend the software renderer's translucent fills by reading
 //                the picture back and copying it again
 

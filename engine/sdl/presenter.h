@@ -1,7 +1,8 @@
 #pragma once
 // The window's frames: each one recorded first, and drawn and presented
-// only when it differs from the one on the screen. A scene at rest (a
-// customer between blinks, no finger down) then costs almost nothing.
+// only when it differs from the one on the screen, and on a software
+// renderer only the part of it that changed. A scene at rest (a customer
+// between blinks, a tool pulsing at home) then costs almost nothing.
 
 #include <SDL.h>
 
@@ -30,6 +31,7 @@ private:
     SDL_Renderer* sdl_;
     SdlRenderer& renderer_;
     bool skipSame_;
+    bool partial_;  // a software renderer draws only the part that changed
     DrawList frame_;
     DrawList shown_;
     bool onScreen_ = false;

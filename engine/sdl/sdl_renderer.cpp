@@ -113,13 +113,14 @@ SdlRenderer::~SdlRenderer() {
     if (shade_) SDL_DestroyTexture(shade_);
 }
 
-void SdlRenderer::beginFrame(int outputWidth, int outputHeight, Vec2 designSize) {
+void SdlRenderer::beginFrame(int outputWidth, int outputHeight, Vec2 designSize,
+                             const SDL_Rect* only) {
     viewport_ = Viewport::showAll(outputWidth, outputHeight, designSize);
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (!only) SDL_RenderClear(renderer_);
     // Nothing is drawn in the letter-box bars: tools waiting off-screen stay hidden.
     const Vec2 topLeft = viewport_.toPixels({0, designSize.y});
     const Vec2 bottomRight = viewport_.toPixels({designSize.x, 0});
@@ -127,7 +128,9 @@ void SdlRenderer::beginFrame(int outputWidth, int outputHeight, Vec2 designSize)
                   static_cast<int>(std::lround(topLeft.y)), 0, 0};
     clip.w = static_cast<int>(std::lround(bottomRight.x)) - clip.x;
     clip.h = static_cast<int>(std::lround(bottomRight.y)) - clip.y;
+    if (only && !SDL_IntersectRect(&clip, only, &clip)) clip = {clip.x, clip.y, 0, 0};
     SDL_RenderSetClipRect(renderer_, &clip);
+    if (only && clip.w > 0) SDL_RenderFillRect(renderer_, &clip);
     clip_ = clip;
 }
 

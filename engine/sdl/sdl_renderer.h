@@ -42,8 +42,11 @@ public:
     ~SdlRenderer() override;
 
     // Clears the whole output to black and sets up the viewport and the clip
-    // to the design area for this frame.
-    void beginFrame(int outputWidth, int outputHeight, Vec2 designSize);
+    // to the design area for this frame; with `only`, clears and clips to
+    // that part of it (the rest keeps what was drawn before).
+    void beginFrame(int outputWidth, int outputHeight, Vec2 designSize,
+                    const SDL_Rect* only = nullptr);
+    bool isSoftware() const { return software_; }
     const Viewport& viewport() const { return viewport_; }
     const DrawCounts& counts() const { return counts_; }
     void resetCounts() { counts_ = {}; }
