@@ -32,7 +32,9 @@ void printWindow(const WindowFigures& w) {
         std::printf(": not measured (%s)\n", w.whyNot.c_str());
         return;
     }
-    std::printf("\n  start-up to the first frame: %.1f ms (lowest of runs)\n", *w.startupMs);
+    std::printf("\n");
+    if (w.startupMs)
+        std::printf("  start-up to the first frame: %.1f ms (lowest of runs)\n", *w.startupMs);
     for (const auto& [scene, cpu] : w.restCpu)
         std::printf("  at rest in %-11s %5.1f %% of one core\n", scene.c_str(), cpu * 100);
     if (w.residentStartMb) std::printf("  resident on the first screen: %.1f MB\n", *w.residentStartMb);
@@ -88,6 +90,10 @@ void printTable(const Figures& f) {
             std::printf("  slow frame %5zu %8.3f ms  %s\n", s.index, s.ms, s.shown.c_str());
     }
     printLowest(f.lowest);
+    if (f.listSlowest) {
+        for (const SlowFrame& s : f.lowest.slowest)
+            std::printf("  lowest slow frame %5zu %8.3f ms  %s\n", s.index, s.ms, s.shown.c_str());
+    }
     if (f.play.frames > 0)
         std::printf("\nheadless, no drawing: %.0f x real time (%.1f s simulated)\n",
                     f.headlessSpeed, f.headlessSimulated);

@@ -62,6 +62,7 @@ struct LowestOfRuns {
     int framesOver16ms = 0;  // over one 60 Hz refresh, 16.7 ms
     std::size_t slowestFrame = 0;
     std::string slowestShown;  // what that frame showed
+    std::vector<SlowFrame> slowest;  // the slowest hundredth (with --slowest)
 };
 
 struct Figures {

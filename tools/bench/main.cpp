@@ -46,7 +46,8 @@ constexpr const char* kUsage =
     "             real window: --only window)\n"
     "  --runs N   the play-through N times, each frame at its lowest (default 3, quick 2)\n"
     "  --game P   the program the window figures start (default: the one built beside)\n"
-    "  --no-window  no window figures (they need Xvfb)\n";
+    "  --no-window  no window figures (they need Xvfb)\n"
+    "  --window-figures LIST  only these of them: startup,rest,resident\n";
 
 struct Args {
     std::string assets = BARBERSHOP_BENCH_ASSETS;
@@ -60,6 +61,7 @@ struct Args {
     int runs = 0;  // 0: the default
     std::string game = BARBERSHOP_BENCH_GAME;
     bool window = true;
+    std::string windowFigures = "startup,rest,resident";
 };
 
 bool parse(int argc, char** argv, Args& a) {
@@ -85,6 +87,8 @@ bool parse(int argc, char** argv, Args& a) {
             if (!value(n)) return false;
             a.runs = std::atoi(n.c_str());
             if (a.runs < 1 || a.runs > 100) return false;
+        } else if (arg == "--window-figures") {
+            if (!value(a.windowFigures)) return false;
         } else if (arg == "--assets" || arg == "--json" || arg == "--only" || arg == "--detail" ||
                    arg == "--game") {
             std::string& target = arg == "--assets" ? a.assets
@@ -98,6 +102,18 @@ bool parse(int argc, char** argv, Args& a) {
         }
     }
     return true;
+}
+
+bench::WindowOptions windowOptions(const Args& args) {
+    bench::WindowOptions w{args.game, args.assets, args.quick, {}};
+    auto asked = [&](const char* name) {
+        return ("," + args.windowFigures + ",").find(std::string(",") + name + ",") !=
+               std::string::npos;
+    };
+    w.startup = asked("startup");
+    w.rest = asked("rest");
+    w.resident = asked("resident");
+    return w;
 }
 
 // The table, the play-through and the headless speed; the figures printed
@@ -125,7 +141,7 @@ int runAll(const Args& args) {
     }
     f.window.whyNot = "not asked for";
     if (args.window && (args.only.empty() || args.only == "window"))
-        f.window = bench::measureWindow({args.game, args.assets, args.quick, {}});
+        f.window = bench::measureWindow(windowOptions(args));
     f.benchSeconds = bench::now() - start;
     bench::printTable(f);
     if (!args.json.empty() && !bench::writeJson(f, args.json)) {

@@ -205,6 +205,14 @@ LowestOfRuns lowestOfRuns(const std::string& assetsDir, bool paced, int runs,
     }
     out.framesOver16ms = static_cast<int>(
         std::count_if(lowest.begin(), lowest.end(), [](double t) { return t > kRefreshMs; }));
+    std::vector<std::size_t> order(lowest.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return lowest[a] > lowest[b]; });
+    order.resize(std::min(order.size(), std::max<std::size_t>(12, order.size() / 100)));
+    for (std::size_t i : order)
+        out.slowest.push_back(
+            {i, lowest[i], i < first.shownPerFrame.size() ? first.shownPerFrame[i] : ""});
     const auto slowest = std::max_element(lowest.begin(), lowest.end());
     if (slowest != lowest.end()) {
         out.slowestFrame = static_cast<std::size_t>(slowest - lowest.begin());

@@ -173,7 +173,7 @@ void measureRest(Launcher& launch, const WindowOptions& o, WindowFigures& f) {
 }
 
 void measureStartup(Launcher& launch, const WindowOptions& o, WindowFigures& f) {
-    const int runs = o.quick ? 1 : 5;
+    const int runs = o.quick || !o.startup ? 1 : 5;
     for (int i = 0; i < runs; ++i) {
         Running r = launch.launch({}, "start-" + std::to_string(i));
         if (r.startupSeconds < 0) continue;
@@ -235,9 +235,12 @@ WindowFigures measureWindow(const WindowOptions& o) {
             return f;
         }
         f.measured = true;
-        measureRest(launch, o, f);
+        if (!o.startup) f.startupMs.reset();
+        if (o.rest) measureRest(launch, o, f);
         if (o.quick)
             f.residentNote = "a quick run plays no customer";
+        else if (!o.resident)
+            f.residentNote = "not asked for";
         else
             measurePlayThrough(launch, screen->name(), f);
     }

@@ -28,6 +28,9 @@ struct WindowOptions {
     std::string assets;
     bool quick = false;  // short samples, no play-through
     std::vector<std::string> scenes;  // empty: Home, Selection1 and one of each family
+    // Which of the figures to measure (the start-up always runs once: it
+    // shows whether the window opens at all).
+    bool startup = true, rest = true, resident = true;
 };
 
 WindowFigures measureWindow(const WindowOptions& options);
