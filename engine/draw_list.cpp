@@ -84,7 +84,8 @@ Rect DrawList::boundsOf(const Call& c) {
         return {c.centre.x - half, c.centre.y - half, 2 * half, 2 * half};
     }
     // The trim rectangle's corners (picture pixels, y up) where they land.
-    const float left = static_cast<float>(c.trim.x), right = left + static_cast<float>(c.trim.width);
+    const float left = static_cast<float>(c.trim.x),
+                right = left + static_cast<float>(c.trim.width);
     const float top = static_cast<float>(c.height - c.trim.y);
     const float bottom = top - static_cast<float>(c.trim.height);
     const Vec2 corners[4] = {c.toDesign.apply({left, bottom}), c.toDesign.apply({right, bottom}),

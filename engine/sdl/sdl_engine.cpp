@@ -288,8 +288,10 @@ private:
     void draw() {
         if (inBackground_) return;
         Size out = outputSize();
-        const bool presented = presenter_.frame(core_, out.width, out.height, screenshotWanted_,
-                                                [this] { if (screenshotWanted_) saveScreenshot(); });
+        const bool presented =
+            presenter_.frame(core_, out.width, out.height, screenshotWanted_, [this] {
+                if (screenshotWanted_) saveScreenshot();
+            });
         screenshotWanted_ = false;
         if (presented && !presented_ && options_.onFirstFrame) options_.onFirstFrame();
         presented_ = presented_ || presented;

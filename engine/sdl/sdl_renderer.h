@@ -24,8 +24,8 @@ struct Viewport {
     Vec2 designSize{640, 1096};
 
     static Viewport showAll(int outputWidth, int outputHeight, Vec2 designSize);
-    Vec2 toDesign(float pixelX, float pixelY) const;   // output pixel -> design point (not clamped)
-    Vec2 toPixels(Vec2 design) const;                  // design point -> output pixel
+    Vec2 toDesign(float pixelX, float pixelY) const;  // output pixel -> design point (not clamped)
+    Vec2 toPixels(Vec2 design) const;                 // design point -> output pixel
 };
 
 // What the frames drew since the last reset: the draw calls that reach the

@@ -1,9 +1,10 @@
 // A frame recorded as a draw list: equal to the last one exactly when the
 // picture would be the same, and played into a renderer as drawn.
 
+#include "engine/draw_list.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/draw_list.h"
 #include "engine/sprite.h"
 #include "engine_test_support.h"
 #include "recording_renderer.h"
@@ -52,7 +53,9 @@ TEST_F(DrawListTest, AnyChangeThatShowsMakesTheFrameNew) {
         [&] { tool_->setScale(0.9f); },
         [&] { tool_->setRotation(3); },
         [&] { tool_->setOpacity(200); },
-        [&] { tool_->setColor({128, 128, 128}); },
+        [&] {
+            tool_->setColor({128, 128, 128});
+        },
         [&] { tool_->setVisible(false); },
         [&] { tool_->setTexture(eng().textures().get("other.png")); },
         [&] { tool_->setZ(-1); },

@@ -2,10 +2,11 @@
 // frame that changed; what ends up on the screen is the whole frame's
 // picture, byte for byte, whatever moved, turned, pulsed or faded.
 
+#include "engine/sdl/presenter.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/actions.h"
-#include "engine/sdl/presenter.h"
 #include "engine/sprite.h"
 #include "engine_test_support.h"
 
@@ -54,8 +55,8 @@ protected:
         std::vector<uint32_t> out;
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         for (int y = 0; y < argb->h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) +
-                                                    y * argb->pitch);
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
             for (int x = 0; x < argb->w; ++x) out.push_back(row[x] & 0xFFFFFF);
         }
         SDL_FreeSurface(argb);
@@ -85,8 +86,7 @@ protected:
                 std::vector<uint32_t> expected(static_cast<std::size_t>(width) * height);
                 for (int y = 0; y < height; ++y)
                     for (int x = 0; x < width; ++x)
-                        expected[static_cast<std::size_t>(y) * width + x] =
-                            whole->pixel(x, y) >> 8;
+                        expected[static_cast<std::size_t>(y) * width + x] = whole->pixel(x, y) >> 8;
                 differing += colours(shown) != expected;
             }
         }

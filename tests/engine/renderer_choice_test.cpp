@@ -1,11 +1,12 @@
 // Which renderer the window gets: the OpenGL names that mean no GPU, and
 // the switches that turn the engine's measures off one at a time.
 
+#include "engine/sdl/renderer_choice.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "engine/sdl/renderer_choice.h"
 #include "engine/switches.h"
 
 namespace {

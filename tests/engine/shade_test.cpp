@@ -40,7 +40,8 @@ protected:
 
 TEST_F(ShadeTest, BlendingInPlaceGivesTheSamePixelsAsReadingBack) {
     makePicture("stripes.png", 640, 1096, [](int x, int y) {
-        return static_cast<uint32_t>((x * 7) & 0xFF) << 24 | static_cast<uint32_t>((y * 3) & 0xFF) << 16 |
+        return static_cast<uint32_t>((x * 7) & 0xFF) << 24 |
+               static_cast<uint32_t>((y * 3) & 0xFF) << 16 |
                static_cast<uint32_t>((x + y) & 0xFF) << 8 | (x % 5 ? 0xFFu : 0x80u);
     });
     eng().setFrameStatsVisible(false);

@@ -1,10 +1,10 @@
 #include "figures.h"
 
-#include "goals.h"
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include "goals.h"
 
 namespace bench {
 
@@ -37,7 +37,8 @@ void printWindow(const WindowFigures& w) {
         std::printf("  start-up to the first frame: %.1f ms (lowest of runs)\n", *w.startupMs);
     for (const auto& [scene, cpu] : w.restCpu)
         std::printf("  at rest in %-11s %5.1f %% of one core\n", scene.c_str(), cpu * 100);
-    if (w.residentStartMb) std::printf("  resident on the first screen: %.1f MB\n", *w.residentStartMb);
+    if (w.residentStartMb)
+        std::printf("  resident on the first screen: %.1f MB\n", *w.residentStartMb);
     if (w.residentMb)
         std::printf("  resident after all four customers: %.1f MB\n", *w.residentMb);
     else

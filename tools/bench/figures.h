@@ -61,7 +61,7 @@ struct LowestOfRuns {
     double maxRatio = 0;
     int framesOver16ms = 0;  // over one 60 Hz refresh, 16.7 ms
     std::size_t slowestFrame = 0;
-    std::string slowestShown;  // what that frame showed
+    std::string slowestShown;        // what that frame showed
     std::vector<SlowFrame> slowest;  // the slowest hundredth (with --slowest)
 };
 

@@ -28,8 +28,9 @@ Goal judged(std::string figure, std::optional<double> value, Limit l, std::strin
         return g;
     }
     const double v = *value;
-    g.met = l.bound == Bound::atMost ? v <= l.value : l.bound == Bound::below ? v < l.value
-                                                                              : v >= l.value;
+    g.met = l.bound == Bound::atMost  ? v <= l.value
+            : l.bound == Bound::below ? v < l.value
+                                      : v >= l.value;
     if (!g.met) {
         char text[64];
         const double off = l.bound == Bound::atLeast ? l.value - v : v - l.value;
@@ -63,8 +64,8 @@ std::vector<Goal> goalsOf(const Figures& f) {
                            {Bound::atMost, 2}, "no play-through"));
     goals.push_back(judged("playThrough.lowestOfRuns.p99Ratio", fromPlay(low.p99Ratio),
                            {Bound::below, 1.5}, "no play-through"));
-    goals.push_back(judged("playThrough.lowestOfRuns.framesOver16ms",
-                           fromPlay(low.framesOver16ms), {Bound::atMost, 0}, "no play-through"));
+    goals.push_back(judged("playThrough.lowestOfRuns.framesOver16ms", fromPlay(low.framesOver16ms),
+                           {Bound::atMost, 0}, "no play-through"));
 
     const WindowFigures& w = f.window;
     const std::string why = w.measured ? "" : w.whyNot;
@@ -88,12 +89,12 @@ std::vector<Goal> goalsOf(const Figures& f) {
                                  {Bound::atMost, 6}));
         const PictureBytes& b = f.wholeGame;
         goals.push_back(judged("wholeGameTextures.share",
-                               b.untrimmed ? std::optional<double>(double(b.held) / double(b.untrimmed))
-                                           : std::nullopt,
+                               b.untrimmed
+                                   ? std::optional<double>(double(b.held) / double(b.untrimmed))
+                                   : std::nullopt,
                                {Bound::atMost, 0.10}, "no scene measured"));
     }
-    if (played)
-        goals.push_back(judged("headlessSpeed", f.headlessSpeed, {Bound::atLeast, 5000}));
+    if (played) goals.push_back(judged("headlessSpeed", f.headlessSpeed, {Bound::atLeast, 5000}));
     return goals;
 }
 

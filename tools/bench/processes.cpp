@@ -63,8 +63,8 @@ std::unique_ptr<Program> Program::start(const std::vector<std::string>& argv,
     // kReportFd stays open.
     if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, kReportFd);
     pid_t pid = -1;
-    const int failed = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr,
-                                    pointers(args).data(), pointers(env).data());
+    const int failed = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, pointers(args).data(),
+                                    pointers(env).data());
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) return nullptr;
     return std::unique_ptr<Program>(new Program(pid));

@@ -21,8 +21,8 @@ constexpr int kReportFd = 3;
 class Program {
 public:
     static std::unique_ptr<Program> start(const std::vector<std::string>& argv,
-                                           const std::vector<std::string>& environment,
-                                           const std::string& logPath, int keepFd = -1);
+                                          const std::vector<std::string>& environment,
+                                          const std::string& logPath, int keepFd = -1);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

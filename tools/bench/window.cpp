@@ -49,16 +49,20 @@ public:
         if (pipe2(fds, O_CLOEXEC) != 0) return r;
         const std::string data = work_ + "/" + name;
         std::filesystem::create_directories(data);
-        std::vector<std::string> argv{o_.game,   "--assets", o_.assets, "--data", data,
-                                      "--window", std::to_string(kWindowWidth) + "x" +
-                                                      std::to_string(kWindowHeight)};
+        std::vector<std::string> argv{
+            o_.game,
+            "--assets",
+            o_.assets,
+            "--data",
+            data,
+            "--window",
+            std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight)};
         argv.insert(argv.end(), extra.begin(), extra.end());
         const double start = now();
-        r.program = Program::start(
-            argv,
-            {"DISPLAY=" + display_, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11",
-             "BARBERSHOP_FIRST_FRAME_FD=" + std::to_string(kReportFd)},
-            data + "/game.log", fds[1]);
+        r.program = Program::start(argv,
+                                   {"DISPLAY=" + display_, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11",
+                                    "BARBERSHOP_FIRST_FRAME_FD=" + std::to_string(kReportFd)},
+                                   data + "/game.log", fds[1]);
         close(fds[1]);
         // The game writes its monotonic clock (the one now() reads) once
         // the first frame is presented.

@@ -17,16 +17,16 @@ struct WindowFigures {
     // Scene -> the fraction of one core the whole process uses (every
     // thread) while the scene sits untouched.
     std::vector<std::pair<std::string, double>> restCpu;
-    std::optional<double> startupMs;         // exec to the first frame presented
-    std::optional<double> residentMb;        // after all four customers' roads
-    std::optional<double> residentStartMb;   // on the first screen, just started
-    std::string residentNote;                // why residentMb is missing, or what fell short
+    std::optional<double> startupMs;        // exec to the first frame presented
+    std::optional<double> residentMb;       // after all four customers' roads
+    std::optional<double> residentStartMb;  // on the first screen, just started
+    std::string residentNote;               // why residentMb is missing, or what fell short
 };
 
 struct WindowOptions {
-    std::string game;    // the barbershop program
+    std::string game;  // the barbershop program
     std::string assets;
-    bool quick = false;  // short samples, no play-through
+    bool quick = false;               // short samples, no play-through
     std::vector<std::string> scenes;  // empty: Home, Selection1 and one of each family
     // Which of the figures to measure (the start-up always runs once: it
     // shows whether the window opens at all).
