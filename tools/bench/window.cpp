@@ -248,10 +248,10 @@ WindowFigures measureWindow(const WindowOptions& o) {
         else
             measurePlayThrough(launch, screen->name(), f);
     }
-    if (f.residentNote.empty() || f.residentNote.rfind("a quick", 0) == 0) {
-        std::error_code ec;
-        std::filesystem::remove_all(work, ec);
-    }
+    // The game's logs and the play-through's trace stay when it fell short.
+    if (!f.residentMb && o.resident && !o.quick) return f;
+    std::error_code ec;
+    std::filesystem::remove_all(work, ec);
     return f;
 }
 
