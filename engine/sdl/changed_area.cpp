@@ -41,7 +41,19 @@ bool cutsCleanly(const DrawList::Call& c, const Viewport& vp) {
     if (c.kind == DrawList::Kind::rect) return true;
     if (c.kind == DrawList::Kind::point || vp.scale != 1.0f) return false;
     const Affine& m = c.toDesign;
-    return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+    if (m.a != 1 || m.b != 0 || m.c != 0 || m.d != 1) return false;
+    // Placed in whole pixels, a band keeps its size only if both its edges
+    // round the same way; one that came out a pixel wider would be scaled.
+    const auto whole = [](float from, int size) {
+        return std::round(from + static_cast<float>(size)) - std::round(from) ==
+               static_cast<float>(size);
+    };
+    for (const PixelRect& band : c.texture->drawnBands()) {
+        const Vec2 topLeft = vp.toPixels(
+            m.apply({static_cast<float>(band.x), static_cast<float>(c.height - band.y)}));
+        if (!whole(topLeft.x, band.width) || !whole(topLeft.y, band.height)) return false;
+    }
+    return true;
 }
 
 }  // namespace
