@@ -17,6 +17,26 @@ double share(const PictureBytes& b) {
 
 void rule() { std::printf("%s\n", std::string(104, '-').c_str()); }
 
+void printPlayThrough(const Figures& f) {
+    if (f.play.frames == 0) return;
+    const PlayThrough& p = f.play;
+    std::printf("\nplay-through %s\n", p.road.c_str());
+    std::printf("  %d frames drawn, %.1f s simulated%s\n", p.frames, p.simulatedSeconds,
+                f.paced ? ", paced at 60 Hz as the window is" : ", unpaced");
+    std::printf("  frame median %.3f ms, 99th percentile %.3f ms (x%.2f), max %.3f ms (x%.2f)\n",
+                p.frameMs.median, p.frameMs.p99, p.p99Ratio, p.frameMs.max, p.maxRatio);
+    for (const HandOverFrame& h : p.handOvers) {
+        std::printf("  hand-over to %-10s %8.3f ms  x%.2f of the median", h.to.c_str(), h.ms,
+                    h.ratio);
+        std::printf(f.listSlowest ? "  %s\n" : "\n", h.detail.c_str());
+    }
+    for (const std::string& note : p.notes) std::printf("  note: %s\n", note.c_str());
+    if (f.listSlowest) {
+        for (const SlowFrame& s : p.slowest)
+            std::printf("  slow frame %5zu %8.3f ms  %s\n", s.index, s.ms, s.shown.c_str());
+    }
+}
+
 void printLowest(const LowestOfRuns& l) {
     if (l.runs == 0) return;
     std::printf("\nplay-through, each frame at its lowest of %d runs\n", l.runs);
@@ -27,7 +47,8 @@ void printLowest(const LowestOfRuns& l) {
 }
 
 void printWindow(const WindowFigures& w) {
-    std::printf("\nreal window %s on a private X screen", w.size.c_str());
+    std::printf("\nreal window%s%s on a private X screen", w.size.empty() ? "" : " ",
+                w.size.c_str());
     if (!w.measured) {
         std::printf(": not measured (%s)\n", w.whyNot.c_str());
         return;
@@ -74,22 +95,7 @@ void printTable(const Figures& f) {
     std::printf("%-11s %43.2f %10.2f %6.3f\n", "whole game", mib(f.wholeGame.held),
                 mib(f.wholeGame.untrimmed), share(f.wholeGame));
 
-    const PlayThrough& p = f.play;
-    std::printf("\nplay-through %s\n", p.road.c_str());
-    std::printf("  %d frames drawn, %.1f s simulated%s\n", p.frames, p.simulatedSeconds,
-                f.paced ? ", paced at 60 Hz as the window is" : ", unpaced");
-    std::printf("  frame median %.3f ms, 99th percentile %.3f ms (x%.2f), max %.3f ms (x%.2f)\n",
-                p.frameMs.median, p.frameMs.p99, p.p99Ratio, p.frameMs.max, p.maxRatio);
-    for (const HandOverFrame& h : p.handOvers) {
-        std::printf("  hand-over to %-10s %8.3f ms  x%.2f of the median", h.to.c_str(), h.ms,
-                    h.ratio);
-        std::printf(f.listSlowest ? "  %s\n" : "\n", h.detail.c_str());
-    }
-    for (const std::string& note : p.notes) std::printf("  note: %s\n", note.c_str());
-    if (f.listSlowest) {
-        for (const SlowFrame& s : p.slowest)
-            std::printf("  slow frame %5zu %8.3f ms  %s\n", s.index, s.ms, s.shown.c_str());
-    }
+    printPlayThrough(f);
     printLowest(f.lowest);
     if (f.listSlowest) {
         for (const SlowFrame& s : f.lowest.slowest)
