@@ -12,6 +12,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/sdl/presenter.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/touch_input.h"
 #include "engine/sdl/window_loop.h"
@@ -56,6 +57,7 @@ public:
           window_(window),
           sdlRenderer_(renderer),
           renderer_(renderer),
+          presenter_(renderer, sdlRenderer_),
           core_(core),
           input_(sinkFor(core), [this](float x, float y) { return windowToPoint(x, y); },
                  [this] { return windowSize(); }),
@@ -178,6 +180,8 @@ private:
     void windowEvent(const SDL_WindowEvent& w) {
         switch (w.event) {
             case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: presenter_.invalidate(); break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_HIDDEN: toBackground(); break;
             case SDL_WINDOWEVENT_RESTORED:
@@ -204,6 +208,7 @@ private:
         inBackground_ = false;
         core_.enterForeground();
         settleTouches();
+        presenter_.invalidate();
         last_ = seconds();
     }
 
@@ -254,11 +259,13 @@ private:
     void draw() {
         if (inBackground_) return;
         Size out = outputSize();
-        sdlRenderer_.beginFrame(out.width, out.height, core_.view().designSize);
-        core_.render(sdlRenderer_);
-        if (screenshotWanted_) saveScreenshot();
+        const bool presented =
+            presenter_.frame(core_, out.width, out.height, screenshotWanted_, [this] {
+                if (screenshotWanted_) saveScreenshot();
+            });
         screenshotWanted_ = false;
-        SDL_RenderPresent(renderer_);
+        if (presented && !presented_ && options_.onFirstFrame) options_.onFirstFrame();
+        presented_ = presented_ || presented;
     }
 
     // The design area as shown (not the bars), at the window's own pixels.
@@ -311,6 +318,7 @@ private:
     SDL_Window* window_;
     SdlRenderer sdlRenderer_;
     SDL_Renderer* renderer_;
+    Presenter presenter_;
     EngineCore& core_;
     TouchInput input_;
     Size windowed_;  // the size to go back to after full screen
@@ -320,6 +328,7 @@ private:
     bool finished_ = false;
     bool inBackground_ = false;
     bool screenshotWanted_ = false;
+    bool presented_ = false;
 };
 
 }  // namespace

@@ -27,6 +27,8 @@ struct WindowOptions {
     // Every call the engine recorded (log lines, host messages, sounds...),
     // handed over after each frame in the order made.
     std::function<void(const CoreEvent&)> onEvent;
+    // Called once, when the first frame has been presented.
+    std::function<void()> onFirstFrame;
     // Why the window could not be opened (default: printed on stderr).
     std::function<void(const std::string&)> onError;
 };

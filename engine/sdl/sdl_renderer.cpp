@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/internal/pixel_math.h"
+#include "engine/sdl/shade_in_place.h"
 
 namespace engine::sdl {
 
@@ -115,13 +116,14 @@ SdlRenderer::~SdlRenderer() {
     if (shade_) SDL_DestroyTexture(shade_);
 }
 
-void SdlRenderer::beginFrame(int outputWidth, int outputHeight, Vec2 designSize) {
+void SdlRenderer::beginFrame(int outputWidth, int outputHeight, Vec2 designSize,
+                             const SDL_Rect* only) {
     viewport_ = Viewport::showAll(outputWidth, outputHeight, designSize);
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (!only) SDL_RenderClear(renderer_);
     // Nothing is drawn in the letter-box bars: tools waiting off-screen stay hidden.
     const Vec2 topLeft = viewport_.toPixels({0, designSize.y});
     const Vec2 bottomRight = viewport_.toPixels({designSize.x, 0});
@@ -129,7 +131,9 @@ void SdlRenderer::beginFrame(int outputWidth, int outputHeight, Vec2 designSize)
                   static_cast<int>(std::lround(topLeft.y)), 0, 0};
     clip.w = static_cast<int>(std::lround(bottomRight.x)) - clip.x;
     clip.h = static_cast<int>(std::lround(bottomRight.y)) - clip.y;
+    if (only && !SDL_IntersectRect(&clip, only, &clip)) clip = {clip.x, clip.y, 0, 0};
     SDL_RenderSetClipRect(renderer_, &clip);
+    if (only && clip.w > 0) SDL_RenderFillRect(renderer_, &clip);
     clip_ = clip;
 }
 
@@ -454,6 +458,8 @@ void SdlRenderer::shade(const SDL_FRect& area, Color3 color, uint8_t opacity) {
     const int x1 = std::min(clip_.x + clip_.w, static_cast<int>(std::lround(area.x + area.w)));
     const int y1 = std::min(clip_.y + clip_.h, static_cast<int>(std::lround(area.y + area.h)));
     if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    if (shadeInPlace(renderer_, drawnSurface(renderer_, offscreen_), rect, color, opacity)) return;
     if (!shade_ || shadeWidth_ != clip_.w || shadeHeight_ != clip_.h) {
         if (shade_) SDL_DestroyTexture(shade_);
         shade_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -463,7 +469,6 @@ void SdlRenderer::shade(const SDL_FRect& area, Color3 color, uint8_t opacity) {
         if (!shade_) return;
         SDL_SetTextureBlendMode(shade_, SDL_BLENDMODE_NONE);
     }
-    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
     scratch_.resize(static_cast<std::size_t>(rect.w) * rect.h);
     if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, scratch_.data(),
                              rect.w * 4) != 0)
@@ -497,7 +502,9 @@ namespace {
 class SoftwareTarget final : public OffscreenTarget {
 public:
     SoftwareTarget(SDL_Surface* surface, SDL_Renderer* sdl)
-        : surface_(surface), sdl_(sdl), renderer_(std::make_unique<SdlRenderer>(sdl)) {}
+        : surface_(surface), sdl_(sdl), renderer_(std::make_unique<SdlRenderer>(sdl)) {
+        renderer_->drawsOn(surface);
+    }
     ~SoftwareTarget() override {
         renderer_.reset();  // its textures go before the SDL renderer
         SDL_DestroyRenderer(sdl_);

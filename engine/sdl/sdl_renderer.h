@@ -24,8 +24,8 @@ struct Viewport {
     Vec2 designSize{640, 1096};
 
     static Viewport showAll(int outputWidth, int outputHeight, Vec2 designSize);
-    Vec2 toDesign(float pixelX, float pixelY) const;   // output pixel -> design point (not clamped)
-    Vec2 toPixels(Vec2 design) const;                  // design point -> output pixel
+    Vec2 toDesign(float pixelX, float pixelY) const;  // output pixel -> design point (not clamped)
+    Vec2 toPixels(Vec2 design) const;                 // design point -> output pixel
 };
 
 // What the frames drew since the last reset: the draw calls that reach the
@@ -42,11 +42,17 @@ public:
     ~SdlRenderer() override;
 
     // Clears the whole output to black and sets up the viewport and the clip
-    // to the design area for this frame.
-    void beginFrame(int outputWidth, int outputHeight, Vec2 designSize);
+    // to the design area for this frame; with `only`, clears and clips to
+    // that part of it (the rest keeps what was drawn before).
+    void beginFrame(int outputWidth, int outputHeight, Vec2 designSize,
+                    const SDL_Rect* only = nullptr);
+    bool isSoftware() const { return software_; }
     const Viewport& viewport() const { return viewport_; }
     const DrawCounts& counts() const { return counts_; }
     void resetCounts() { counts_ = {}; }
+    // The surface an offscreen software renderer draws on (a window's is
+    // found by itself), so translucent fills can blend into it directly.
+    void drawsOn(SDL_Surface* surface) { offscreen_ = surface; }
 
     void drawTexture(Texture& texture, const Affine& toDesign, const DrawStyle& style) override;
     void drawPoint(Texture& texture, Vec2 centre, float size, float degrees,
@@ -84,6 +90,7 @@ private:
     SDL_Rect clip_{};
     DrawCounts counts_;
     std::vector<uint32_t> scratch_;
+    SDL_Surface* offscreen_ = nullptr;
     SDL_Texture* shade_ = nullptr;  // software: what a translucent fill gives, copied back
     int shadeWidth_ = 0;
     int shadeHeight_ = 0;

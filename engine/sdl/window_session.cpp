@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/sdl/sdl_engine.h"
+#include "engine/sdl/renderer_choice.h"
 #include "engine/sdl/window_loop.h"
 
 namespace engine::sdl {
@@ -58,12 +59,7 @@ Size initialSize(const WindowOptions& options, Vec2 designSize, std::string& not
     return fitAspect(usable.w, availableHeight, designSize);
 }
 
-RendererPtr makeRenderer(SDL_Window* window) {
-    SDL_Renderer* r =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (r == nullptr) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    return RendererPtr(r);
-}
+RendererPtr makeRenderer(SDL_Window* window) { return RendererPtr(createWindowRenderer(window)); }
 
 void setIcon(SDL_Window* window, const std::string& path) {
     if (path.empty() || !std::filesystem::exists(path)) return;

@@ -1,6 +1,11 @@
 #include "host/desktop/program.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -105,6 +110,26 @@ int headless(CommandLine options) {
     return runReplay(options, script.commands);
 }
 
+// barbershop-bench times the start-up: given a pipe's descriptor number in
+// BARBERSHOP_FIRST_FRAME_FD, the game writes its monotonic clock there once
+// its first frame is on the screen. Anything but an open descriptor above
+// the standard three is ignored.
+std::function<void()> firstFrameReport() {
+    const char* given = std::getenv("BARBERSHOP_FIRST_FRAME_FD");
+    char* end = nullptr;
+    const long fd = given ? std::strtol(given, &end, 10) : -1;
+    if (!given || *end != '\0' || fd <= 2 || fd > 1024 || fcntl(int(fd), F_GETFD) == -1) return {};
+    return [fd] {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        char line[64];
+        const int n = std::snprintf(line, sizeof line, "%lld.%09ld\n",
+                                    static_cast<long long>(now.tv_sec), now.tv_nsec);
+        if (write(int(fd), line, static_cast<std::size_t>(n)) < 0) return;
+        close(int(fd));
+    };
+}
+
 int windowed(const CommandLine& options) {
     engine::sdl::WindowOptions window;
     window.assetsDir = options.assetsDir;
@@ -116,6 +141,7 @@ int windowed(const CommandLine& options) {
     window.screenshotDir = screenshotFolder();
     window.onEvent = [](const engine::CoreEvent& event) { printEvent(event); };
     window.onError = [](const std::string& message) { printError(message); };
+    window.onFirstFrame = firstFrameReport();
     if (!dataFolderReady(options.dataDir) || !traceWritable(options.tracePath)) {
         return kExitMissing;
     }

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "goals.h"
+
 namespace bench {
 
 namespace {
@@ -14,6 +16,56 @@ double share(const PictureBytes& b) {
 }
 
 void rule() { std::printf("%s\n", std::string(104, '-').c_str()); }
+
+void printPlayThrough(const Figures& f) {
+    if (f.play.frames == 0) return;
+    const PlayThrough& p = f.play;
+    std::printf("\nplay-through %s\n", p.road.c_str());
+    std::printf("  %d frames drawn, %.1f s simulated%s\n", p.frames, p.simulatedSeconds,
+                f.paced ? ", paced at 60 Hz as the window is" : ", unpaced");
+    std::printf("  frame median %.3f ms, 99th percentile %.3f ms (x%.2f), max %.3f ms (x%.2f)\n",
+                p.frameMs.median, p.frameMs.p99, p.p99Ratio, p.frameMs.max, p.maxRatio);
+    for (const HandOverFrame& h : p.handOvers) {
+        std::printf("  hand-over to %-10s %8.3f ms  x%.2f of the median", h.to.c_str(), h.ms,
+                    h.ratio);
+        std::printf(f.listSlowest ? "  %s\n" : "\n", h.detail.c_str());
+    }
+    for (const std::string& note : p.notes) std::printf("  note: %s\n", note.c_str());
+    if (f.listSlowest) {
+        for (const SlowFrame& s : p.slowest)
+            std::printf("  slow frame %5zu %8.3f ms  %s\n", s.index, s.ms, s.shown.c_str());
+    }
+}
+
+void printLowest(const LowestOfRuns& l) {
+    if (l.runs == 0) return;
+    std::printf("\nplay-through, each frame at its lowest of %d runs\n", l.runs);
+    std::printf("  frame median %.3f ms, 99th percentile %.3f ms (x%.2f), max %.3f ms (x%.2f)\n",
+                l.frameMs.median, l.frameMs.p99, l.p99Ratio, l.frameMs.max, l.maxRatio);
+    std::printf("  frames over %.1f ms: %d; the longest, frame %zu: %s\n", kRefreshMs,
+                l.framesOver16ms, l.slowestFrame, l.slowestShown.c_str());
+}
+
+void printWindow(const WindowFigures& w) {
+    std::printf("\nreal window%s%s on a private X screen", w.size.empty() ? "" : " ",
+                w.size.c_str());
+    if (!w.measured) {
+        std::printf(": not measured (%s)\n", w.whyNot.c_str());
+        return;
+    }
+    std::printf("\n");
+    if (w.startupMs)
+        std::printf("  start-up to the first frame: %.1f ms (lowest of runs)\n", *w.startupMs);
+    for (const auto& [scene, cpu] : w.restCpu)
+        std::printf("  at rest in %-11s %5.1f %% of one core\n", scene.c_str(), cpu * 100);
+    if (w.residentStartMb)
+        std::printf("  resident on the first screen: %.1f MB\n", *w.residentStartMb);
+    if (w.residentMb)
+        std::printf("  resident after all four customers: %.1f MB\n", *w.residentMb);
+    else
+        std::printf("  resident after all four customers: not measured (%s)\n",
+                    w.residentNote.c_str());
+}
 
 }  // namespace
 
@@ -43,24 +95,17 @@ void printTable(const Figures& f) {
     std::printf("%-11s %43.2f %10.2f %6.3f\n", "whole game", mib(f.wholeGame.held),
                 mib(f.wholeGame.untrimmed), share(f.wholeGame));
 
-    const PlayThrough& p = f.play;
-    std::printf("\nplay-through %s\n", p.road.c_str());
-    std::printf("  %d frames drawn, %.1f s simulated%s\n", p.frames, p.simulatedSeconds,
-                f.paced ? ", paced at 60 Hz as the window is" : ", unpaced");
-    std::printf("  frame median %.3f ms, 99th percentile %.3f ms (x%.2f), max %.3f ms (x%.2f)\n",
-                p.frameMs.median, p.frameMs.p99, p.p99Ratio, p.frameMs.max, p.maxRatio);
-    for (const HandOverFrame& h : p.handOvers) {
-        std::printf("  hand-over to %-10s %8.3f ms  x%.2f of the median", h.to.c_str(), h.ms,
-                    h.ratio);
-        std::printf(f.listSlowest ? "  %s\n" : "\n", h.detail.c_str());
-    }
-    for (const std::string& note : p.notes) std::printf("  note: %s\n", note.c_str());
+    printPlayThrough(f);
+    printLowest(f.lowest);
     if (f.listSlowest) {
-        for (const SlowFrame& s : p.slowest)
-            std::printf("  slow frame %5zu %8.3f ms  %s\n", s.index, s.ms, s.shown.c_str());
+        for (const SlowFrame& s : f.lowest.slowest)
+            std::printf("  lowest slow frame %5zu %8.3f ms  %s\n", s.index, s.ms, s.shown.c_str());
     }
-    std::printf("\nheadless, no drawing: %.0f x real time (%.1f s simulated)\n", f.headlessSpeed,
-                f.headlessSimulated);
+    if (f.play.frames > 0)
+        std::printf("\nheadless, no drawing: %.0f x real time (%.1f s simulated)\n",
+                    f.headlessSpeed, f.headlessSimulated);
+    printWindow(f.window);
+    printGoals(goalsOf(f));
     std::printf("benchmark took %.1f s\n", f.benchSeconds);
 }
 
@@ -73,6 +118,47 @@ std::string quoted(const std::string& s) {
         out += c;
     }
     return out + "\"";
+}
+
+std::string optionalJson(const std::optional<double>& v) {
+    if (!v) return "null";
+    std::ostringstream o;
+    o.precision(6);
+    o << *v;
+    return o.str();
+}
+
+std::string lowestJson(const LowestOfRuns& l) {
+    std::ostringstream o;
+    o.precision(6);
+    o << "{\"runs\":" << l.runs << ",\"medianMs\":" << l.frameMs.median
+      << ",\"p99Ms\":" << l.frameMs.p99 << ",\"maxMs\":" << l.frameMs.max
+      << ",\"p99Ratio\":" << l.p99Ratio << ",\"maxRatio\":" << l.maxRatio
+      << ",\"framesOver16ms\":" << l.framesOver16ms << ",\"slowestFrame\":" << l.slowestFrame
+      << "}";
+    return o.str();
+}
+
+// Without a display nothing is measured: the figures are null, never zero.
+std::string windowJson(const WindowFigures& w) {
+    std::ostringstream o;
+    o.precision(6);
+    o << "{\"measured\":" << (w.measured ? "true" : "false") << ",\"size\":" << quoted(w.size);
+    if (!w.measured) o << ",\"whyNot\":" << quoted(w.whyNot);
+    o << ",\"restCpu\":";
+    if (w.measured) {
+        o << "{";
+        for (std::size_t i = 0; i < w.restCpu.size(); ++i)
+            o << (i ? "," : "") << quoted(w.restCpu[i].first) << ":" << w.restCpu[i].second;
+        o << "}";
+    } else {
+        o << "null";
+    }
+    o << ",\"startupMs\":" << optionalJson(w.startupMs)
+      << ",\"residentMb\":" << optionalJson(w.residentMb)
+      << ",\"residentStartMb\":" << optionalJson(w.residentStartMb);
+    if (!w.residentNote.empty()) o << ",\"residentNote\":" << quoted(w.residentNote);
+    return o.str() + "}";
 }
 
 std::string bytesJson(const PictureBytes& b) {
@@ -118,9 +204,12 @@ bool writeJson(const Figures& f, const std::string& path) {
     }
     o << "],\"notes\":[";
     for (std::size_t i = 0; i < p.notes.size(); ++i) o << (i ? "," : "") << quoted(p.notes[i]);
-    o << "]},\n\"headlessSpeed\":" << f.headlessSpeed
+    o << "]";
+    if (f.lowest.runs > 0) o << ",\"lowestOfRuns\":" << lowestJson(f.lowest);
+    o << "},\n\"headlessSpeed\":" << f.headlessSpeed
       << ",\"headlessSimulatedSeconds\":" << f.headlessSimulated
-      << ",\"benchSeconds\":" << f.benchSeconds << "}\n";
+      << ",\n\"window\":" << windowJson(f.window) << ",\n\"goals\":" << goalsJson(goalsOf(f))
+      << ",\n\"benchSeconds\":" << f.benchSeconds << "}\n";
     std::ofstream file(path);
     file << o.str();
     return static_cast<bool>(file);

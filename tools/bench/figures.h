@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "session.h"
+#include "window.h"
 
 namespace bench {
 
@@ -44,6 +45,24 @@ struct PlayThrough {
     std::vector<HandOverFrame> handOvers;
     std::vector<std::string> notes;  // where the scripts fell short
     std::vector<SlowFrame> slowest;
+    std::vector<double> frameTimesMs;  // every frame, in order (for the lowest of runs)
+    std::vector<std::string> shownPerFrame;
+};
+
+// The play-through walked several times, each frame taken at its lowest
+// over the runs: a real hitch is there every time, a neighbour's noise is
+// not. The road is the same frames every run (the clock is fixed).
+constexpr double kRefreshMs = 1000.0 / 60.0;
+
+struct LowestOfRuns {
+    int runs = 0;
+    Spread frameMs;
+    double p99Ratio = 0;
+    double maxRatio = 0;
+    int framesOver16ms = 0;  // over one 60 Hz refresh, 16.7 ms
+    std::size_t slowestFrame = 0;
+    std::string slowestShown;        // what that frame showed
+    std::vector<SlowFrame> slowest;  // the slowest hundredth (with --slowest)
 };
 
 struct Figures {
@@ -56,6 +75,8 @@ struct Figures {
     PictureBytes activityScenes;  // the sixteen play scenes together
     PictureBytes wholeGame;       // every picture any row held
     PlayThrough play;
+    LowestOfRuns lowest;
+    WindowFigures window;
     double headlessSpeed = 0;  // simulated seconds per wall second, no drawing
     double headlessSimulated = 0;
     double benchSeconds = 0;

@@ -2,7 +2,7 @@
 // software renderer, and how fast it simulates without drawing.
 //
 //   barbershop-bench [--assets DIR] [--json FILE] [--quick] [--unpaced] [--slowest]
-//                    [--only SCENE]
+//                    [--only SCENE] [--runs N] [--game PROGRAM] [--no-window]
 //   barbershop-bench --detail SCENE[@SECONDS]
 //   barbershop-bench --check-scripts
 //   barbershop-bench --micro [Google Benchmark options]
@@ -13,6 +13,7 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -35,14 +36,19 @@ unsigned availableCores() {
 
 constexpr const char* kUsage =
     "usage: barbershop-bench [--assets DIR] [--json FILE] [--quick] [--unpaced] [--slowest]\n"
-    "                        [--only SCENE]\n"
+    "                        [--only SCENE] [--runs N] [--game PROGRAM] [--no-window]\n"
     "       barbershop-bench --detail SCENE[@SECONDS]  (every draw call of one frame)\n"
     "       barbershop-bench --check-scripts  (whether the scripts finish each task)\n"
     "       barbershop-bench --micro [Google Benchmark options]\n"
     "  --quick    a few frames per measurement (a check that it works, not figures)\n"
     "  --unpaced  the play-through draws frames back to back instead of at 60 Hz\n"
     "  --slowest  lists the play-through's slowest hundredth of frames\n"
-    "  --only S   only scene S's row (or only the play-through: --only road)\n";
+    "  --only S   only scene S's row (or only the play-through: --only road, only the\n"
+    "             real window: --only window)\n"
+    "  --runs N   the play-through N times, each frame at its lowest (default 3, quick 2)\n"
+    "  --game P   the program the window figures start (default: the one built beside)\n"
+    "  --no-window  no window figures (they need Xvfb)\n"
+    "  --window-figures LIST  only these of them: startup,rest,resident\n";
 
 struct Args {
     std::string assets = BARBERSHOP_BENCH_ASSETS;
@@ -53,6 +59,10 @@ struct Args {
     std::string detail;
     bool slowest = false;
     bool checkScripts = false;
+    int runs = 0;  // 0: the default
+    std::string game = BARBERSHOP_BENCH_GAME;
+    bool window = true;
+    std::string windowFigures = "startup,rest,resident";
 };
 
 bool parse(int argc, char** argv, Args& a) {
@@ -71,10 +81,21 @@ bool parse(int argc, char** argv, Args& a) {
             a.checkScripts = true;
         } else if (arg == "--slowest") {
             a.slowest = true;
-        } else if (arg == "--assets" || arg == "--json" || arg == "--only" || arg == "--detail") {
+        } else if (arg == "--no-window") {
+            a.window = false;
+        } else if (arg == "--runs") {
+            std::string n;
+            if (!value(n)) return false;
+            a.runs = std::atoi(n.c_str());
+            if (a.runs < 1 || a.runs > 100) return false;
+        } else if (arg == "--window-figures") {
+            if (!value(a.windowFigures)) return false;
+        } else if (arg == "--assets" || arg == "--json" || arg == "--only" || arg == "--detail" ||
+                   arg == "--game") {
             std::string& target = arg == "--assets" ? a.assets
                                   : arg == "--json" ? a.json
                                   : arg == "--only" ? a.only
+                                  : arg == "--game" ? a.game
                                                     : a.detail;
             if (!value(target)) return false;
         } else {
@@ -82,6 +103,18 @@ bool parse(int argc, char** argv, Args& a) {
         }
     }
     return true;
+}
+
+bench::WindowOptions windowOptions(const Args& args) {
+    bench::WindowOptions w{args.game, args.assets, args.quick, {}};
+    auto asked = [&](const char* name) {
+        return ("," + args.windowFigures + ",").find(std::string(",") + name + ",") !=
+               std::string::npos;
+    };
+    w.startup = asked("startup");
+    w.rest = asked("rest");
+    w.resident = asked("resident");
+    return w;
 }
 
 // The table, the play-through and the headless speed; the figures printed
@@ -98,13 +131,18 @@ int runAll(const Args& args) {
     o.frames = args.quick ? 4 : 120;
     o.only = args.only;
     f.floorMs = bench::measureFloor(args.assets, args.quick ? 4 : 400);
-    if (args.only != "road")
+    if (args.only != "road" && args.only != "window")
         f.rows = bench::measureScenes(args.assets, o, f.floorMs, f.activityScenes, f.wholeGame);
     if (args.only.empty() || args.only == "road") {
         f.play = bench::measurePlayThrough(args.assets, f.paced);
+        const int runs = args.runs > 0 ? args.runs : args.quick ? 2 : 3;
+        f.lowest = bench::lowestOfRuns(args.assets, f.paced, runs, f.play);
         f.headlessSpeed =
             bench::measureHeadless(args.assets, args.quick ? 1 : 3, f.headlessSimulated);
     }
+    f.window.whyNot = "not asked for";
+    if (args.window && (args.only.empty() || args.only == "window"))
+        f.window = bench::measureWindow(windowOptions(args));
     f.benchSeconds = bench::now() - start;
     bench::printTable(f);
     if (!args.json.empty() && !bench::writeJson(f, args.json)) {
@@ -131,6 +169,10 @@ int run(const Args& args) {
 int main(int argc, char** argv) {
     game::useTheRoad();
     if (argc > 1 && std::strcmp(argv[1], "--micro") == 0) return bench::runMicro(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     Args args;
     if (!parse(argc, argv, args)) {
         std::fputs(kUsage, stderr);

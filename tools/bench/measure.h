@@ -28,6 +28,10 @@ void checkScripts(const std::string& assetsDir);
 // Home to the final scene with the second customer, every frame drawn;
 // `paced` sleeps out each 1/60 s as the window does.
 PlayThrough measurePlayThrough(const std::string& assetsDir, bool paced);
+// The play-through `runs` times in all (`first` is the first run), each
+// frame at its lowest.
+LowestOfRuns lowestOfRuns(const std::string& assetsDir, bool paced, int runs,
+                          const PlayThrough& first);
 // Simulated seconds per wall second over `roads` play-throughs without drawing.
 double measureHeadless(const std::string& assetsDir, int roads, double& simulated);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <thread>
 
 #include "game/kit/scene_frame.h"
@@ -40,6 +41,8 @@ public:
         out.simulatedSeconds = e.time() - simulatedStart;
         out.frames = static_cast<int>(frameTimes_.size());
         out.frameMs = spreadOf(frameTimes_);
+        out.frameTimesMs = frameTimes_;
+        out.shownPerFrame = shown_;
         for (auto& [index, to] : handOverFrames_) {
             if (index >= startFrames_)
                 out.handOvers.push_back({to, frameTimes_[index], 0, draw_ ? shown_[index] : ""});
@@ -171,6 +174,7 @@ PlayThrough measurePlayThrough(const std::string& assetsDir, bool paced) {
     toMs(out.frameMs.p99);
     toMs(out.frameMs.max);
     for (SlowFrame& f : out.slowest) toMs(f.ms);
+    for (double& t : out.frameTimesMs) toMs(t);
     for (HandOverFrame& h : out.handOvers) {
         toMs(h.ms);
         h.ratio = out.frameMs.median > 0 ? h.ms / out.frameMs.median : 0;
@@ -178,6 +182,42 @@ PlayThrough measurePlayThrough(const std::string& assetsDir, bool paced) {
     if (out.frameMs.median > 0) {
         out.p99Ratio = out.frameMs.p99 / out.frameMs.median;
         out.maxRatio = out.frameMs.max / out.frameMs.median;
+    }
+    return out;
+}
+
+LowestOfRuns lowestOfRuns(const std::string& assetsDir, bool paced, int runs,
+                          const PlayThrough& first) {
+    LowestOfRuns out;
+    std::vector<double> lowest = first.frameTimesMs;
+    out.runs = 1;
+    for (; out.runs < runs; ++out.runs) {
+        const PlayThrough again = measurePlayThrough(assetsDir, paced);
+        if (again.frameTimesMs.size() != lowest.size())
+            throw std::runtime_error("the play-through took another road on a later run");
+        for (std::size_t i = 0; i < lowest.size(); ++i)
+            lowest[i] = std::min(lowest[i], again.frameTimesMs[i]);
+    }
+    out.frameMs = spreadOf(lowest);
+    if (out.frameMs.median > 0) {
+        out.p99Ratio = out.frameMs.p99 / out.frameMs.median;
+        out.maxRatio = out.frameMs.max / out.frameMs.median;
+    }
+    out.framesOver16ms = static_cast<int>(
+        std::count_if(lowest.begin(), lowest.end(), [](double t) { return t > kRefreshMs; }));
+    std::vector<std::size_t> order(lowest.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return lowest[a] > lowest[b]; });
+    order.resize(std::min(order.size(), std::max<std::size_t>(12, order.size() / 100)));
+    for (std::size_t i : order)
+        out.slowest.push_back(
+            {i, lowest[i], i < first.shownPerFrame.size() ? first.shownPerFrame[i] : ""});
+    const auto slowest = std::max_element(lowest.begin(), lowest.end());
+    if (slowest != lowest.end()) {
+        out.slowestFrame = static_cast<std::size_t>(slowest - lowest.begin());
+        if (out.slowestFrame < first.shownPerFrame.size())
+            out.slowestShown = first.shownPerFrame[out.slowestFrame];
     }
     return out;
 }

@@ -1,0 +1,55 @@
+#include "engine/sdl/presenter.h"
+
+#include "engine/sdl/changed_area.h"
+#include "engine/switches.h"
+
+namespace engine::sdl {
+
+Presenter::Presenter(SDL_Renderer* sdl, SdlRenderer& renderer)
+    : sdl_(sdl),
+      renderer_(renderer),
+      skipSame_(!isSwitchedOff("same-frame")),
+      partial_(!isSwitchedOff("changed-part")),
+      frame_(&renderer),
+      shown_(&renderer) {}
+
+bool Presenter::frame(EngineCore& core, int outputWidth, int outputHeight, bool mustDraw,
+                      const std::function<void()>& beforePresent) {
+    frame_.clear();
+    core.render(frame_);
+    const Vec2 design = core.view().designSize;
+    const bool sameOutput = outputWidth == width_ && outputHeight == height_;
+    const bool follows = skipSame_ && !mustDraw && onScreen_ && sameOutput;
+    if (follows && frame_ == shown_) return false;
+    // Only a software renderer keeps the last frame's pixels to draw over.
+    SDL_Window* window = renderer_.isSoftware() ? SDL_RenderGetWindow(sdl_) : nullptr;
+    Change change;
+    if (follows && partial_ && window) {
+        change = changeBetween(frame_, shown_, Viewport::showAll(outputWidth, outputHeight, design),
+                               outputWidth, outputHeight);
+    }
+    if (change.kind == Change::part) {
+        for (const SDL_Rect& part : change.parts) {
+            renderer_.beginFrame(outputWidth, outputHeight, design, &part);
+            const Viewport& vp = renderer_.viewport();
+            for (const DrawList::Call& call : frame_.calls()) {
+                if (touches(call, vp, part)) DrawList::play(call, renderer_);
+            }
+        }
+        SDL_RenderFlush(sdl_);
+        SDL_UpdateWindowSurfaceRects(window, change.parts.data(),
+                                     static_cast<int>(change.parts.size()));
+    } else if (change.kind == Change::whole) {
+        renderer_.beginFrame(outputWidth, outputHeight, design);
+        frame_.playInto(renderer_);
+        if (beforePresent) beforePresent();
+        SDL_RenderPresent(sdl_);
+    }
+    shown_.swap(frame_);
+    onScreen_ = true;
+    width_ = outputWidth;
+    height_ = outputHeight;
+    return change.kind != Change::nothing;
+}
+
+}  // namespace engine::sdl

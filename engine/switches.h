@@ -1,0 +1,21 @@
+#pragma once
+// Each of the engine's speed and memory measures can be switched off on
+// its own, so what it buys can be measured: BARBERSHOP_OFF lists the ones
+// switched off, separated by commas (barbershop-bench passes it on to the
+// game it starts), e.g. BARBERSHOP_OFF=software-gl.
+//
+//   software-gl  keep an OpenGL renderer even when it is a software rasteriser
+//   same-frame   draw and present every frame, even one that shows nothing new
+//                (and so the whole of it: changed-part compares frames too)
+//   changed-part on a software renderer, draw and present the whole of a
+//                frame that changed, not only the part that changed
+//   shade-in-place  blend the software renderer's translucent fills by reading
+//                the picture back and copying it again
+
+#include <string_view>
+
+namespace engine {
+
+bool isSwitchedOff(std::string_view measure);
+
+}  // namespace engine
