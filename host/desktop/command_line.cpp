@@ -217,4 +217,12 @@ missing (assets, a window, a file to write), 2 for a bad command line or script.
 )";
 }
 
+void presetCustomer(CommandLine& options, int customer) {
+    if (customer < 0) return;
+    for (const auto& setting : options.settings) {
+        if (setting.key == "final") return;
+    }
+    options.settings.insert(options.settings.begin(), StoreSetting{"final", customer});
+}
+
 }  // namespace host

@@ -47,6 +47,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args,
 // The --help text.
 std::string usageText();
 
+// A customer's own scene shows that customer: "final" is set to `customer`
+// (the index the scene belongs to, or -1 for a scene of no customer), unless
+// the options set "final" themselves.
+void presetCustomer(CommandLine& options, int customer);
+
 // The pieces, for their own messages and tests. Each returns false and fills
 // `error` when the text is not acceptable.
 bool parseStoreSetting(const std::string& text, StoreSetting& setting, std::string& error);

@@ -157,17 +157,6 @@ int windowed(const CommandLine& options) {
     return status == 0 ? kExitOk : kExitMissing;
 }
 
-// A customer's own scene shows that customer: "final" is set to him, unless
-// the command line sets it itself.
-void showWhatTheSceneNames(CommandLine& options) {
-    const int customer = game::customerOfScene(options.scene);
-    if (customer < 0) return;
-    for (const auto& setting : options.settings) {
-        if (setting.key == "final") return;
-    }
-    options.settings.insert(options.settings.begin(), StoreSetting{"final", customer});
-}
-
 }  // namespace
 
 int runProgram(const std::vector<std::string>& args) {
@@ -186,7 +175,7 @@ int runProgram(const std::vector<std::string>& args) {
         std::printf("barbershop %s\n", BARBERSHOP_VERSION);
         return kExitOk;
     }
-    showWhatTheSceneNames(options);
+    presetCustomer(options, game::customerOfScene(options.scene));
     options.assetsDir = findAssets(options.assetsDir);
     if (options.assetsDir.empty()) return kExitMissing;
     return options.mode == Mode::Headless ? headless(options) : windowed(options);

@@ -10,7 +10,9 @@
 
 #include "engine/sdl/sdl_engine.h"
 #include "game/kit/scene_map.h"
+#include "game/road/road.h"
 #include "game/shell/game_application.h"
+#include "host/desktop/command_line.h"
 #include "host/desktop/host_output.h"
 #include "host/web/url_options.h"
 
@@ -50,13 +52,18 @@ EM_JS(void, barbershop_save_store, (), { barbershopStore.save(); });
 EM_JS(void, barbershop_cannot_start, (),
       { abort("the game could not open its window (the console says why)"); });
 
+// The same options as the desktop's command line, with its rules: the
+// scene names come from the road, and a customer's scene shows him.
 host::CommandLine urlOptions() {
+    game::useTheRoad();
     char* packed = barbershop_url_parameters();
     const std::string text = packed;
     std::free(packed);
-    return host::web::optionsFromUrl(host::web::splitParameters(text), game::sceneNames(),
-                                     kTraceDevice,
-                                     [](const std::string& message) { host::printError(message); });
+    host::CommandLine options = host::web::optionsFromUrl(
+        host::web::splitParameters(text), game::sceneNames(), kTraceDevice,
+        [](const std::string& message) { host::printError(message); });
+    host::presetCustomer(options, game::customerOfScene(options.scene));
+    return options;
 }
 
 void onEvent(const engine::CoreEvent& event) {
