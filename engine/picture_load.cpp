@@ -282,6 +282,11 @@ void PictureLoader::submit(const std::shared_ptr<PictureLoad>& load) {
     if (!load) return;
     {
         std::lock_guard lock(mutex_);
+        if (!kLoaderThreads) {
+            if (queue_.empty()) IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+            queue_.push_back(load);
+            return;
+        }
         if (threads_.empty()) {
             // Decoders need their libraries set up once, before threads race to it.
             IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -293,6 +298,20 @@ void PictureLoader::submit(const std::shared_ptr<PictureLoad>& load) {
         queue_.push_back(load);
     }
     wake_.notify_one();
+}
+
+void PictureLoader::decodeQueued(double budgetSeconds) {
+    if (kLoaderThreads) return;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 start = SDL_GetPerformanceCounter();
+    while (!queue_.empty()) {
+        const std::shared_ptr<PictureLoad> load = queue_.front().lock();
+        queue_.pop_front();
+        if (!load || load->isDecoded()) continue;
+        load->decodeOnWorker();
+        if (static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency >= budgetSeconds)
+            return;
+    }
 }
 
 void PictureLoader::work() {

@@ -9,6 +9,12 @@
 
 namespace engine {
 
+namespace {
+// Where the frames decode pictures themselves (no loader threads), they give
+// it this much of a frame.
+constexpr double kDecodeSecondsPerFrame = 0.004;
+}  // namespace
+
 TextureCache::TextureCache(Recorder& recorder, std::string assetsDir)
     : recorder_(recorder), assetsDir_(std::move(assetsDir)), alive_(std::make_shared<bool>(true)) {}
 
@@ -68,6 +74,7 @@ void TextureCache::decodeAhead(const std::shared_ptr<Texture>& texture) {
 }
 
 void TextureCache::collectDecoded() {
+    loader_.decodeQueued(kDecodeSecondsPerFrame);
     std::erase_if(decoding_, [](const std::weak_ptr<Texture>& weak) {
         const auto texture = weak.lock();
         if (!texture || texture->loadIfReady()) return true;

@@ -1,11 +1,11 @@
 #include "engine/trace.h"
 
-#include <charconv>
 #include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/decimal.h"
 #include "engine/internal/draw_order.h"
 #include "engine/internal/json.h"
 #include "engine/node.h"
@@ -21,10 +21,7 @@ template <class T>
 std::string shortest(T value) {
     if (!std::isfinite(value)) return "null";
     if (value == 0) return "0";  // also turns -0 into 0
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    if (ec != std::errc()) return "0";
-    return std::string(buf, end);
+    return decimal::shortest(value);
 }
 }  // namespace
 

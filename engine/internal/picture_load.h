@@ -90,6 +90,14 @@ private:
     DecodedPicture result_;
 };
 
+// A browser runs the game without threads: there the frames decode what
+// waits in the queue themselves, a little each frame.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kLoaderThreads = false;
+#else
+inline constexpr bool kLoaderThreads = true;
+#endif
+
 // A small pool of loader threads. A load given to it is decoded in the
 // order given, unless its texture is gone or the main thread took it first.
 class PictureLoader {
@@ -100,6 +108,10 @@ public:
     PictureLoader& operator=(const PictureLoader&) = delete;
 
     void submit(const std::shared_ptr<PictureLoad>& load);
+    // Without loader threads: decodes queued pictures on this thread for
+    // about `budgetSeconds` (at least one picture, if any waits). With
+    // threads it does nothing: they have the queue.
+    void decodeQueued(double budgetSeconds);
 
 private:
     void work();

@@ -1,8 +1,6 @@
-// The game in a real window: one SDL window and renderer, the frame loop on
-// the real clock, the mouse and touch fingers as touches, the back key,
-// minimise as background, F11 full screen and F12 screenshots.
-
-#include "engine/sdl/sdl_engine.h"
+// The game in a real window: the frame loop on the real clock, the mouse and
+// touch fingers as touches, the back key, minimise as background, F11 full
+// screen and F12 screenshots.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,6 +14,7 @@
 
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/touch_input.h"
+#include "engine/sdl/window_loop.h"
 
 namespace engine::sdl {
 namespace {
@@ -23,80 +22,16 @@ namespace {
 // A stall (a debugger, a dragged window) must never make the game jump.
 constexpr double kLongestFrame = 0.1;
 constexpr double kDefaultInterval = 1.0 / 60;
-// Room left for the window's title bar when the window fills the display.
-constexpr int kDecorationAllowance = 64;
 constexpr int kWaitWhileStoppedMs = 100;
 
-struct SdlQuit {
-    ~SdlQuit() { SDL_Quit(); }
-};
-
-struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
-using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
-using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 double seconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
-// The window's first size; a size asked for that the display cannot hold is
-// made to fit it (a window far larger than the screen only costs memory),
-// with the reason in `note`.
-Size initialSize(const WindowOptions& options, Vec2 designSize, std::string& note) {
-    SDL_Rect usable{0, 0, 0, 0};
-    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
-    const int availableHeight = usable.h - kDecorationAllowance;
-    if (options.width > 0 && options.height > 0) {
-        const Size wanted{options.width, options.height};
-        if (!known) return wanted;
-        const Size fitted = fitWanted(wanted, usable.w, availableHeight);
-        if (fitted.width != wanted.width || fitted.height != wanted.height) {
-            note = "the window " + std::to_string(wanted.width) + "x" +
-                   std::to_string(wanted.height) + " does not fit the display (" +
-                   std::to_string(usable.w) + "x" + std::to_string(usable.h) + "): it is " +
-                   std::to_string(fitted.width) + "x" + std::to_string(fitted.height);
-        }
-        return fitted;
-    }
-    if (!known) return {static_cast<int>(designSize.x), static_cast<int>(designSize.y)};
-    return fitAspect(usable.w, availableHeight, designSize);
-}
-
-RendererPtr makeRenderer(SDL_Window* window) {
-    SDL_Renderer* r =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (r == nullptr) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    return RendererPtr(r);
-}
-
-void setIcon(SDL_Window* window, const std::string& path) {
-    if (path.empty() || !std::filesystem::exists(path)) return;
-    SurfacePtr icon(IMG_Load(path.c_str()));
-    if (icon) SDL_SetWindowIcon(window, icon.get());
-}
-
-// The store file: --data's folder, else SDL's per-user folder; empty (memory
-// only) when neither can be had, with the reason in `warning`.
-std::string storePathFor(const std::string& dataDir, std::string& warning) {
-    if (!dataDir.empty()) return (std::filesystem::path(dataDir) / "store.txt").string();
-    char* pref = SDL_GetPrefPath("", "barbershop");
-    if (pref == nullptr) {
-        warning = std::string("no per-user folder, nothing will be saved: ") + SDL_GetError();
-        return {};
-    }
-    std::string path = std::string(pref) + "store.txt";
-    SDL_free(pref);
-    return path;
 }
 
 // A file name in `folder` that is not taken yet.
@@ -113,7 +48,7 @@ std::filesystem::path freeScreenshotPath(const std::filesystem::path& folder) {
     return path;
 }
 
-class WindowLoop {
+class WindowLoop final : public FrameLoop {
 public:
     WindowLoop(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer,
                EngineCore& core)
@@ -123,30 +58,48 @@ public:
           renderer_(renderer),
           core_(core),
           input_(sinkFor(core), [this](float x, float y) { return windowToPoint(x, y); },
-                 [this] { return windowSize(); }) {}
-
-    void run() {
-        last_ = seconds();
-        while (!quit_ && !core_.director().hasEnded()) {
-            double frameStart = seconds();
-            pollEvents();
-            if (quit_) break;
-            if (!core_.isLoopRunning()) {
-                last_ = seconds();  // the clock restarts when the loop does
-                continue;
-            }
-            double now = seconds();
-            core_.stepFrame(std::min(now - last_, kLongestFrame));
-            last_ = now;
-            flushEvents();
-            if (core_.director().hasEnded()) break;
-            draw();
-            sleepRestOfFrame(frameStart);
-        }
-        input_.cancelAll();
+                 [this] { return windowSize(); }),
+          last_(seconds()) {
+#ifdef __EMSCRIPTEN__
+        // A hidden page gets no more frames, so the game goes to the
+        // background the moment the page says it is hidden.
+        SDL_AddEventWatch(watchHidden, this);
+#endif
     }
 
-    void flushEvents() {
+#ifdef __EMSCRIPTEN__
+    ~WindowLoop() override { SDL_DelEventWatch(watchHidden, this); }
+#endif
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    // One frame: its events, the step and the drawing. False once the game
+    // has ended or the window was closed.
+    bool step() override {
+        if (!finished_ && going()) frame();
+        if (!finished_ && !going()) {
+            input_.cancelAll();
+            finished_ = true;
+        }
+        return !finished_;
+    }
+
+    // The blocking loop's pause between frames: the rest of the frame, or
+    // while stopped (minimised) a wait for something to happen instead of
+    // spinning.
+    void waitForNextFrame() override {
+        if (finished_) return;
+        if (core_.isLoopRunning()) {
+            sleepRestOfFrame(frameStart_);
+            return;
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, kWaitWhileStoppedMs) != 0) handle(event);
+    }
+
+    void backKey() override { core_.keyReleased(Key::Back); }
+
+    void flushEvents() override {
         if (options_.onEvent) {
             for (const auto& event : core_.events()) options_.onEvent(event);
         }
@@ -154,13 +107,37 @@ public:
     }
 
 private:
+    bool going() const { return !quit_ && !core_.director().hasEnded(); }
+
+    void frame() {
+        frameStart_ = seconds();
+        pollEvents();
+        if (quit_) return;
+        if (!core_.isLoopRunning()) {
+            last_ = seconds();  // the clock restarts when the loop does
+            return;
+        }
+        double now = seconds();
+        core_.stepFrame(std::min(now - last_, kLongestFrame));
+        last_ = now;
+        flushEvents();
+        if (core_.director().hasEnded()) return;
+        draw();
+    }
+
+#ifdef __EMSCRIPTEN__
+    static int watchHidden(void* self, SDL_Event* e) {
+        if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_HIDDEN) {
+            auto* loop = static_cast<WindowLoop*>(self);
+            loop->toBackground();
+            loop->flushEvents();
+        }
+        return 0;
+    }
+#endif
+
     void pollEvents() {
         SDL_Event event;
-        // While stopped (minimised) there is nothing to draw: sleep until
-        // something happens instead of spinning.
-        if (!core_.isLoopRunning()) {
-            if (SDL_WaitEventTimeout(&event, kWaitWhileStoppedMs) != 0) handle(event);
-        }
         while (!quit_ && SDL_PollEvent(&event) != 0) handle(event);
         input_.endOfFrame();
         flushEvents();
@@ -338,108 +315,18 @@ private:
     TouchInput input_;
     Size windowed_;  // the size to go back to after full screen
     double last_ = 0;
+    double frameStart_ = 0;
     bool quit_ = false;
+    bool finished_ = false;
     bool inBackground_ = false;
     bool screenshotWanted_ = false;
 };
 
-// Without a display SDL falls back to drivers that draw nowhere; a game
-// running unseen helps nobody, unless such a driver was asked for by name.
-bool hasRealDisplay() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) return false;
-    std::string name = driver;
-    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    return asked != nullptr && name == asked;
-}
-
-void reportError(const WindowOptions& options, const std::string& message) {
-    if (options.onError) {
-        options.onError(message);
-    } else {
-        std::fprintf(stderr, "%s\n", message.c_str());
-    }
-}
-
 }  // namespace
 
-int runWindowed(const WindowOptions& options,
-                const std::function<Application&(EngineCore&)>& start) {
-    // The name the sound settings and the desktop show for the game.
-    SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        reportError(options, std::string("cannot open a window: ") + SDL_GetError());
-        return 1;
-    }
-    SdlQuit quitSdl;
-    if (!hasRealDisplay()) {
-        reportError(options,
-                    "cannot open a window: no display found (DISPLAY and "
-                    "WAYLAND_DISPLAY are not set)");
-        return 1;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    const Vec2 designSize = View{}.designSize;
-    std::string sizeNote;
-    Size size = initialSize(options, designSize, sizeNote);
-    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!window) {
-        reportError(options, std::string("cannot open a window: ") + SDL_GetError());
-        return 1;
-    }
-    setIcon(window.get(), options.iconPath);
-    RendererPtr renderer = makeRenderer(window.get());
-    if (!renderer) {
-        reportError(options, std::string("cannot draw in the window: ") + SDL_GetError());
-        return 1;
-    }
-    // Making the renderer may hide the window and show it again (SDL remakes
-    // it for OpenGL). That is no trip to the background: the game would be
-    // paused and resumed before its first frame.
-    SDL_PumpEvents();
-    SDL_FlushEvent(SDL_WINDOWEVENT);
-
-    std::string soundWarning;
-    std::unique_ptr<AudioDevice> audio = openMixerAudio(soundWarning);
-    std::string storeWarning;
-    CoreOptions coreOptions;
-    coreOptions.assetsDir = options.assetsDir;
-    coreOptions.tracePath = options.tracePath;
-    coreOptions.storePath = storePathFor(options.dataDir, storeWarning);
-    // The core holds textures made for this renderer, so it goes first.
-    std::unique_ptr<EngineCore> core = EngineCore::create(coreOptions, std::move(audio));
-    install(core.get());
-    if (!soundWarning.empty()) core->log(soundWarning);
-    if (!storeWarning.empty()) core->log(storeWarning);
-    if (!sizeNote.empty()) core->log(sizeNote);
-
-    WindowLoop loop(options, window.get(), renderer.get(), *core);
-    Application& app = start(*core);
-    core->launch(app);
-    loop.flushEvents();
-    loop.run();
-    core->finishTrace();
-    loop.flushEvents();
-    int status = 0;
-    if (!core->trace().error().empty()) {
-        reportError(options, "cannot write the trace " + options.tracePath + ": " +
-                                 core->trace().error());
-        status = 1;
-    }
-    install(nullptr);
-    core.reset();
-    return status;
-}
-
-int runWindowed(const WindowOptions& options, Application& app,
-                const std::function<void(EngineCore&)>& beforeLaunch) {
-    return runWindowed(options, [&](EngineCore& core) -> Application& {
-        if (beforeLaunch) beforeLaunch(core);
-        return app;
-    });
+std::unique_ptr<FrameLoop> makeWindowLoop(const WindowOptions& options, SDL_Window* window,
+                                          SDL_Renderer* renderer, EngineCore& core) {
+    return std::make_unique<WindowLoop>(options, window, renderer, core);
 }
 
 }  // namespace engine::sdl

@@ -31,6 +31,28 @@ struct WindowOptions {
     std::function<void(const std::string&)> onError;
 };
 
+// The window and the game in it, driven one frame at a time: the desktop's
+// blocking loop below and a browser's frame callback both drive it.
+class WindowSession {
+public:
+    // Opens the window and launches the application `start` returns; null
+    // after reporting (onError) why not.
+    static std::unique_ptr<WindowSession> open(const WindowOptions& options,
+                                               const std::function<Application&(EngineCore&)>& start);
+    virtual ~WindowSession() = default;
+    // One frame: events, the step and the drawing. False once the game has
+    // ended or the window was closed; the trace is finished then.
+    virtual bool step() = 0;
+    // For a blocking loop: sleeps the rest of the frame, or while the game is
+    // in the background waits a little for an event.
+    virtual void waitForNextFrame() = 0;
+    // The device's back key, released.
+    virtual void backKey() = 0;
+    // The process exit status once the frames have stopped: 1 when the
+    // trace could not be written, else 0.
+    virtual int exitStatus() const = 0;
+};
+
 // Opens the window and runs the frame loop until the game ends or the window
 // is closed. `beforeLaunch` runs once the engine exists (to write --set
 // values into the store). Returns the process exit status.

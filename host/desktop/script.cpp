@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <string_view>
+
+#include "engine/decimal.h"
 
 namespace host {
 namespace {
@@ -43,8 +46,7 @@ bool parseNumber(const std::string& text, double& value) {
     const char* last = first + text.size();
     if (first != last && *first == '+') ++first;
     if (first != text.data() && first != last && *first == '-') return false;  // one sign at most
-    auto [end, ec] = std::from_chars(first, last, value);
-    return ec == std::errc() && end == last && std::isfinite(value);
+    return engine::decimal::parse(std::string_view(first, last), value);
 }
 
 bool parseWhole(const std::string& text, int& value) {

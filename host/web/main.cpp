@@ -1,0 +1,121 @@
+// The game in a browser: the window session driven by the browser's frames
+// (no blocking loop), options from the page's URL, the store kept in
+// IndexedDB and the hooks the page uses (see host/web/pre.js and the page).
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/sdl/sdl_engine.h"
+#include "game/kit/scene_map.h"
+#include "game/shell/game_application.h"
+#include "host/desktop/host_output.h"
+#include "host/web/url_options.h"
+
+namespace {
+
+// pre.js makes the device; each record written to it is one console.log.
+constexpr const char* kTraceDevice = "/dev/barbershop-trace";
+constexpr const char* kAssets = "/assets";
+constexpr const char* kData = "/data";  // mounted on IndexedDB by pre.js
+
+std::unique_ptr<engine::sdl::WindowSession> session;
+bool storeWritten = false;
+
+// The URL's parameters as "LENGTH:TEXT" pieces, key and value in turn.
+EM_JS(char*, barbershop_url_parameters, (), {
+    var text = "";
+    new URLSearchParams(location.search).forEach(function(value, key) {
+        text += lengthBytesUTF8(key) + ":" + key + lengthBytesUTF8(value) + ":" + value;
+    });
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+EM_JS(void, barbershop_scene_shown, (const char* name), {
+    if (Module["onBarbershopScene"]) Module["onBarbershopScene"](UTF8ToString(name));
+});
+
+EM_JS(void, barbershop_ended, (), {
+    if (Module["onBarbershopEnd"]) Module["onBarbershopEnd"]();
+});
+
+EM_JS(void, barbershop_save_store, (), { barbershopStore.save(); });
+
+// The page's onAbort shows the failure (the reason is on the console).
+EM_JS(void, barbershop_cannot_start, (), {
+    abort("the game could not open its window (the console says why)");
+});
+
+host::CommandLine urlOptions() {
+    char* packed = barbershop_url_parameters();
+    const std::string text = packed;
+    std::free(packed);
+    return host::web::optionsFromUrl(host::web::splitParameters(text), game::sceneNames(),
+                                     kTraceDevice,
+                                     [](const std::string& message) { host::printError(message); });
+}
+
+void onEvent(const engine::CoreEvent& event) {
+    host::printEvent(event);
+    if (event.type == "scene") barbershop_scene_shown(event.name.c_str());
+    if (event.type == "store") storeWritten = true;
+}
+
+// Opens the window; null after the reason went to the console.
+std::unique_ptr<engine::sdl::WindowSession> openSession() {
+    const host::CommandLine options = urlOptions();
+    engine::sdl::WindowOptions window;
+    window.assetsDir = kAssets;
+    window.dataDir = kData;
+    window.tracePath = options.tracePath;
+    window.onEvent = onEvent;
+    window.onError = [](const std::string& message) { host::printError(message); };
+    return engine::sdl::WindowSession::open(
+        window, [&](engine::EngineCore& core) -> engine::Application& {
+            for (const auto& setting : options.settings) {
+                core.store().setInt(setting.key, setting.value);
+            }
+            game::GameApplication& app = game::nativeStart();
+            if (!options.scene.empty()) app.setFirstScene(options.scene);
+            return app;
+        });
+}
+
+void stop() {
+    emscripten_cancel_main_loop();
+    session.reset();
+    barbershop_ended();
+}
+
+// The browser calls this before each repaint. The window is opened in the
+// first call: SDL sets the frames' pace as it makes the renderer, which it
+// can only do once there are frames.
+void frame() {
+    if (!session && !(session = openSession())) {
+        emscripten_cancel_main_loop();
+        barbershop_cannot_start();
+        return;
+    }
+    const bool going = session->step();
+    // One save for all the writes of a frame.
+    if (storeWritten) barbershop_save_store();
+    storeWritten = false;
+    if (!going) stop();
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void barbershop_back_key() {
+    if (session) session->backKey();
+}
+
+int main() {
+    // Returns at once; the frames go on.
+    emscripten_set_main_loop(frame, 0, 0);
+    return 0;
+}

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Puts the page around the compiled game: copies the page's files and icons
+# into SITE_DIR (which already holds barbershop.js, .wasm and .data) and
+# writes the service worker, versioned by a hash of every file it keeps.
+#   host/web/site/assemble.sh SITE_DIR ASSETS_DIR
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 SITE_DIR ASSETS_DIR" >&2
+  exit 2
+fi
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+site="$1"
+assets="$2"
+
+for file in barbershop.js barbershop.wasm barbershop.data; do
+  if [ ! -f "$site/$file" ]; then
+    echo "assemble.sh: $site/$file is missing; compile the game first" >&2
+    exit 1
+  fi
+done
+for size in 32 192 512; do
+  if [ ! -f "$assets/icon_$size.png" ]; then
+    echo "assemble.sh: $assets/icon_$size.png is missing; build the art first" >&2
+    exit 1
+  fi
+done
+
+cp "$here/index.html" "$here/page.css" "$here/page.js" "$here/manifest.webmanifest" "$site/"
+for size in 32 192 512; do
+  cp "$assets/icon_$size.png" "$site/"
+done
+
+# Every file but the worker itself, in a fixed order, so the same build gives
+# the same version.
+files=()
+while IFS= read -r file; do
+  files+=("$file")
+done < <(cd "$site" && find . -type f ! -name sw.js ! -name '.*' | sed 's|^\./||' | LC_ALL=C sort)
+
+# The worker's own code is part of the version too.
+version="$( (cd "$site" && sha256sum "${files[@]}"; sha256sum < "$here/sw.js.in") | sha256sum | cut -c1-16)"
+list="["
+for file in "${files[@]}"; do
+  list+="\"./$file\", "
+done
+list="${list%, }]"
+
+sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" "$here/sw.js.in" > "$site/sw.js"
+echo "assemble.sh: $site holds ${#files[@]} files, offline version $version"

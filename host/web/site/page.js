@@ -1,0 +1,226 @@
+// The page around the game: checks that the browser can run it, shows the
+// download's progress, turns the browser's back button into the game's back
+// key, and leaves (or offers to play again) when the game ends.
+(function () {
+  'use strict';
+
+  var canvas = document.getElementById('canvas');
+  var loading = document.getElementById('loading');
+  var loadingFill = document.getElementById('loading-fill');
+  var loadingPercent = document.getElementById('loading-percent');
+  var loadingBar = loading.querySelector('.bar');
+
+  // What a parent reads when the game cannot start; short and without jargon.
+  var problems = {
+    wasm: ['This browser is too old for the game',
+           'Barbershop needs a newer browser. Please update it, or open this page in another browser, such as the newest Chrome, Firefox, Safari or Edge.'],
+    webgl: ['This browser cannot draw the game',
+            'The browser does not let web pages draw pictures (WebGL and canvas are switched off or not available). Please try another browser, or switch on hardware acceleration in the browser\u2019s settings.'],
+    load: ['The game did not load',
+           'Something went wrong while the game was downloading. Please check the internet connection and try again.'],
+    crash: ['The game stopped',
+            'Something went wrong inside the game. Try again to start it afresh.']
+  };
+
+  var started = false;   // the first scene has shown
+  var failed = false;
+  var ended = false;
+
+  function showScreen(id) {
+    ['loading', 'problem', 'again'].forEach(function (other) {
+      document.getElementById(other).hidden = other !== id;
+    });
+  }
+
+  function fail(kind, detail) {
+    if (failed || ended) return;
+    failed = true;
+    if (detail) console.error('barbershop [page] ' + kind + ': ' + detail);
+    document.getElementById('problem-title').textContent = problems[kind][0];
+    document.getElementById('problem-text').textContent = problems[kind][1];
+    canvas.style.visibility = 'hidden';
+    showScreen('problem');
+  }
+
+  function reload() { location.reload(); }
+  document.getElementById('problem-reload').addEventListener('click', reload);
+  document.getElementById('again-button').addEventListener('click', reload);
+
+  // --- Touch: the game alone answers fingers ---------------------------------
+  function prevent(event) { event.preventDefault(); }
+  document.addEventListener('contextmenu', prevent);
+  document.addEventListener('selectstart', prevent);
+  document.addEventListener('dragstart', prevent);
+  document.addEventListener('dblclick', prevent, { passive: false });
+  document.addEventListener('gesturestart', prevent, { passive: false });
+  document.addEventListener('touchmove', function (event) {
+    if (event.target === canvas || event.touches.length > 1) event.preventDefault();
+  }, { passive: false });
+
+  // --- What the browser must offer -------------------------------------------
+  function hasWebAssembly() {
+    return typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function';
+  }
+  // The game draws with WebGL, and without it (switched off, or a graphics
+  // card the browser will not use) in software on a plain 2D canvas: slower,
+  // but it plays. Only a browser with neither cannot show it.
+  function canDraw() {
+    function has(kind) {
+      try {
+        return !!document.createElement('canvas').getContext(kind);
+      } catch (e) {
+        return false;
+      }
+    }
+    return has('webgl') || has('experimental-webgl') || has('2d');
+  }
+
+  // --- Loading progress -------------------------------------------------------
+  var shownPercent = -1;
+  function setProgress(fraction) {
+    var percent = Math.max(0, Math.min(100, Math.floor(fraction * 100)));
+    if (percent === shownPercent) return;
+    shownPercent = percent;
+    loadingFill.style.width = percent + '%';
+    loadingPercent.textContent = percent + '%';
+    loadingBar.setAttribute('aria-valuenow', String(percent));
+  }
+
+  // The data download reports "Downloading data... (done/total)"; the rest of
+  // the start-up (compiling the program) only counts what is left to do.
+  var mostDependencies = 0;
+  var downloadSeen = false;
+  function setStatus(text) {
+    var match = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+    if (match && Number(match[2]) > 0) {
+      downloadSeen = true;
+      setProgress(Number(match[1]) / Number(match[2]));
+    }
+  }
+  function monitorRunDependencies(left) {
+    mostDependencies = Math.max(mostDependencies, left);
+    if (!downloadSeen && mostDependencies > 0) {
+      setProgress((mostDependencies - left) / mostDependencies);
+    }
+  }
+
+  // --- The back button --------------------------------------------------------
+  // While the game is past its first screen one extra history entry is kept:
+  // the browser's back takes it away, the game gets its back key and the entry
+  // is put back. On the first screen the entry is gone, so back leaves.
+  var scene = '';
+  // A reload keeps the entry the page was on: it may be the extra one.
+  var guarded = !!(history.state && history.state.barbershop === 'game');
+  var droppingGuard = false;
+
+  function isFirstScreen(name) {
+    return name === 'Home' || /^Splash/.test(name);
+  }
+  function pushGuard() {
+    history.pushState({ barbershop: 'game' }, '');
+    guarded = true;
+  }
+  function dropGuard() {
+    if (!guarded) return;
+    guarded = false;
+    droppingGuard = true;
+    history.back();
+  }
+
+  window.addEventListener('popstate', function () {
+    if (droppingGuard) {
+      droppingGuard = false;
+      return;
+    }
+    if (!guarded || ended) return;
+    guarded = false;
+    if (!isFirstScreen(scene)) {
+      // The entry goes back first: the back key may take the game to its
+      // first screen at once, and that takes the entry away again.
+      pushGuard();
+      if (window.Module && Module._barbershop_back_key) Module._barbershop_back_key();
+    }
+  });
+
+  function onScene(name) {
+    scene = String(name);
+    if (!started) {
+      started = true;
+      setProgress(1);
+      loading.hidden = true;
+      // Measured by the browser tests: the splash's first frame.
+      requestAnimationFrame(function () {
+        if (performance.mark) performance.mark('barbershop-first-frame');
+      });
+    }
+    if (isFirstScreen(scene)) {
+      dropGuard();
+    } else if (!guarded) {
+      pushGuard();
+    }
+  }
+
+  // --- The end ---------------------------------------------------------------
+  // The game ended the way a phone app closes: leave the page as back would.
+  // When there is nothing to go back to (the page opened in a fresh tab), the
+  // page stays, so offer a new game instead of a dead canvas.
+  function onEnd() {
+    if (ended) return;
+    ended = true;
+    canvas.style.visibility = 'hidden';
+    var steps = guarded ? 2 : 1;
+    guarded = false;
+    if (history.length > steps) {
+      history.go(-steps);
+      setTimeout(function () { showScreen('again'); }, 1500);
+    } else {
+      showScreen('again');
+    }
+  }
+
+  // --- Start -----------------------------------------------------------------
+  if (!hasWebAssembly()) {
+    fail('wasm');
+    return;
+  }
+  if (!canDraw()) {
+    fail('webgl');
+    return;
+  }
+
+  // Errors thrown while the program and its data download (the data loader
+  // throws from its request callbacks) mean the game will never start.
+  window.addEventListener('error', function (event) {
+    if (!started) fail('load', event.message || 'error while loading');
+  });
+  window.addEventListener('unhandledrejection', function (event) {
+    if (!started) fail('load', String(event.reason));
+  });
+
+  window.Module = {
+    canvas: canvas,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    setStatus: setStatus,
+    monitorRunDependencies: monitorRunDependencies,
+    onAbort: function (what) { fail(started ? 'crash' : 'load', String(what)); },
+    onBarbershopScene: onScene,
+    onBarbershopEnd: onEnd
+  };
+
+  var script = document.createElement('script');
+  script.src = 'barbershop.js';
+  script.async = true;
+  script.onerror = function () { fail('load', 'barbershop.js could not be fetched'); };
+  document.body.appendChild(script);
+
+  // Offline play after the first visit; a page opened from a file or an
+  // insecure origin simply plays online.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(function (e) {
+        console.warn('barbershop [page] no offline play: ' + e);
+      });
+    });
+  }
+})();

@@ -1,0 +1,460 @@
+// The web build in the system's Chromium: played with fingers on a phone and
+// with the mouse on a desktop against the desktop program's replay of the
+// same gestures, the store across a reload, offline play, and the page's own
+// behaviour (messages, back button, the end). Figures are printed, never
+// judged: transfer size, time to the first frame, the longest frame.
+//
+//   BARBERSHOP_WEB_SITE=DIR     the site `./web.sh --build DIR` wrote
+//   BARBERSHOP_NATIVE_BUILD=DIR the desktop build (its barbershop and assets)
+//   BARBERSHOP_WEB_OUT=DIR      where screenshots and traces go
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { execFileSync } = require('child_process');
+const { serve } = require('./lib/server');
+const { launch, contexts } = require('./lib/browser');
+const play = require('./lib/play');
+const { meanDifference } = require('./lib/images');
+
+const site = path.resolve(process.env.BARBERSHOP_WEB_SITE || 'site');
+const native = path.resolve(process.env.BARBERSHOP_NATIVE_BUILD || '../../build');
+const out = path.resolve(process.env.BARBERSHOP_WEB_OUT || 'out');
+const fixtures = path.join(__dirname, 'fixtures');
+
+// A browser shot and the desktop's shot of the same frame may differ this
+// much (mean over colour channels, 0..255) and still be the same picture:
+// WebGL draws edges a little differently, and the browser's clock is not
+// frame-exact, so a pulsing button or a blink may be at another phase (up
+// to about 10 measured). A wrong scene, another customer or a frame still
+// fading in measure 45 and more.
+const SHOT_TOLERANCE = 20;
+const LOAD_TIMEOUT = 60000;
+
+function figure(text) { console.log(`  figure: ${text}`); }
+function check(ok, message) { if (!ok) throw new Error(message); }
+
+// --- The desktop side ---------------------------------------------------------
+
+function runDesktop(name, steps, extra = []) {
+  const dir = path.join(out, 'desktop', name);
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, 'play.script'), play.toScript(steps));
+  execFileSync(path.join(native, 'barbershop'),
+    ['--headless', '--script', 'play.script', '--trace', 'trace.jsonl',
+      '--assets', path.join(native, 'assets'), ...extra],
+    { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
+  const records = fs.readFileSync(path.join(dir, 'trace.jsonl'), 'utf8')
+    .split('\n').filter(Boolean).map((line) => JSON.parse(line));
+  return { dir, records };
+}
+
+// --- The browser side ---------------------------------------------------------
+
+// Collects the page's trace records (one JSON object per console.log) and
+// `scene(name)` waits for a scene.
+function watch(page) {
+  const records = [];
+  const errors = [];
+  const waiters = [];
+  page.on('console', (message) => {
+    const text = message.text();
+    if (message.type() === 'log' && text.startsWith('{')) {
+      let record;
+      try { record = JSON.parse(text); } catch (e) { return; }
+      records.push(record);
+      for (const w of waiters.splice(0)) if (!w(record)) waiters.push(w);
+    }
+  });
+  page.on('pageerror', (error) => errors.push(String(error)));
+  function scene(name, timeout = LOAD_TIMEOUT) {
+    if (records.some((r) => r.type === 'scene' && r.name === name)) return Promise.resolve();
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error(`no scene ${name} within ${timeout} ms; ` +
+        `scenes: ${records.filter((r) => r.type === 'scene').map((r) => r.name).join(', ')}; ` +
+        `page errors: ${errors.join(' | ') || 'none'}`)), timeout);
+      waiters.push((r) => {
+        if (r.type !== 'scene' || r.name !== name) return false;
+        clearTimeout(timer);
+        resolve();
+        return true;
+      });
+    });
+  }
+  return { records, errors, scene };
+}
+
+async function firstFrameMs(page) {
+  await page.waitForFunction(() => performance.getEntriesByName('barbershop-first-frame').length > 0);
+  return page.evaluate(() => performance.getEntriesByName('barbershop-first-frame')[0].startTime);
+}
+
+async function compareShots(blank, browserDir, desktopDir, names) {
+  for (const name of names) {
+    const difference = await meanDifference(blank,
+      path.join(browserDir, `${name}.png`), path.join(desktopDir, `${name}.png`));
+    figure(`${path.basename(browserDir)} ${name}: mean difference ${difference.toFixed(1)} of 255`);
+    check(difference < SHOT_TOLERANCE,
+      `${name}: the browser's shot differs from the desktop's by ${difference.toFixed(1)}`);
+  }
+}
+
+function compareRecords(browser, desktop) {
+  const a = play.comparable(browser);
+  const b = play.comparable(desktop);
+  const n = Math.max(a.length, b.length);
+  for (let i = 0; i < n; ++i) {
+    if (a[i] !== b[i]) {
+      const around = (list) => list.slice(Math.max(0, i - 2), i + 3).join('\n      ');
+      throw new Error(`record ${i} differs\n    browser:\n      ${around(a)}\n    desktop:\n      ${around(b)}`);
+    }
+  }
+}
+
+// Plays the play-through in a fresh context of `kind` and checks it against
+// the desktop's replay; returns the page, still on the game's Home.
+async function playThrough(env, kind, makeHand, back) {
+  const context = await env.browser.newContext(contexts[kind]);
+  const page = await context.newPage();
+  await page.addInitScript(play.clockScript);
+  const clock = new play.GameClock(page);
+  const shots = path.join(out, kind);
+  fs.mkdirSync(shots, { recursive: true });
+  await page.goto(env.server.url + 'before.html');
+  const seen = watch(page);
+  await page.goto(env.server.url + '?trace');
+  await seen.scene('SplashScene');
+  figure(`${kind}: navigation to the splash's first frame ${(await firstFrameMs(page)).toFixed(0)} ms (goal < 1500)`);
+  await clock.resetFrames();
+  const hand = await makeHand(page, context);
+  await play.playInBrowser(page, play.playThrough, {
+    hand,
+    back: () => back(page),
+    clock,
+    shot: (name, clip) => page.screenshot({ path: path.join(shots, `${name}.png`), clip }),
+  });
+  const frames = await clock.frames();
+  figure(`${kind}: longest frame of the play-through ${frames.longest.toFixed(1)} ms over ${frames.count} frames`);
+  fs.writeFileSync(path.join(shots, 'trace.jsonl'), seen.records.map((r) => JSON.stringify(r)).join('\n') + '\n');
+  check(seen.errors.length === 0, `page errors: ${seen.errors.join(' | ')}`);
+  compareRecords(seen.records, env.desktop.records);
+  await compareShots(env.blank, shots, env.desktop.dir, shotNames(play.playThrough));
+  return { context, page, seen };
+}
+
+function shotNames(steps) {
+  return steps.filter(([op]) => op === 'shot').map(([, name]) => name);
+}
+
+// --- Cases ----------------------------------------------------------------------
+
+const cases = [
+  ['phone: fingers play from the splash into a wash scene as the desktop replay does', async (env) => {
+    const { context, page } = await playThrough(env, 'phone',
+      async (p) => new play.Touch(await p.context().newCDPSession(p)),
+      (p) => p.goBack());
+    // On the first screen the browser's back leaves the game.
+    await page.goBack();
+    check(page.url().endsWith('/before.html'), `back on Home went to ${page.url()}`);
+    await context.close();
+  }],
+
+  ['desktop: the mouse plays the same way, Escape is the back key and on Home ends the game', async (env) => {
+    const { context, page } = await playThrough(env, 'desktop',
+      async (p) => new play.Mouse(p),
+      (p) => p.keyboard.press('Escape'));
+    // The game ends on Home's back key; the page leaves as back would.
+    await Promise.all([page.waitForURL('**/before.html'), page.keyboard.press('Escape')]);
+    await context.close();
+  }],
+
+  ['a game opened in a fresh tab offers to play again when it ends', async (env) => {
+    const context = await env.browser.newContext(contexts.desktop);
+    const page = await context.newPage();
+    const seen = watch(page);
+    // Replacing the new tab's blank entry leaves nothing to go back to.
+    await page.evaluate((url) => location.replace(url), env.server.url + '?trace');
+    await seen.scene('Home');
+    await page.waitForTimeout(1000);
+    check(await page.evaluate(() => history.length) === 1, 'the tab has a history');
+    // Backspace is a back key too.
+    await page.keyboard.press('Backspace');
+    await page.locator('#again-button').waitFor({ state: 'visible', timeout: 5000 });
+    await page.locator('#again-button').click();
+    await seen.scene('SplashScene');
+    await context.close();
+  }],
+
+  ['a reload keeps the store, and with the network off the game still starts', async (env) => {
+    const context = await env.browser.newContext(contexts.phone);
+    const page = await context.newPage();
+    const first = watch(page);
+    // The third customer is chosen and stored; the final picture shows him.
+    await page.goto(env.server.url + '?set=final=2&trace');
+    await first.scene('Home');
+    check(first.records.some((r) => r.type === 'store' && r.key === 'final' && r.value === 2),
+      'no store record for final=2');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+
+    const shots = path.join(out, 'store');
+    fs.mkdirSync(shots, { recursive: true });
+    const finalPicture = async (file) => {
+      const seen = watch(page);
+      await page.goto(env.server.url + '?scene=Play17&trace');
+      await seen.scene('Play17');
+      await page.waitForTimeout(1500);
+      const box = await page.locator('#canvas').boundingBox();
+      await page.screenshot({ path: path.join(shots, file), clip: play.designClip(box) });
+      check(!seen.records.some((r) => r.type === 'store'), 'the store was written on a plain start');
+      return seen;
+    };
+    await finalPicture('final-online.png');
+    await context.setOffline(true);
+    await finalPicture('final-offline.png');
+    // Only the game's own files come from the kept copy.
+    const other = await page.goto(env.server.url + 'before.html').then(() => 'served', () => 'not served');
+    check(other === 'not served', 'another page of the site was served offline');
+    await context.setOffline(false);
+
+    // Closer to the desktop's third customer than to any other.
+    for (const file of ['final-online.png', 'final-offline.png']) {
+      const differences = [];
+      for (const customer of env.finals) {
+        differences.push(await meanDifference(env.blank, path.join(shots, file), customer));
+      }
+      figure(`store ${file}: differences to customers 1-4: ${differences.map((d) => d.toFixed(1)).join(', ')}`);
+      const best = differences.indexOf(Math.min(...differences));
+      check(best === 2, `${file} shows customer ${best + 1}, not the stored third`);
+      check(differences[2] < SHOT_TOLERANCE, `${file} is far from the desktop's picture`);
+    }
+    await context.close();
+  }],
+
+  ['a new build replaces the kept files at the next visit', async (env) => {
+    // A copy of the site, so the test can build "the next version" of it.
+    const copy = path.join(out, 'next-build');
+    fs.cpSync(site, copy, { recursive: true });
+    const server = await serve(copy);
+    const context = await env.browser.newContext(contexts.phone);
+    const page = await context.newPage();
+    const kept = () => page.evaluate(async () => {
+      const names = await caches.keys();
+      const files = names.length === 1 ? (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname) : [];
+      return { names, files };
+    });
+    try {
+      await page.goto(server.url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      const before = await kept();
+      check(before.names.length === 1 && before.files.includes('/barbershop.data'), `first visit keeps ${JSON.stringify(before)}`);
+
+      fs.writeFileSync(path.join(copy, 'news.txt'), 'the next build\n');
+      execFileSync(path.join(__dirname, '..', '..', 'host', 'web', 'site', 'assemble.sh'),
+        [copy, path.join(native, 'assets')], { stdio: 'ignore' });
+      // The visit after the build: the browser finds the new worker, which
+      // takes over and drops the old version's files.
+      await page.reload();
+      let after = await kept();
+      for (const started = Date.now(); !after.files.includes('/news.txt') && Date.now() - started < 30000;) {
+        await play.sleep(200);
+        after = await kept();
+      }
+      check(after.files.includes('/news.txt'), `the next visit keeps ${JSON.stringify(after)}`);
+      check(after.names[0] !== before.names[0], `the version stayed ${JSON.stringify([before.names, after.names])}`);
+      // And the next visit, even offline, has the new file.
+      await context.setOffline(true);
+      await page.reload();
+      check((await page.evaluate(() => fetch('news.txt').then((r) => r.text()))) === 'the next build\n',
+        'the new file is not there offline');
+    } finally {
+      await context.close();
+      await server.close();
+    }
+  }],
+
+  ['on a slow network the bar shows how much has come, then the game takes over', async (env) => {
+    const context = await env.browser.newContext(contexts.phone);
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    // About 3 s for the data.
+    await cdp.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 20, downloadThroughput: 2.5e6, uploadThroughput: 1e6 });
+    const seen = watch(page);
+    await page.goto(env.server.url + '?trace', { waitUntil: 'commit' });
+    const percents = new Set();
+    while (!seen.records.some((r) => r.type === 'scene')) {
+      percents.add(await page.locator('#loading-percent').innerText());
+      await play.sleep(100);
+    }
+    const between = [...percents].map((p) => parseInt(p, 10)).filter((p) => p > 0 && p < 100);
+    check(between.length >= 2, `the bar showed only ${[...percents].join(', ')}`);
+    await page.locator('#loading').waitFor({ state: 'hidden' });
+    await context.close();
+  }],
+
+  ['without WebGL the game plays all the same, drawn in software', async (env) => {
+    const context = await env.browser.newContext(contexts.phone);
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    const seen = watch(page);
+    await page.goto(env.server.url + '?trace');
+    await seen.scene('Home');
+    await page.waitForTimeout(1500);
+    check(await page.locator('#problem').isHidden(), 'a message instead of the game');
+    const box = await page.locator('#canvas').boundingBox();
+    const file = path.join(out, 'software-home.png');
+    await page.screenshot({ path: file, clip: play.designClip(box) });
+    const difference = await meanDifference(env.blank, file, path.join(env.desktop.dir, 'home.png'));
+    figure(`software drawing home: mean difference ${difference.toFixed(1)} of 255`);
+    check(difference < SHOT_TOLERANCE, `the home scene drawn in software differs by ${difference.toFixed(1)}`);
+    check(seen.errors.length === 0, `page errors: ${seen.errors.join(' | ')}`);
+    await context.close();
+  }],
+
+  ['the page says clearly when the game cannot start, with a button to try again', async (env) => {
+    const failures = [
+      ['no WebAssembly', () => { delete window.WebAssembly; }, null, /too old/],
+      ['no way to draw', () => { HTMLCanvasElement.prototype.getContext = () => null; }, null, /cannot draw/],
+      ['the data does not download', null, '**/barbershop.data', /did not load/],
+      ['the program does not download', null, '**/barbershop.js', /did not load/],
+    ];
+    for (const [what, initScript, blocked, title] of failures) {
+      const context = await env.browser.newContext(contexts.phone);
+      const page = await context.newPage();
+      if (initScript) await page.addInitScript(initScript);
+      if (blocked) await page.route(blocked, (route) => route.abort());
+      await page.goto(env.server.url);
+      const problem = page.locator('#problem');
+      await problem.waitFor({ state: 'visible', timeout: LOAD_TIMEOUT }).catch((error) => {
+        throw new Error(`${what}: no message (${error.message.split('\n')[0]})`);
+      });
+      await page.screenshot({ path: path.join(out, `problem-${what.replace(/ /g, '-')}.png`), scale: 'css' });
+      const text = await problem.innerText();
+      check(title.test(text), `${what}: the message reads "${text}"`);
+      check(await page.locator('#loading').isHidden(), `${what}: the progress bar stays`);
+      if (blocked) await page.unroute(blocked);
+      await Promise.all([page.waitForEvent('load'), page.locator('#problem-reload').click()]);
+      await context.close();
+    }
+  }],
+
+  ['on a phone the page answers no gesture of its own and is installable', async (env) => {
+    const context = await env.browser.newContext(contexts.phone);
+    const page = await context.newPage();
+    await page.goto(env.server.url);
+    const page_ = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const style = getComputedStyle(canvas);
+      const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      canvas.dispatchEvent(menu);
+      const box = canvas.getBoundingClientRect();
+      return {
+        viewport: document.querySelector('meta[name=viewport]').content,
+        touchAction: style.touchAction,
+        userSelect: style.userSelect,
+        overscroll: getComputedStyle(document.documentElement).overscrollBehaviorY,
+        menuPrevented: menu.defaultPrevented,
+        fills: box.width === innerWidth && box.height === innerHeight,
+        title: document.title,
+        theme: document.querySelector('meta[name=theme-color]').content,
+      };
+    });
+    check(/user-scalable=no/.test(page_.viewport) && /maximum-scale=1/.test(page_.viewport), `viewport: ${page_.viewport}`);
+    check(page_.touchAction === 'none', `touch-action: ${page_.touchAction}`);
+    check(page_.userSelect === 'none', `user-select: ${page_.userSelect}`);
+    check(page_.overscroll === 'none', `overscroll-behavior: ${page_.overscroll}`);
+    check(page_.menuPrevented, 'the long-press menu is not held back');
+    check(page_.fills, 'the canvas does not fill the viewport');
+    check(page_.title === 'Barbershop', `title: ${page_.title}`);
+
+    const manifest = await (await page.request.get(env.server.url + 'manifest.webmanifest')).json();
+    check(manifest.name === 'Barbershop' && manifest.short_name, 'manifest names');
+    check(['fullscreen', 'standalone'].includes(manifest.display) && manifest.orientation === 'portrait',
+      'manifest display and orientation');
+    check(manifest.background_color, 'manifest background colour');
+    for (const size of [192, 512]) {
+      const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
+      check(icon, `no ${size} icon in the manifest`);
+      const real = await page.evaluate(async (src) => {
+        const image = new Image();
+        image.src = src;
+        await image.decode();
+        return [image.naturalWidth, image.naturalHeight];
+      }, icon.src);
+      check(real[0] === size && real[1] === size, `icon ${icon.src} is ${real.join('x')}`);
+    }
+    // Every file of the site is kept for offline play.
+    const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+    for (const file of fs.readdirSync(site).filter((f) => f !== 'sw.js' && !f.startsWith('.'))) {
+      check(worker.includes(`"./${file}"`), `sw.js does not keep ${file}`);
+    }
+    await context.close();
+  }],
+];
+
+// --- Running ----------------------------------------------------------------------
+
+function gzipSize(dir) {
+  let total = 0;
+  let raw = 0;
+  for (const file of fs.readdirSync(dir)) {
+    const body = fs.readFileSync(path.join(dir, file));
+    raw += body.length;
+    total += zlib.gzipSync(body, { level: 9 }).length;
+  }
+  return { raw, total };
+}
+
+async function main() {
+  const only = process.argv[2] ? new RegExp(process.argv[2]) : null;
+  fs.rmSync(out, { recursive: true, force: true });
+  fs.mkdirSync(out, { recursive: true });
+  const size = gzipSize(site);
+  figure(`site transfer size with gzip ${(size.total / 1e6).toFixed(2)} MB ` +
+    `(${(size.raw / 1e6).toFixed(2)} MB as files; goal < 8 MB)`);
+
+  const desktop = runDesktop('play', play.playThrough);
+  const finals = [0, 1, 2, 3].map((value) => {
+    const run = runDesktop(`final${value + 1}`, [['wait', 1.5], ['shot', 'final']],
+      ['--scene', 'Play17', '--set', `final=${value}`]);
+    return path.join(run.dir, 'final.png');
+  });
+
+  const server = await serve(site, { '/before.html': path.join(fixtures, 'before.html') });
+  const browser = await launch();
+  const blank = await browser.newPage();
+  const env = { server, browser, blank, desktop, finals };
+  let passed = 0;
+  let failed = 0;
+  for (const [name, run] of cases) {
+    if (only && !only.test(name)) continue;
+    const started = Date.now();
+    try {
+      await run(env);
+      passed += 1;
+      console.log(`PASS ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (error) {
+      failed += 1;
+      console.log(`FAIL ${name}\n  ${error.stack || error}`);
+    }
+  }
+  await browser.close();
+  await server.close();
+  console.log(`screenshots and traces: ${out}`);
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exitCode = failed === 0 ? 0 : 1;
+}
+
+main().catch((error) => {
+  console.log(`FAIL setting up: ${error.stack || error}`);
+  console.log('0 passed, 1 failed');
+  process.exitCode = 1;
+});

@@ -1,0 +1,38 @@
+// Loose picture comparison: the browser draws with WebGL and the desktop's
+// headless shot with its own renderer, so the two are compared after scaling
+// both down to a small size, as the mean absolute difference of the colour
+// channels (0 = the same, 255 = black against white).
+'use strict';
+const fs = require('fs');
+
+const SMALL = { width: 160, height: 274 };
+
+// `page` is any page (a blank one will do): Chromium decodes the PNGs.
+async function meanDifference(page, fileA, fileB) {
+  const a = fs.readFileSync(fileA).toString('base64');
+  const b = fs.readFileSync(fileB).toString('base64');
+  return page.evaluate(async ({ a, b, size }) => {
+    async function pixels(base64) {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + base64;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = size.width;
+      canvas.height = size.height;
+      const g = canvas.getContext('2d');
+      g.fillStyle = '#000';
+      g.fillRect(0, 0, size.width, size.height);
+      g.imageSmoothingQuality = 'high';
+      g.drawImage(image, 0, 0, size.width, size.height);
+      return g.getImageData(0, 0, size.width, size.height).data;
+    }
+    const [pa, pb] = [await pixels(a), await pixels(b)];
+    let sum = 0;
+    for (let i = 0; i < pa.length; i += 4) {
+      sum += Math.abs(pa[i] - pb[i]) + Math.abs(pa[i + 1] - pb[i + 1]) + Math.abs(pa[i + 2] - pb[i + 2]);
+    }
+    return sum / ((pa.length / 4) * 3);
+  }, { a, b, size: SMALL });
+}
+
+module.exports = { meanDifference };

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The game in a browser. Installs what is missing, builds the assets with the
+# native tools, the WebAssembly libraries (cached) and the web program, puts
+# the static site together and serves it:
+#   ./web.sh               build, then serve on http://127.0.0.1:8000/
+#   ./web.sh --port N      the same on port N
+#   ./web.sh --build DIR   only build, writing the static site into DIR
+# Settings: BARBERSHOP_BUILD (the native build, default ./build),
+# BARBERSHOP_WEB_BUILD (default ./build-web), BARBERSHOP_JOBS.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$ROOT/setup.sh"
+WEB_BUILD="${BARBERSHOP_WEB_BUILD:-$ROOT/build-web}"
+WEB_PACKAGES=(emscripten nodejs python3)
+
+usage() {
+  echo "usage: ./web.sh [--port N] | --build DIR" >&2
+  exit 2
+}
+
+site=""
+port=8000
+serve=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build)
+      [ $# -ge 2 ] || usage
+      site="$2"
+      serve=0
+      shift 2
+      ;;
+    --port)
+      [ $# -ge 2 ] && [[ "$2" =~ ^[0-9]+$ ]] && [ "$2" -ge 1 ] && [ "$2" -le 65535 ] || usage
+      port="$2"
+      shift 2
+      ;;
+    -h | --help) usage ;;
+    *) usage ;;
+  esac
+done
+site="${site:-$WEB_BUILD/site}"
+
+# The pictures and sounds, made by the native tools.
+build_assets() {
+  install_missing "${PLAY_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+  if [ -f "$BARBERSHOP_BUILD/CMakeCache.txt" ]; then
+    configure >/dev/null
+  else
+    configure -DBARBERSHOP_TESTS=OFF >/dev/null
+  fi
+  build --target assets
+}
+
+build_program() {
+  local libs="$1" started=$SECONDS
+  # emcc's optimiser needs node to find Debian's JavaScript modules; node 20
+  # rejects an option emcmake gives it when CMake runs test programs.
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S "$ROOT/host/web" -B "$WEB_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$libs" -DCMAKE_FIND_ROOT_PATH="$libs" \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
+    -DBARBERSHOP_ASSETS_DIR="$BARBERSHOP_BUILD/assets" \
+    -DBARBERSHOP_WERROR="$([ "${CI:-}" = "true" ] && echo ON || echo OFF)" >/dev/null
+  cmake --build "$WEB_BUILD" --target barbershop --parallel "$BARBERSHOP_JOBS"
+  echo "web.sh: web program built in $((SECONDS - started)) s"
+}
+
+# A folder web.sh made before is emptied; any other folder must be empty.
+prepare_site() {
+  mkdir -p "$site"
+  if [ -f "$site/.barbershop-site" ]; then
+    find "$site" -mindepth 1 -delete
+  elif [ -n "$(ls -A "$site")" ]; then
+    echo "web.sh: $site is not empty and was not made by web.sh; give an empty folder" >&2
+    exit 1
+  fi
+  touch "$site/.barbershop-site"
+}
+
+assemble_site() {
+  prepare_site
+  cp "$WEB_BUILD/barbershop.js" "$WEB_BUILD/barbershop.wasm" "$WEB_BUILD/barbershop.data" "$site/"
+  if [ -f "$ROOT/host/web/site/assemble.sh" ]; then
+    bash "$ROOT/host/web/site/assemble.sh" "$site" "$BARBERSHOP_BUILD/assets"
+  else
+    cp "$ROOT/tools/web/bare_page.html" "$site/index.html"
+  fi
+  local size
+  size=$(cd "$site" && find . -type f ! -name '.*' -exec gzip -9 -c {} \; | wc -c)
+  echo "web.sh: the site is in $site ($((size / 1024)) KB compressed with gzip)"
+}
+
+build_assets
+libs="$("$ROOT/tools/web/build_libs.sh" | tail -n 1)"
+build_program "$libs"
+assemble_site
+if [ $serve -eq 1 ]; then
+  echo "Barbershop is served at http://127.0.0.1:$port/ (Ctrl+C stops it)"
+  cd "$site"
+  exec python3 -m http.server "$port" --bind 127.0.0.1
+fi
