@@ -132,7 +132,10 @@ public:
 
     // Output -------------------------------------------------------------------------
     bool shot(const std::string& pngPath) override {
-        if (!target_) target_ = sdl::OffscreenTarget::create(kShotWidth, kShotHeight);
+        if (!target_) {
+            target_ = sdl::OffscreenTarget::create(
+                kShotWidth, kShotHeight, [this](const std::string& text) { core_->log(text); });
+        }
         if (!target_) {
             core_->log("cannot make an offscreen picture for " + pngPath);
             return false;

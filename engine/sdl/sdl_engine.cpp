@@ -54,11 +54,12 @@ public:
                EngineCore& core)
         : options_(options),
           window_(window),
-          sdlRenderer_(renderer),
+          sdlRenderer_(renderer, [&core](const std::string& text) { core.log(text); }),
           renderer_(renderer),
           core_(core),
-          input_(sinkFor(core), [this](float x, float y) { return windowToPoint(x, y); },
-                 [this] { return windowSize(); }),
+          input_(
+              sinkFor(core), [this](float x, float y) { return windowToPoint(x, y); },
+              [this] { return windowSize(); }),
           last_(seconds()) {
 #ifdef __EMSCRIPTEN__
         // A hidden page gets no more frames, so the game goes to the

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <numbers>
 
-#include "engine/engine.h"
 #include "engine/internal/pixel_math.h"
 
 namespace engine::sdl {
@@ -102,7 +101,8 @@ SdlRenderer::Copies* copiesIn(const Texture& t) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, LogSink log)
+    : renderer_(renderer), log_(std::move(log)) {
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -229,9 +229,7 @@ SdlRenderer::Copies* SdlRenderer::copiesOf(Texture& texture) {
     made->owner = renderer_;
     uploadBands(texture, made->bands, SDL_ScaleModeLinear, {}, 255, false);
     for (SDL_Texture* t : made->bands) made->failed = made->failed || !t;
-    if (made->failed && isInstalled()) {
-        get().log("cannot draw picture " + texture.file + ": " + SDL_GetError());
-    }
+    if (made->failed && log_) log_("cannot draw picture " + texture.file + ": " + SDL_GetError());
     texture.backendHandle = made;
     if (made_.size() > 64 && made_.size() % 64 == 0) {
         std::erase_if(made_, [](const std::weak_ptr<void>& w) { return w.expired(); });
@@ -496,8 +494,10 @@ namespace {
 
 class SoftwareTarget final : public OffscreenTarget {
 public:
-    SoftwareTarget(SDL_Surface* surface, SDL_Renderer* sdl)
-        : surface_(surface), sdl_(sdl), renderer_(std::make_unique<SdlRenderer>(sdl)) {}
+    SoftwareTarget(SDL_Surface* surface, SDL_Renderer* sdl, LogSink log)
+        : surface_(surface),
+          sdl_(sdl),
+          renderer_(std::make_unique<SdlRenderer>(sdl, std::move(log))) {}
     ~SoftwareTarget() override {
         renderer_.reset();  // its textures go before the SDL renderer
         SDL_DestroyRenderer(sdl_);
@@ -527,7 +527,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<OffscreenTarget> OffscreenTarget::create(int width, int height) {
+std::unique_ptr<OffscreenTarget> OffscreenTarget::create(int width, int height, LogSink log) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -537,7 +537,7 @@ std::unique_ptr<OffscreenTarget> OffscreenTarget::create(int width, int height) 
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return std::make_unique<SoftwareTarget>(surface, sdl);
+    return std::make_unique<SoftwareTarget>(surface, sdl, std::move(log));
 }
 
 }  // namespace engine::sdl

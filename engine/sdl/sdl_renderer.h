@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +25,8 @@ struct Viewport {
     Vec2 designSize{640, 1096};
 
     static Viewport showAll(int outputWidth, int outputHeight, Vec2 designSize);
-    Vec2 toDesign(float pixelX, float pixelY) const;   // output pixel -> design point (not clamped)
-    Vec2 toPixels(Vec2 design) const;                  // design point -> output pixel
+    Vec2 toDesign(float pixelX, float pixelY) const;  // output pixel -> design point (not clamped)
+    Vec2 toPixels(Vec2 design) const;                 // design point -> output pixel
 };
 
 // What the frames drew since the last reset: the draw calls that reach the
@@ -36,9 +37,14 @@ struct DrawCounts {
     std::uint64_t pixels = 0;
 };
 
+// Where a drawing fault (a picture SDL cannot take) is reported: the engine's
+// log, handed down by the backend that owns the renderer.
+using LogSink = std::function<void(const std::string&)>;
+
 class SdlRenderer : public Renderer {
 public:
-    explicit SdlRenderer(SDL_Renderer* renderer);  // not owned
+    // The SDL renderer is not owned; drawing faults go to `log` (none: not reported).
+    explicit SdlRenderer(SDL_Renderer* renderer, LogSink log = {});
     ~SdlRenderer() override;
 
     // Clears the whole output to black and sets up the viewport and the clip
@@ -76,6 +82,7 @@ private:
     bool count(const SDL_FRect& drawn);
 
     SDL_Renderer* renderer_;
+    LogSink log_;
     // The software renderer blends a tint or an opacity of its own very
     // slowly, and its plain blend fast: it gets copies with the tint already
     // multiplied in, and one picture per band.
@@ -96,7 +103,8 @@ private:
 // A software SDL renderer over an offscreen surface.
 class OffscreenTarget {
 public:
-    static std::unique_ptr<OffscreenTarget> create(int width, int height);
+    // Drawing faults go to `log` (none: not reported).
+    static std::unique_ptr<OffscreenTarget> create(int width, int height, LogSink log = {});
     virtual ~OffscreenTarget() = default;
     virtual SdlRenderer& renderer() = 0;
     // Finishes the frame's drawing (SDL may hold draw calls back until then).

@@ -86,7 +86,8 @@ std::string storeProblem(const std::string& bytes, const std::string& folder) {
     expected.erase("fuzz.a");
     expected.erase("fuzz.b");
     if (after.values != expected) return "keys already in the file changed";
-    if (keptTexts(saved) != keptTexts(bytes)) return "lines it cannot read were not kept as they were";
+    if (keptTexts(saved) != keptTexts(bytes))
+        return "lines it cannot read were not kept as they were";
     engine::Recorder third([] { return 0.0; });
     {
         engine::FileStore reloaded(third, path);
@@ -181,7 +182,8 @@ ParticleBench::ParticleBench(const std::string& realAssetsDir) {
     eng_ = engine::headless::HeadlessEngine::create(options);
     engine::install(eng_.get());
     // A small picture: every particle is still drawn, only faster.
-    target_ = engine::sdl::OffscreenTarget::create(160, 274);
+    target_ = engine::sdl::OffscreenTarget::create(
+        160, 274, [this](const std::string& text) { eng_->log(text); });
 }
 
 ParticleBench::~ParticleBench() {

@@ -106,7 +106,8 @@ Session::Session(const std::string& assetsDir) {
     engine_ = engine::headless::HeadlessEngine::create(options);
     engine::install(engine_.get());
     engine_->setFrameStatsVisible(false);  // as the game's start-up does
-    target_ = engine::sdl::OffscreenTarget::create(kWidth, kHeight);
+    target_ = engine::sdl::OffscreenTarget::create(
+        kWidth, kHeight, [this](const std::string& text) { engine_->log(text); });
     if (!target_) throw std::runtime_error("cannot make an offscreen software renderer");
 }
 
