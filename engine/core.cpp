@@ -35,6 +35,7 @@ public:
           random_(options.seed),
           pictures_(textures_),
           touches_(*this) {
+        view_.designSize = options.app.designSize;
         if (!options.tracePath.empty() && !recorder_.trace().open(options.tracePath)) {
             recorder_.log("cannot write the trace " + options.tracePath);
         }

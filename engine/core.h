@@ -17,17 +17,18 @@
 namespace engine {
 
 struct CoreOptions {
-    std::string assetsDir;   // pictures, sounds and definitions are loaded from here
-    std::string storePath;   // the store file; empty keeps the store in memory only
-    std::string tracePath;   // empty writes no trace
+    AppInfo app;            // the game's name and design size
+    std::string assetsDir;  // pictures, sounds and definitions are loaded from here
+    std::string storePath;  // the store file; empty keeps the store in memory only
+    std::string tracePath;  // empty writes no trace
     uint32_t seed = 1;
 };
 
 // A call the core made to the outside, in order (for tests and tools).
 struct CoreEvent {
     double t = 0;
-    std::string type;   // "scene", "host", "log", "music", "musicStop", "effect",
-                        // "effectsStopped", "store", "end"
+    std::string type;  // "scene", "host", "log", "music", "musicStop", "effect",
+                       // "effectsStopped", "store", "end"
     std::string name;
     bool loop = false;
     double fade = 0;

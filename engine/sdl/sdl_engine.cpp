@@ -35,11 +35,12 @@ double seconds() {
 }
 
 // A file name in `folder` that is not taken yet.
-std::filesystem::path freeScreenshotPath(const std::filesystem::path& folder) {
+std::filesystem::path freeScreenshotPath(const std::filesystem::path& folder,
+                                         const std::string& fileStem) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::string name = screenshotFileName(local);
+    std::string name = screenshotFileName(fileStem, local);
     std::filesystem::path path = folder / name;
     std::string stem = path.stem().string();
     for (int n = 2; std::filesystem::exists(path); ++n) {
@@ -292,7 +293,7 @@ private:
         std::error_code ec;
         std::filesystem::path folder(options_.screenshotDir);
         std::filesystem::create_directories(folder, ec);
-        std::filesystem::path path = freeScreenshotPath(folder);
+        std::filesystem::path path = freeScreenshotPath(folder, options_.app.fileStem());
         if (read == 0 && IMG_SavePNG(surface.get(), path.string().c_str()) == 0) {
             core_.log("saved a screenshot: " + path.string());
         } else {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app_info.h"
 #include "engine/core.h"
 #include "engine/renderer.h"
 
@@ -21,7 +22,7 @@ struct WindowOptions {
     std::string tracePath;
     int width = 0;  // 0: the largest size with the design's aspect that fits the display
     int height = 0;
-    std::string title = "Barbershop";
+    AppInfo app;                // the window's title and the design size it is shaped to
     std::string iconPath;       // optional PNG
     std::string screenshotDir;  // F12 saves the design area here (made when needed)
     // Every call the engine recorded (log lines, host messages, sounds...),
@@ -37,8 +38,8 @@ class WindowSession {
 public:
     // Opens the window and launches the application `start` returns; null
     // after reporting (onError) why not.
-    static std::unique_ptr<WindowSession> open(const WindowOptions& options,
-                                               const std::function<Application&(EngineCore&)>& start);
+    static std::unique_ptr<WindowSession> open(
+        const WindowOptions& options, const std::function<Application&(EngineCore&)>& start);
     virtual ~WindowSession() = default;
     // One frame: events, the step and the drawing. False once the game has
     // ended or the window was closed; the trace is finished then.
@@ -107,7 +108,7 @@ private:
 // picture keeps its real position.
 Vec2 windowToDesign(float x, float y, Size window, Size output, Vec2 designSize);
 
-// "barbershop-2025-01-31-142501.png" for that local time.
-std::string screenshotFileName(const std::tm& localTime);
+// "STEM-2025-01-31-142501.png" for that local time (STEM: the game's file stem).
+std::string screenshotFileName(const std::string& stem, const std::tm& localTime);
 
 }  // namespace engine::sdl

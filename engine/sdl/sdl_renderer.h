@@ -22,7 +22,7 @@ struct Viewport {
     float scale = 1;
     float offsetX = 0;  // left edge of the design area, in output pixels
     float offsetY = 0;  // top edge
-    Vec2 designSize{640, 1096};
+    Vec2 designSize;
 
     static Viewport showAll(int outputWidth, int outputHeight, Vec2 designSize);
     Vec2 toDesign(float pixelX, float pixelY) const;  // output pixel -> design point (not clamped)

@@ -106,6 +106,7 @@ int headless(CommandLine options) {
 
 int windowed(const CommandLine& options) {
     engine::sdl::WindowOptions window;
+    window.app = game::appInfo();
     window.assetsDir = options.assetsDir;
     window.dataDir = options.dataDir;
     window.tracePath = options.tracePath;

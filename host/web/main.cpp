@@ -47,9 +47,8 @@ EM_JS(void, barbershop_ended, (), {
 EM_JS(void, barbershop_save_store, (), { barbershopStore.save(); });
 
 // The page's onAbort shows the failure (the reason is on the console).
-EM_JS(void, barbershop_cannot_start, (), {
-    abort("the game could not open its window (the console says why)");
-});
+EM_JS(void, barbershop_cannot_start, (),
+      { abort("the game could not open its window (the console says why)"); });
 
 host::CommandLine urlOptions() {
     char* packed = barbershop_url_parameters();
@@ -70,20 +69,22 @@ void onEvent(const engine::CoreEvent& event) {
 std::unique_ptr<engine::sdl::WindowSession> openSession() {
     const host::CommandLine options = urlOptions();
     engine::sdl::WindowOptions window;
+    window.app = game::appInfo();
     window.assetsDir = kAssets;
     window.dataDir = kData;
     window.tracePath = options.tracePath;
     window.onEvent = onEvent;
     window.onError = [](const std::string& message) { host::printError(message); };
-    return engine::sdl::WindowSession::open(
-        window, [&](engine::EngineCore& core) -> engine::Application& {
-            for (const auto& setting : options.settings) {
-                core.store().setInt(setting.key, setting.value);
-            }
-            game::GameApplication& app = game::nativeStart();
-            if (!options.scene.empty()) app.setFirstScene(options.scene);
-            return app;
-        });
+    return engine::sdl::WindowSession::open(window,
+                                            [&](engine::EngineCore& core) -> engine::Application& {
+                                                for (const auto& setting : options.settings) {
+                                                    core.store().setInt(setting.key, setting.value);
+                                                }
+                                                game::GameApplication& app = game::nativeStart();
+                                                if (!options.scene.empty())
+                                                    app.setFirstScene(options.scene);
+                                                return app;
+                                            });
 }
 
 void stop() {

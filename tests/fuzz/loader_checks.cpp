@@ -15,6 +15,7 @@
 #include "engine/internal/store_text.h"
 #include "engine/particles.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "game/shell/game_application.h"
 #include "host/desktop/script.h"
 
 namespace loader_checks {
@@ -178,6 +179,7 @@ ParticleBench::ParticleBench(const std::string& realAssetsDir) {
     for (const auto& entry : fs::directory_iterator(realAssetsDir, ec))
         fs::create_symlink(entry.path(), fs::path(folder_.path()) / entry.path().filename(), ec);
     engine::headless::Options options;
+    options.app = game::appInfo();
     options.assetsDir = folder_.path();
     eng_ = engine::headless::HeadlessEngine::create(options);
     engine::install(eng_.get());

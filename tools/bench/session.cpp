@@ -11,6 +11,7 @@
 #include "engine/sprite.h"
 #include "game/kit/scene_map.h"
 #include "game/kit/store_keys.h"
+#include "game/shell/game_application.h"
 
 namespace bench {
 
@@ -102,6 +103,7 @@ engine::Texture opaqueFullScreen() {
 
 Session::Session(const std::string& assetsDir) {
     engine::headless::Options options;
+    options.app = game::appInfo();
     options.assetsDir = assetsDir;
     engine_ = engine::headless::HeadlessEngine::create(options);
     engine::install(engine_.get());
