@@ -3,7 +3,7 @@
 // (touch_router), the pictures of a hand-over (picture_prefetch) and the
 // frame statistics (frame_stats) are jobs of their own beside it.
 
-#include "engine/core.h"
+#include "engine/backend/core.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/app_info.h"
-#include "engine/core.h"
+#include "engine/backend/core.h"
 #include "engine/renderer.h"
 
 namespace engine::sdl {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core.h"
+#include "engine/backend/core.h"
 #include "engine/engine.h"
 #include "engine/headless/headless_engine.h"
 #include "engine/sdl/sdl_engine.h"
