@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl_drawing/offscreen_target.h"
 
 namespace engine::headless {
 

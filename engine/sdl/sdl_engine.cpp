@@ -12,9 +12,9 @@
 #include <memory>
 #include <system_error>
 
-#include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/touch_input.h"
 #include "engine/sdl/window_loop.h"
+#include "engine/sdl_drawing/sdl_renderer.h"
 
 namespace engine::sdl {
 namespace {

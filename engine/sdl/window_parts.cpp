@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "engine/sdl/sdl_engine.h"
-#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl_drawing/sdl_renderer.h"
 
 namespace engine::sdl {
 

@@ -14,7 +14,7 @@
 #include "engine/internal/services_impl.h"
 #include "engine/internal/store_text.h"
 #include "engine/particles.h"
-#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl_drawing/offscreen_target.h"
 #include "game/shell/game_application.h"
 #include "host/desktop/script.h"
 

@@ -1,8 +1,8 @@
 #pragma once
-// Drawing with an SDL renderer, shared by the window and the headless
-// backend's offscreen shots, so a shot looks like the window. Design points
-// are mapped with the show-all policy: uniform scale, letter-boxed, nothing
-// drawn outside the design area.
+// Drawing with an SDL renderer, shared by the window driver and the headless
+// driver's offscreen shots (offscreen_target.h), so a shot looks like the
+// window. Design points are mapped with the show-all policy: uniform scale,
+// letter-boxed, nothing drawn outside the design area.
 
 #include <SDL.h>
 
@@ -98,21 +98,6 @@ private:
     // SdlRenderer before its SDL_Renderer), so a texture kept in the cache
     // never points into a renderer that is gone.
     std::vector<std::weak_ptr<void>> made_;
-};
-
-// A software SDL renderer over an offscreen surface.
-class OffscreenTarget {
-public:
-    // Drawing faults go to `log` (none: not reported).
-    static std::unique_ptr<OffscreenTarget> create(int width, int height, LogSink log = {});
-    virtual ~OffscreenTarget() = default;
-    virtual SdlRenderer& renderer() = 0;
-    // Finishes the frame's drawing (SDL may hold draw calls back until then).
-    virtual void present() = 0;
-    virtual bool savePng(const std::string& path) = 0;
-    virtual uint32_t pixel(int x, int y) const = 0;  // RGBA8888, from the top-left
-    virtual int width() const = 0;
-    virtual int height() const = 0;
 };
 
 }  // namespace engine::sdl
