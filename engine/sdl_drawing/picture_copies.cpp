@@ -18,8 +18,7 @@ void destroyAll(std::vector<SDL_Texture*>& textures) {
 }
 
 SdlRenderer::Copies* copiesIn(const Texture& t) {
-    auto* c = static_cast<SdlRenderer::Copies*>(t.backendHandle.get());
-    return c && c->magic == kCopiesMagic ? c : nullptr;
+    return dynamic_cast<SdlRenderer::Copies*>(TextureInternals::rendererCopy(t));
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, LogSink log)
@@ -31,7 +30,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, LogSink log)
 
 SdlRenderer::~SdlRenderer() {
     for (auto& weak : made_) {
-        if (auto alive = weak.lock()) static_cast<Copies*>(alive.get())->destroy();
+        if (auto alive = weak.lock()) alive->destroy();
     }
     if (shade_) SDL_DestroyTexture(shade_);
 }
@@ -122,9 +121,9 @@ SdlRenderer::Copies* SdlRenderer::copiesOf(Texture& texture) {
     uploadBands(texture, made->bands, SDL_ScaleModeLinear, {}, 255, false);
     for (SDL_Texture* t : made->bands) made->failed = made->failed || !t;
     if (made->failed && log_) log_("cannot draw picture " + texture.file + ": " + SDL_GetError());
-    texture.backendHandle = made;
+    TextureInternals::setRendererCopy(texture, made);
     if (made_.size() > 64 && made_.size() % 64 == 0) {
-        std::erase_if(made_, [](const std::weak_ptr<void>& w) { return w.expired(); });
+        std::erase_if(made_, [](const std::weak_ptr<Copies>& w) { return w.expired(); });
     }
     made_.push_back(made);
     return made->failed ? nullptr : made.get();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/backend/texture_internals.h"
 #include "engine/sdl_drawing/sdl_renderer.h"
 
 namespace engine::sdl {
@@ -16,10 +17,7 @@ inline bool isWhite(Color3 c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 
 void destroyAll(std::vector<SDL_Texture*>& textures);
 
-inline constexpr uint32_t kCopiesMagic = 0x53444c54;  // marks the copies made here
-
-struct SdlRenderer::Copies {
-    uint32_t magic = kCopiesMagic;
+struct SdlRenderer::Copies final : RendererCopy {
     SDL_Renderer* owner = nullptr;
     bool failed = false;
     // Software: one texture per band; otherwise one, the trim rectangle.
@@ -41,7 +39,7 @@ struct SdlRenderer::Copies {
         destroyAll(points);
         owner = nullptr;
     }
-    ~Copies() { destroy(); }
+    ~Copies() override { destroy(); }
 };
 
 // The copies a picture carries, if an SdlRenderer made them.

@@ -1,7 +1,5 @@
 #include "engine/sdl_drawing/sdl_renderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -97,7 +97,7 @@ private:
     // The copies this renderer made; they are destroyed with it (destroy the
     // SdlRenderer before its SDL_Renderer), so a texture kept in the cache
     // never points into a renderer that is gone.
-    std::vector<std::weak_ptr<void>> made_;
+    std::vector<std::weak_ptr<Copies>> made_;
 };
 
 }  // namespace engine::sdl
