@@ -1,17 +1,20 @@
-// The engine shared by both backends: services, the scene runner with its
-// fades, touch and key dispatch, the frame step and drawing.
+// The engine shared by both backends: its services, the scene runner with
+// its fades and the frame step and drawing. Touch and key dispatch
+// (touch_router), the pictures of a hand-over (picture_prefetch) and the
+// frame statistics (frame_stats) are jobs of their own beside it.
 
-#include "engine/core.h"
+#include "engine/backend/core.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <random>
-#include <set>
 
 #include "engine/internal/action_impl.h"
 #include "engine/internal/draw_order.h"
+#include "engine/internal/frame_stats.h"
+#include "engine/internal/picture_prefetch.h"
 #include "engine/internal/services_impl.h"
+#include "engine/internal/touch_router.h"
 
 namespace engine {
 
@@ -19,34 +22,7 @@ namespace {
 
 double sanitizeFade(double seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
 
-// Digits of the frame statistics, drawn as seven bars each (a b c d e f g).
-constexpr uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-
-void drawDigit(Renderer& r, int digit, float x, float y) {
-    constexpr float w = 8, h = 14, t = 2;
-    const Rect bars[7] = {
-        {x, y + h - t, w, t},              // a, top
-        {x + w - t, y + h / 2, t, h / 2},  // b
-        {x + w - t, y, t, h / 2},          // c
-        {x, y, w, t},                      // d, bottom
-        {x, y, t, h / 2},                  // e
-        {x, y + h / 2, t, h / 2},          // f
-        {x, y + h / 2 - t / 2, w, t},      // g, middle
-    };
-    for (int i = 0; i < 7; ++i) {
-        if (kSegments[digit] & (1 << i)) r.fillRect(bars[i], {255, 255, 255}, 255);
-    }
-}
-
-// Draws `value` with its last digit ending at `right`.
-void drawNumber(Renderer& r, long value, float right, float y) {
-    std::string text = std::to_string(std::max(0L, value));
-    float x = right - 11.0f * static_cast<float>(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        drawDigit(r, text[i] - '0', x + 11.0f * static_cast<float>(i), y);
-}
-
-class CoreImpl final : public EngineCore, public Director {
+class CoreImpl final : public EngineCore, public Director, private InputGate {
 public:
     CoreImpl(const CoreOptions& options, std::unique_ptr<AudioDevice> audio)
         : options_(options),
@@ -56,7 +32,10 @@ public:
                  options.assetsDir),
           store_(recorder_, options.storePath),
           host_(recorder_),
-          random_(options.seed) {
+          random_(options.seed),
+          pictures_(textures_),
+          touches_(*this) {
+        view_.designSize = options.app.designSize;
         if (!options.tracePath.empty() && !recorder_.trace().open(options.tracePath)) {
             recorder_.log("cannot write the trace " + options.tracePath);
         }
@@ -110,7 +89,7 @@ public:
             return;
         }
         recorder_.scene(scene->name, 0);
-        decodeAhead(*scene);
+        pictures_.decodeAhead(*scene);
         running_ = std::move(scene);
         settlePictures();
     }
@@ -132,10 +111,10 @@ public:
         }
         const double fade = sanitizeFade(fadeSeconds);
         recorder_.scene(scene->name, fade);
-        decodeAhead(*scene);
+        pictures_.decodeAhead(*scene);
         pending_ = std::move(scene);
         pendingFade_ = fade;
-        dropClaims();
+        touches_.dropClaims();
     }
 
     void end() override { ended_ = true; }
@@ -153,7 +132,7 @@ public:
     }
     void enterForeground() override {
         if (app_) app_->onForeground();
-        if (loopRunning_) endLiftedTouches();
+        if (loopRunning_) touches_.endLiftedTouches();
     }
 
     void stepFrame(double dt) override {
@@ -168,7 +147,7 @@ public:
     }
 
     void render(Renderer& renderer) override {
-        drawing_ = true;
+        pictures_.startDrawing();
         Scene* shown = running_.get();
         float black = 0;
         if (outgoing_) {
@@ -177,9 +156,9 @@ public:
             black = static_cast<float>(p < 0.5 ? p * 2 : (1 - p) * 2);
             // The frame that built the new scene has had its share of work.
             if (p >= 0.5)
-                incoming_.clear();  // shown now: whatever is left is made as it is drawn
+                pictures_.incomingShown();
             else if (!fadeJustBegan_)
-                prepareIncoming(renderer);
+                pictures_.prepareIncoming(renderer);
             fadeJustBegan_ = false;
         }
         drawnNodes_ = 0;
@@ -188,14 +167,14 @@ public:
             renderer.fillRect({0, 0, view_.designSize.x, view_.designSize.y}, {0, 0, 0},
                               static_cast<uint8_t>(std::lround(black * 255)));
         }
-        if (statsVisible_) drawStats(renderer);
+        if (statsVisible_) drawFrameStats(renderer, lastDt_, drawnNodes_);
     }
 
-    void touchDown(int finger, Vec2 point) override;
-    void touchMove(int finger, Vec2 point) override;
-    void touchUp(int finger, Vec2 point) override;
-    void touchCancel(int finger) override;
-    void keyReleased(Key key) override;
+    void touchDown(int finger, Vec2 point) override { touches_.touchDown(finger, point); }
+    void touchMove(int finger, Vec2 point) override { touches_.touchMove(finger, point); }
+    void touchUp(int finger, Vec2 point) override { touches_.touchUp(finger, point); }
+    void touchCancel(int finger) override { touches_.touchCancel(finger); }
+    void keyReleased(Key key) override { touches_.keyReleased(key); }
 
     void dumpRunningScene() override {
         if (!running_) {
@@ -219,19 +198,12 @@ public:
     }
 
 private:
-    struct Claim {
-        Node* node;
-        std::shared_ptr<TouchListener> listener;
-    };
-    struct Finger {
-        Touch touch;
-        std::vector<Claim> claims;
-        bool lifted = false;  // let go while the loop was stopped: ends when it runs again
-    };
-
-    bool inputBlocked() const {
+    // InputGate ------------------------------------------------------------------
+    bool inputBlocked() const override {
         return ended_ || !loopRunning_ || !running_ || outgoing_ || pending_;
     }
+    bool inputPaused() const override { return !loopRunning_ && !ended_; }
+    Node* inputScene() const override { return running_.get(); }
 
     void advanceScenes(double dt) {
         // A snapshot: nodes added while the pass runs wait for the next frame,
@@ -250,7 +222,7 @@ private:
         fadeElapsed_ += dt;
         if (fadeElapsed_ < fadeDuration_ - kTimeTolerance) return;
         outgoing_.reset();
-        incoming_.clear();
+        pictures_.incomingShown();
         settlePictures();
     }
 
@@ -267,66 +239,12 @@ private:
         }
         // Without a fade the old scene is released here, with everything it owns.
         old.reset();
-        incoming_.clear();
+        pictures_.incomingShown();
         settlePictures();
     }
 
-    // Once something draws, a scene handed over has its pictures decoded on
-    // the loader threads while the old scene fades out: the shown ones
-    // first (their renderer copies are made before the middle of the fade
-    // too), then the hidden ones, so one shown later does not stall a frame.
-    void decodeAhead(const Node& scene) {
-        if (!drawing_) return;
-        std::vector<std::shared_ptr<Texture>> hidden;
-        forEachPicture(scene, true, [&](const std::shared_ptr<Texture>& t, bool shown) {
-            if (t->isLoaded()) return;
-            if (!shown) {
-                hidden.push_back(t);
-                return;
-            }
-            textures_.decodeAhead(t);
-            incoming_.push_back(t);
-        });
-        for (const auto& t : hidden) textures_.decodeAhead(t);
-    }
-
-    template <class Visit>
-    static void forEachPicture(const Node& node, bool shown, const Visit& visit) {
-        shown = shown && node.isVisible();
-        node.forEachPicture([&](const std::shared_ptr<Texture>& t) { visit(t, shown); });
-        for (const Node* child : node.sortedChildren()) forEachPicture(*child, shown, visit);
-    }
-
-    // The renderer's copies of the incoming pictures, made a few at a time
-    // in the frames before they show, so no frame makes them all.
-    void prepareIncoming(Renderer& renderer) {
-        std::size_t budget = kPrepareBytesPerFrame;
-        for (auto it = incoming_.begin(); it != incoming_.end() && budget > 0;) {
-            if (!(*it)->loadIfReady()) {
-                ++it;
-                continue;
-            }
-            const std::size_t done = renderer.prepare(**it);
-            budget -= std::min(budget, done);
-            it = incoming_.erase(it);
-        }
-    }
-
-    // A scene has arrived: the pictures neither it nor a scene that followed
-    // it before uses are let go.
     void settlePictures() {
-        if (!running_) return;
-        const std::string& name = running_->name;
-        if (!settledScene_.empty() && settledScene_ != name)
-            successors_[settledScene_].insert(name);
-        settledScene_ = name;
-        std::set<std::string> keep;
-        for (const std::string& next : successors_[name]) {
-            const auto& uses = sceneUses_[next];
-            keep.insert(uses.begin(), uses.end());
-        }
-        textures_.dropUnused(keep);
-        sceneUses_[name] = textures_.namesInUse();
+        if (running_) pictures_.settle(*running_);
     }
 
     void drawTree(Renderer& renderer, const Node& node, const Affine& parent) {
@@ -339,40 +257,6 @@ private:
         node.draw(renderer, world);
         ++drawnNodes_;
         for (; i < children.size(); ++i) drawTree(renderer, *children[i], world);
-    }
-
-    void drawStats(Renderer& renderer) {
-        const long fps = lastDt_ > 0 ? std::lround(1.0 / lastDt_) : 0;
-        const float y = 4;
-        renderer.fillRect({0, 0, 120, 22}, {0, 0, 0}, 160);
-        drawNumber(renderer, fps, 48, y);
-        drawNumber(renderer, static_cast<long>(drawnNodes_), 116, y);
-    }
-
-    std::vector<Claim> listenersTopmostFirst() const {
-        std::vector<Claim> out;
-        auto nodes = nodesInDrawOrder(*running_);
-        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-            for (const TouchListener& l : (*it)->touchListeners()) {
-                out.push_back({*it, std::make_shared<TouchListener>(l)});
-            }
-        }
-        return out;
-    }
-
-    void dropClaims() {
-        for (auto& [id, finger] : fingers_) finger.claims.clear();
-    }
-
-    void endLiftedTouches() {
-        std::vector<int> lifted;
-        for (const auto& [id, finger] : fingers_) {
-            if (finger.lifted) lifted.push_back(id);
-        }
-        for (int id : lifted) {
-            if (auto it = fingers_.find(id); it != fingers_.end() && it->second.lifted)
-                touchUp(id, it->second.touch.location);
-        }
     }
 
     CoreOptions options_;
@@ -400,96 +284,12 @@ private:
     double fadeDuration_ = 0;
     double fadeElapsed_ = 0;
 
-    std::map<int, Finger> fingers_;
+    bool fadeJustBegan_ = false;
     std::vector<Node*> snapshot_;
 
-    // Pictures: what the incoming scene still needs made, and which
-    // scenes followed which (and what they showed), so a scene's successor
-    // finds its pictures still there.
-    static constexpr std::size_t kPrepareBytesPerFrame = 1u << 20;
-    bool drawing_ = false;
-    bool fadeJustBegan_ = false;
-    std::vector<std::shared_ptr<Texture>> incoming_;
-    std::string settledScene_;
-    std::map<std::string, std::set<std::string>> successors_;
-    std::map<std::string, std::set<std::string>> sceneUses_;
+    PicturePrefetch pictures_;
+    TouchRouter touches_;
 };
-
-void CoreImpl::touchDown(int id, Vec2 point) {
-    if (auto it = fingers_.find(id); it != fingers_.end())
-        touchCancel(id);  // a lost up: end it first
-    Finger& finger = fingers_[id];
-    finger.touch = {id, point, point, point};
-    if (inputBlocked()) return;
-    for (const Claim& c : listenersTopmostFirst()) {
-        if (!c.listener->began) continue;
-        const bool claimed = c.listener->began(finger.touch);
-        if (inputBlocked()) return;  // it started a hand-over: the touch is gone with the scene
-        if (!claimed) continue;
-        finger.claims.push_back(c);
-        if (c.listener->swallow) break;
-    }
-}
-
-void CoreImpl::touchMove(int id, Vec2 point) {
-    auto it = fingers_.find(id);
-    if (it == fingers_.end() || it->second.lifted) return;  // not down (a mouse with no button)
-    Touch& t = it->second.touch;
-    t.previousLocation = t.location;
-    t.location = point;
-    if (inputBlocked()) return;
-    const Touch touch = t;
-    const auto claims = it->second.claims;
-    for (const Claim& c : claims) {
-        if (c.listener->moved) c.listener->moved(touch);
-        if (inputBlocked()) return;
-    }
-}
-
-void CoreImpl::touchUp(int id, Vec2 point) {
-    auto it = fingers_.find(id);
-    if (it == fingers_.end()) return;
-    if (!loopRunning_ && !ended_) {
-        it->second.lifted = true;
-        it->second.touch.previousLocation = it->second.touch.location;
-        it->second.touch.location = point;
-        return;
-    }
-    Touch touch = it->second.touch;
-    touch.previousLocation = touch.location;
-    touch.location = point;
-    const auto claims = std::move(it->second.claims);
-    fingers_.erase(it);
-    if (inputBlocked()) return;
-    for (const Claim& c : claims) {
-        if (c.listener->ended) c.listener->ended(touch);
-        if (inputBlocked()) return;
-    }
-}
-
-void CoreImpl::touchCancel(int id) {
-    auto it = fingers_.find(id);
-    if (it == fingers_.end()) return;
-    const Touch touch = it->second.touch;
-    const auto claims = std::move(it->second.claims);
-    fingers_.erase(it);
-    for (const Claim& c : claims) {
-        if (c.listener->cancelled) c.listener->cancelled(touch);
-        if (inputBlocked()) return;
-    }
-}
-
-void CoreImpl::keyReleased(Key key) {
-    if (inputBlocked()) return;
-    std::vector<std::function<void(Key)>> listeners;
-    for (Node* n : nodesInDrawOrder(*running_)) {
-        for (const auto& l : n->keyListeners()) listeners.push_back(l);
-    }
-    for (const auto& l : listeners) {
-        if (l) l(key);
-        if (inputBlocked()) return;
-    }
-}
 
 }  // namespace
 

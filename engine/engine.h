@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app_info.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "engine/scene.h"
@@ -28,16 +29,17 @@ class Trace;
 class Application {
 public:
     virtual ~Application() = default;
-    virtual bool onLaunched() = 0;   // launch finished
-    virtual void onBackground() = 0; // entered background
-    virtual void onForeground() = 0; // about to enter foreground
+    virtual bool onLaunched() = 0;    // launch finished
+    virtual void onBackground() = 0;  // entered background
+    virtual void onForeground() = 0;  // about to enter foreground
 };
 
 enum class ResolutionPolicy { ShowAll };
 
-// The design-resolution view.
+// The design-resolution view: the size the game gave at start-up
+// (AppInfo) until it sets another.
 struct View {
-    Vec2 designSize{640, 1096};
+    Vec2 designSize;
     ResolutionPolicy policy = ResolutionPolicy::ShowAll;
 };
 

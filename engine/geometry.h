@@ -1,6 +1,6 @@
 #pragma once
-// Points, rectangles, colours and 2D transforms in design points
-// (640 x 1096 portrait area, origin bottom left, y up).
+// Points, rectangles, colours and 2D transforms in design points (the
+// game's design area, origin bottom left, y up).
 
 #include <cstdint>
 

@@ -336,9 +336,9 @@ void PictureLoader::work() {
 // Texture --------------------------------------------------------------------------
 
 void Texture::load() {
-    if (!pending) return;
-    const std::shared_ptr<PictureLoad> load = std::move(pending);
-    pending = nullptr;
+    if (!pending_) return;
+    const std::shared_ptr<PictureLoad> load = std::move(pending_);
+    pending_ = nullptr;
     DecodedPicture d = load->take();
     if (d.ok && (d.width != width || d.height != height)) {
         d.ok = false;
@@ -362,8 +362,8 @@ void applyDecoded(Texture& t, DecodedPicture& d) {
 }
 
 bool Texture::loadIfReady() {
-    if (!pending) return true;
-    if (!pending->isDecodedWell()) return false;
+    if (!pending_) return true;
+    if (!pending_->isDecodedWell()) return false;
     load();
     return true;
 }

@@ -20,7 +20,9 @@ struct PixelRect {
     int height = 0;
 };
 
-class PictureLoad;  // engine internal: a decode waiting or under way
+class PictureLoad;       // engine internal: a decode waiting or under way
+class RendererCopy;      // a backend's copy of the pixels
+class TextureInternals;  // the engine's and its backends' way to the private part
 
 class Texture {
 public:
@@ -57,16 +59,18 @@ public:
     // (waiting for a loader thread that has it in hand); a file found broken
     // then is logged and stays empty. Drawing loads by itself.
     void load();
-    bool isLoaded() const { return pending == nullptr; }
+    bool isLoaded() const { return pending_ == nullptr; }
     // load() if a loader thread has decoded the picture well already; never
     // waits (and never reports a fault: that waits for load()). True when
     // the texture is loaded.
     bool loadIfReady();
 
-    // A backend's own copy (a GPU or renderer texture), made on first draw.
-    std::shared_ptr<void> backendHandle;
+private:
+    friend class TextureInternals;
+    // A renderer's own copy (GPU or renderer textures), made on first draw.
+    std::shared_ptr<RendererCopy> rendererCopy_;
     // The decode still to be collected; null once loaded.
-    std::shared_ptr<PictureLoad> pending;
+    std::shared_ptr<PictureLoad> pending_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/backend/texture_internals.h"
 #include "engine/internal/picture_load.h"
 #include "engine/internal/services_impl.h"
 
@@ -35,7 +36,8 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
             if (pictureSizeInRange(header.width, header.height, error)) {
                 texture->width = header.width;
                 texture->height = header.height;
-                texture->pending = std::make_shared<PictureLoad>(path, errorSink());
+                TextureInternals::pending(*texture) =
+                    std::make_shared<PictureLoad>(path, errorSink());
             }
         } else if (header.kind == PictureHeader::unreadable) {
             error = header.error;
@@ -68,8 +70,8 @@ std::size_t TextureCache::bytesHeld() const {
 }
 
 void TextureCache::decodeAhead(const std::shared_ptr<Texture>& texture) {
-    if (!texture || !texture->pending) return;
-    loader_.submit(texture->pending);
+    if (!texture || !TextureInternals::pending(*texture)) return;
+    loader_.submit(TextureInternals::pending(*texture));
     decoding_.push_back(texture);
 }
 
@@ -79,7 +81,7 @@ void TextureCache::collectDecoded() {
         const auto texture = weak.lock();
         if (!texture || texture->loadIfReady()) return true;
         // A fault waits in its load, to be reported when the picture is needed.
-        return texture->pending->isDecoded();
+        return TextureInternals::pending(*texture)->isDecoded();
     });
 }
 

@@ -3,15 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl_drawing/offscreen_target.h"
 
 namespace engine::headless {
 
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr int kShotWidth = 640;
-constexpr int kShotHeight = 1096;
 
 // Plays nothing, but tells a missing or unreadable sound file apart, so the
 // engine logs it as the window would.
@@ -55,6 +53,7 @@ class Headless final : public HeadlessEngine {
 public:
     explicit Headless(const Options& o) {
         CoreOptions core;
+        core.app = o.app;
         core.assetsDir = o.assetsDir;
         core.storePath = o.dataDir.empty() ? std::string() : o.dataDir + "/store.txt";
         core.tracePath = o.tracePath;
@@ -132,12 +131,20 @@ public:
 
     // Output -------------------------------------------------------------------------
     bool shot(const std::string& pngPath) override {
-        if (!target_) target_ = sdl::OffscreenTarget::create(kShotWidth, kShotHeight);
+        // A shot shows the design area one pixel a point.
+        const Vec2 design = core_->view().designSize;
+        const int width = static_cast<int>(std::lround(design.x));
+        const int height = static_cast<int>(std::lround(design.y));
+        if (target_ && (target_->width() != width || target_->height() != height)) target_.reset();
+        if (!target_) {
+            target_ = sdl::OffscreenTarget::create(
+                width, height, [this](const std::string& text) { core_->log(text); });
+        }
         if (!target_) {
             core_->log("cannot make an offscreen picture for " + pngPath);
             return false;
         }
-        target_->renderer().beginFrame(kShotWidth, kShotHeight, core_->view().designSize);
+        target_->renderer().beginFrame(width, height, design);
         core_->render(target_->renderer());
         if (target_->savePng(pngPath)) return true;
         core_->log("cannot write " + pngPath);

@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core.h"
+#include "engine/backend/core.h"
 #include "engine/engine.h"
 
 namespace engine::headless {
 
 struct Options {
-    std::string assetsDir;   // where pictures and sounds are loaded from
-    std::string dataDir;     // store folder; empty keeps the store in memory only
-    std::string tracePath;   // empty writes no trace
-    uint32_t seed = 1;       // random numbers (particles)
+    AppInfo app;            // the game's name and design size (a shot is that size)
+    std::string assetsDir;  // where pictures and sounds are loaded from
+    std::string dataDir;    // store folder; empty keeps the store in memory only
+    std::string tracePath;  // empty writes no trace
+    uint32_t seed = 1;      // random numbers (particles)
 };
 
 // One recorded call, in the order made; mirrors the trace's records.
@@ -49,8 +50,8 @@ public:
 
     // Output.
     virtual bool shot(const std::string& pngPath) = 0;  // render the current frame
-    virtual void dump() = 0;                             // running scene's nodes to the trace
-    virtual void finishTrace() = 0;                      // the closing "end" record
+    virtual void dump() = 0;                            // running scene's nodes to the trace
+    virtual void finishTrace() = 0;                     // the closing "end" record
     virtual const std::vector<Event>& events() const = 0;
     virtual void clearEvents() = 0;
 

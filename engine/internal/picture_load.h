@@ -40,7 +40,7 @@ void applyDecoded(Texture& texture, DecodedPicture& decoded);
 DecodedPicture decodePicture(const std::string& path);
 
 // Larger pictures are refused rather than risking an absurd allocation from
-// a broken or hostile file (the game's largest layer is 640 x 1096); false
+// a broken or hostile file (a full-screen layer is about a thousand pixels a side); false
 // with the reason in `error`.
 bool pictureSizeInRange(int width, int height, std::string& error);
 

@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/audio_device.h"
-#include "engine/core.h"
+#include "engine/backend/audio_device.h"
+#include "engine/backend/core.h"
 #include "engine/internal/picture_load.h"
 #include "engine/services.h"
 #include "engine/trace.h"

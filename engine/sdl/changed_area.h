@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/draw_list.h"
-#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl_drawing/sdl_renderer.h"
 
 namespace engine::sdl {
 

@@ -8,9 +8,9 @@
 
 #include <functional>
 
-#include "engine/core.h"
+#include "engine/backend/core.h"
 #include "engine/draw_list.h"
-#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl_drawing/sdl_renderer.h"
 
 namespace engine::sdl {
 

@@ -13,9 +13,9 @@
 #include <system_error>
 
 #include "engine/sdl/presenter.h"
-#include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/touch_input.h"
 #include "engine/sdl/window_loop.h"
+#include "engine/sdl_drawing/sdl_renderer.h"
 
 namespace engine::sdl {
 namespace {
@@ -36,11 +36,12 @@ double seconds() {
 }
 
 // A file name in `folder` that is not taken yet.
-std::filesystem::path freeScreenshotPath(const std::filesystem::path& folder) {
+std::filesystem::path freeScreenshotPath(const std::filesystem::path& folder,
+                                         const std::string& fileStem) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::string name = screenshotFileName(local);
+    std::string name = screenshotFileName(fileStem, local);
     std::filesystem::path path = folder / name;
     std::string stem = path.stem().string();
     for (int n = 2; std::filesystem::exists(path); ++n) {
@@ -55,12 +56,13 @@ public:
                EngineCore& core)
         : options_(options),
           window_(window),
-          sdlRenderer_(renderer),
+          sdlRenderer_(renderer, [&core](const std::string& text) { core.log(text); }),
           renderer_(renderer),
           presenter_(renderer, sdlRenderer_),
           core_(core),
-          input_(sinkFor(core), [this](float x, float y) { return windowToPoint(x, y); },
-                 [this] { return windowSize(); }),
+          input_(
+              sinkFor(core), [this](float x, float y) { return windowToPoint(x, y); },
+              [this] { return windowSize(); }),
           last_(seconds()) {
 #ifdef __EMSCRIPTEN__
         // A hidden page gets no more frames, so the game goes to the
@@ -298,7 +300,7 @@ private:
         std::error_code ec;
         std::filesystem::path folder(options_.screenshotDir);
         std::filesystem::create_directories(folder, ec);
-        std::filesystem::path path = freeScreenshotPath(folder);
+        std::filesystem::path path = freeScreenshotPath(folder, options_.app.fileStem());
         if (read == 0 && IMG_SavePNG(surface.get(), path.string().c_str()) == 0) {
             core_.log("saved a screenshot: " + path.string());
         } else {

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core.h"
+#include "engine/app_info.h"
+#include "engine/backend/core.h"
 #include "engine/renderer.h"
 
 namespace engine::sdl {
@@ -21,7 +22,7 @@ struct WindowOptions {
     std::string tracePath;
     int width = 0;  // 0: the largest size with the design's aspect that fits the display
     int height = 0;
-    std::string title = "Barbershop";
+    AppInfo app;                // the window's title and the design size it is shaped to
     std::string iconPath;       // optional PNG
     std::string screenshotDir;  // F12 saves the design area here (made when needed)
     // Every call the engine recorded (log lines, host messages, sounds...),
@@ -109,7 +110,7 @@ private:
 // picture keeps its real position.
 Vec2 windowToDesign(float x, float y, Size window, Size output, Vec2 designSize);
 
-// "barbershop-2025-01-31-142501.png" for that local time.
-std::string screenshotFileName(const std::tm& localTime);
+// "STEM-2025-01-31-142501.png" for that local time (STEM: the game's file stem).
+std::string screenshotFileName(const std::string& stem, const std::tm& localTime);
 
 }  // namespace engine::sdl

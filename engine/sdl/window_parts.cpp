@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "engine/sdl/sdl_engine.h"
-#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl_drawing/sdl_renderer.h"
 
 namespace engine::sdl {
 
@@ -74,11 +74,11 @@ std::vector<int> FingerNumbers::all() const {
     return numbers;
 }
 
-std::string screenshotFileName(const std::tm& t) {
+std::string screenshotFileName(const std::string& stem, const std::tm& t) {
     char text[64];
-    std::snprintf(text, sizeof text, "barbershop-%04d-%02d-%02d-%02d%02d%02d.png", t.tm_year + 1900,
+    std::snprintf(text, sizeof text, "-%04d-%02d-%02d-%02d%02d%02d.png", t.tm_year + 1900,
                   t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    return text;
+    return stem + text;
 }
 
 }  // namespace engine::sdl

@@ -69,9 +69,9 @@ void setIcon(SDL_Window* window, const std::string& path) {
 
 // The store file: --data's folder, else SDL's per-user folder; empty (memory
 // only) when neither can be had, with the reason in `warning`.
-std::string storePathFor(const std::string& dataDir, std::string& warning) {
+std::string storePathFor(const std::string& dataDir, const AppInfo& app, std::string& warning) {
     if (!dataDir.empty()) return (std::filesystem::path(dataDir) / "store.txt").string();
-    char* pref = SDL_GetPrefPath("", "barbershop");
+    char* pref = SDL_GetPrefPath("", app.fileStem().c_str());
     if (pref == nullptr) {
         warning = std::string("no per-user folder, nothing will be saved: ") + SDL_GetError();
         return {};
@@ -154,7 +154,7 @@ bool Session::open(const WindowOptions& given,
     options_ = given;
     const WindowOptions& options = options_;
     // The name the sound settings and the desktop show for the game.
-    SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+    SDL_SetHint(SDL_HINT_APP_NAME, options.app.name.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         reportError(options, std::string("cannot open a window: ") + SDL_GetError());
         return false;
@@ -166,10 +166,14 @@ bool Session::open(const WindowOptions& given,
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    const Vec2 designSize = View{}.designSize;
+    const Vec2 designSize = options.app.designSize;
+    if (!(designSize.x > 0 && designSize.y > 0)) {
+        reportError(options, "cannot open a window: the game gave no design size");
+        return false;
+    }
     std::string sizeNote;
     Size size = initialSize(options, designSize, sizeNote);
-    window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+    window_.reset(SDL_CreateWindow(options.app.name.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) {
@@ -188,7 +192,7 @@ bool Session::open(const WindowOptions& given,
         // The canvas is the one window there is: the old one goes first.
         renderer_.reset();
         window_.reset();
-        window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+        window_.reset(SDL_CreateWindow(options.app.name.c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                        SDL_WINDOW_RESIZABLE));
         if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -208,9 +212,10 @@ bool Session::open(const WindowOptions& given,
     std::unique_ptr<AudioDevice> audio = openMixerAudio(soundWarning);
     std::string storeWarning;
     CoreOptions coreOptions;
+    coreOptions.app = options.app;
     coreOptions.assetsDir = options.assetsDir;
     coreOptions.tracePath = options.tracePath;
-    coreOptions.storePath = storePathFor(options.dataDir, storeWarning);
+    coreOptions.storePath = storePathFor(options.dataDir, options.app, storeWarning);
     core_ = EngineCore::create(coreOptions, std::move(audio));
     install(core_.get());
     if (!soundWarning.empty()) core_->log(soundWarning);

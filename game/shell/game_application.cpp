@@ -14,6 +14,11 @@ int musicState = 1;
 int getMusicState() { return musicState; }
 void setMusicState(int value) { musicState = value; }
 
+const engine::AppInfo& appInfo() {
+    static const engine::AppInfo info{"Barbershop", {640, 1096}};
+    return info;
+}
+
 GameApplication::GameApplication() {
     musicState = 1;
     useTheRoad();
@@ -22,7 +27,7 @@ GameApplication::GameApplication() {
 bool GameApplication::onLaunched() {
     engine::Engine& eng = engine::get();
     eng.setFrameStatsVisible(false);
-    eng.setDesignResolution({640, 1096}, engine::ResolutionPolicy::ShowAll);
+    eng.setDesignResolution(appInfo().designSize, engine::ResolutionPolicy::ShowAll);
     eng.setFrameInterval(1.0 / 60.0);
 
     std::unique_ptr<engine::Scene> first;

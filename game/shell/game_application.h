@@ -14,12 +14,16 @@ extern int musicState;
 int getMusicState();
 void setMusicState(int value);
 
+// The game's name and its 640 x 1096 portrait design area, which the host
+// gives the engine when it starts it.
+const engine::AppInfo& appInfo();
+
 class GameApplication : public engine::Application {
 public:
     GameApplication();
 
-    // Switches off the frame statistics, sets the 640 x 1096 show-all design
-    // resolution and a 1/60 s frame interval, and runs the first scene.
+    // Switches off the frame statistics, sets the show-all design resolution
+    // of appInfo() and a 1/60 s frame interval, and runs the first scene.
     bool onLaunched() override;
     void onBackground() override;  // stops the frame loop
     void onForeground() override;  // starts it again

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core.h"
+#include "engine/backend/core.h"
 
 namespace host {
 

@@ -132,6 +132,7 @@ std::function<void()> firstFrameReport() {
 
 int windowed(const CommandLine& options) {
     engine::sdl::WindowOptions window;
+    window.app = game::appInfo();
     window.assetsDir = options.assetsDir;
     window.dataDir = options.dataDir;
     window.tracePath = options.tracePath;

@@ -89,6 +89,7 @@ private:
 
 int runReplay(const CommandLine& options, const std::vector<ScriptCommand>& commands) {
     engine::headless::Options engineOptions;
+    engineOptions.app = game::appInfo();
     engineOptions.assetsDir = options.assetsDir;
     engineOptions.dataDir = options.dataDir;
     engineOptions.tracePath = options.tracePath;

@@ -76,6 +76,7 @@ void onEvent(const engine::CoreEvent& event) {
 std::unique_ptr<engine::sdl::WindowSession> openSession() {
     const host::CommandLine options = urlOptions();
     engine::sdl::WindowOptions window;
+    window.app = game::appInfo();
     window.assetsDir = kAssets;
     window.dataDir = kData;
     window.tracePath = options.tracePath;

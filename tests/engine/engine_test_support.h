@@ -19,6 +19,9 @@
 
 namespace engine_tests {
 
+// The engine's tests stand in for a game: a portrait area of a phone's shape.
+inline const engine::AppInfo kTestApp{"engine tests", {640, 1096}};
+
 // RGBA, alpha in the low byte (the engine's pixel layout).
 constexpr uint32_t kRed = 0xFF0000FF;
 constexpr uint32_t kGreen = 0x00FF00FF;
@@ -52,6 +55,7 @@ protected:
     void start(const std::string& trace = {}) {
         engine_.reset();
         engine::headless::Options o;
+        o.app = kTestApp;
         o.assetsDir = assets();
         o.dataDir = data();
         if (!trace.empty()) o.tracePath = root_ + "/" + trace;

@@ -3,6 +3,7 @@
 // picture, byte for byte, whatever moved, turned, pulsed or faded.
 
 #include "engine/sdl/presenter.h"
+#include "engine/sdl_drawing/offscreen_target.h"
 
 #include <gtest/gtest.h>
 

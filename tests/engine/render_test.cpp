@@ -71,6 +71,35 @@ TEST_F(EngineTest, AShotIsTheDesignAreaAsAPicture) {
     EXPECT_FALSE(eng().shot("/nonexistent-folder/shot.png"));
 }
 
+// The engine has no size of its own: a game of another shape gets shots and
+// fades of its shape.
+TEST_F(EngineTest, TheDesignAreaIsTheOneTheGameGives) {
+    headless::Options options;
+    options.app = {"a small game", {200, 300}};
+    auto small = headless::HeadlessEngine::create(options);
+    install(small.get());
+    EXPECT_EQ(small->view().designSize, (Vec2{200, 300}));
+    small->director().run(std::make_unique<Scene>("A"));
+    small->director().replace(std::make_unique<Scene>("B"), 1.0);
+    small->setFrameStatsVisible(false);
+    small->advance(0.25);
+    RecordingRenderer fading;
+    small->core().render(fading);
+    ASSERT_FALSE(fading.drawn.empty());
+    EXPECT_EQ(fading.drawn.back().what, "rect");
+    EXPECT_EQ(fading.drawn.back().rect.width, 200);
+    EXPECT_EQ(fading.drawn.back().rect.height, 300);
+    const std::string path = root_ + "/small.png";
+    ASSERT_TRUE(small->shot(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->w, 200);
+    EXPECT_EQ(loaded->h, 300);
+    SDL_FreeSurface(loaded);
+    small.reset();
+    install(&eng());
+}
+
 TEST_F(EngineTest, ASoundThatCannotBePlayedIsLoggedOnceAndStillTraced) {
     writeAsset("m_here.mp3", "ID3 a tagged sound");
     eng().audio().playEffect("m_gone.mp3");

@@ -6,8 +6,9 @@
 
 #include <cstdlib>
 
-#include "engine/core.h"
-#include "engine/sdl/sdl_renderer.h"
+#include "engine/backend/core.h"
+#include "engine/sdl_drawing/offscreen_target.h"
+#include "engine/sdl_drawing/sdl_renderer.h"
 #include "engine/sprite.h"
 #include "engine_test_support.h"
 

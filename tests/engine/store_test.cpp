@@ -207,6 +207,7 @@ TEST_F(StoreTest, TemporaryFilesAreFreshAndLeftoversAreCleaned) {
 TEST_F(StoreTest, AnUnwritableFolderWarnsAndTheGamePlaysOn) {
     std::ofstream(root_ + "/blocker") << "a file where the folder should be";
     engine::headless::Options o;
+    o.app = kTestApp;
     o.dataDir = root_ + "/blocker/data";
     engine_ = engine::headless::HeadlessEngine::create(o);
     engine::install(engine_.get());
@@ -229,6 +230,7 @@ TEST_F(StoreTest, KeysThatCannotBeWrittenAsALineAreRefused) {
 
 TEST_F(StoreTest, WithoutAFolderTheStoreLivesInMemory) {
     engine::headless::Options o;
+    o.app = kTestApp;
     engine_ = engine::headless::HeadlessEngine::create(o);
     engine::install(engine_.get());
     eng().store().setInt("id", 9);

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "engine/internal/picture_load.h"
-#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl_drawing/offscreen_target.h"
 #include "engine/sprite.h"
 #include "engine_test_support.h"
 #include "recording_renderer.h"

@@ -14,7 +14,8 @@
 #include "engine/internal/services_impl.h"
 #include "engine/internal/store_text.h"
 #include "engine/particles.h"
-#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl_drawing/offscreen_target.h"
+#include "game/shell/game_application.h"
 #include "host/desktop/script.h"
 
 namespace loader_checks {
@@ -86,7 +87,8 @@ std::string storeProblem(const std::string& bytes, const std::string& folder) {
     expected.erase("fuzz.a");
     expected.erase("fuzz.b");
     if (after.values != expected) return "keys already in the file changed";
-    if (keptTexts(saved) != keptTexts(bytes)) return "lines it cannot read were not kept as they were";
+    if (keptTexts(saved) != keptTexts(bytes))
+        return "lines it cannot read were not kept as they were";
     engine::Recorder third([] { return 0.0; });
     {
         engine::FileStore reloaded(third, path);
@@ -177,11 +179,13 @@ ParticleBench::ParticleBench(const std::string& realAssetsDir) {
     for (const auto& entry : fs::directory_iterator(realAssetsDir, ec))
         fs::create_symlink(entry.path(), fs::path(folder_.path()) / entry.path().filename(), ec);
     engine::headless::Options options;
+    options.app = game::appInfo();
     options.assetsDir = folder_.path();
     eng_ = engine::headless::HeadlessEngine::create(options);
     engine::install(eng_.get());
     // A small picture: every particle is still drawn, only faster.
-    target_ = engine::sdl::OffscreenTarget::create(160, 274);
+    target_ = engine::sdl::OffscreenTarget::create(
+        160, 274, [this](const std::string& text) { eng_->log(text); });
 }
 
 ParticleBench::~ParticleBench() {

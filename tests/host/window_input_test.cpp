@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/sdl/sdl_engine.h"
+#include "game/shell/game_application.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ std::vector<std::string> play(std::vector<SDL_Event> events) {
     ScopedVariable video("SDL_VIDEODRIVER", "offscreen");
     ScopedVariable audio("SDL_AUDIODRIVER", "dummy");
     engine::sdl::WindowOptions options;
+    options.app = game::appInfo();
     options.assetsDir = BARBERSHOP_TEST_ASSETS;
     options.width = kWidth;
     options.height = kHeight;
@@ -224,6 +226,20 @@ TEST(WindowInput, ReachesTheSceneAsTouchesAndKeys) {
          }) {
         EXPECT_EQ(play(c.events), c.heard) << c.what;
     }
+}
+
+// A window is shaped to the game's design area; without one it is not opened.
+TEST(WindowInput, NoWindowOpensWithoutTheGamesDesignSize) {
+    ScopedVariable video("SDL_VIDEODRIVER", "offscreen");
+    engine::sdl::WindowOptions options;
+    options.app = {"a game of no size", {0, 0}};
+    options.assetsDir = BARBERSHOP_TEST_ASSETS;
+    std::string error;
+    options.onError = [&](const std::string& message) { error = message; };
+    Recorder app({});
+    EXPECT_EQ(engine::sdl::runWindowed(options, app, nullptr), 1);
+    EXPECT_EQ(error, "cannot open a window: the game gave no design size");
+    EXPECT_TRUE(app.heard.empty());
 }
 
 }  // namespace

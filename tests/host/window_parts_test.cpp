@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/sdl/sdl_engine.h"
+#include "game/shell/game_application.h"
 #include "host/desktop/paths.h"
 
 namespace {
@@ -98,7 +99,8 @@ TEST(Screenshots, NamedByDateAndTime) {
     t.tm_hour = 9;
     t.tm_min = 5;
     t.tm_sec = 7;
-    EXPECT_EQ(engine::sdl::screenshotFileName(t), "barbershop-2025-01-31-090507.png");
+    EXPECT_EQ(engine::sdl::screenshotFileName(game::appInfo().fileStem(), t),
+              "barbershop-2025-01-31-090507.png");
 }
 
 // The pictures folder comes from the environment, then user-dirs.dirs (read,

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core.h"
+#include "engine/backend/core.h"
 #include "engine/engine.h"
 #include "engine/headless/headless_engine.h"
 #include "engine/sdl/sdl_engine.h"
 #include "game/kit/scene_map.h"
+#include "game/shell/game_application.h"
 #include "support/headless_fixture.h"
 #include "tests/fuzz/loader_checks.h"
 
@@ -151,6 +152,7 @@ TEST_P(BrokenPicturesAndDefinitions, ReportedOnceAndTheSceneStillPlays) {
     const Case& c = GetParam();
     const DamagedAssets assets(c.file, c.damage);
     engine::headless::Options options;
+    options.app = game::appInfo();
     options.assetsDir = assets.path();
     auto eng = engine::headless::HeadlessEngine::create(options);
     engine::install(eng.get());
@@ -196,6 +198,7 @@ TEST_P(BrokenSounds, ReportedOnceAndTheSceneStillPlays) {
     auto device = engine::sdl::openMixerAudio(warning);
     ASSERT_EQ(warning, "") << "no sound output to test with";
     engine::CoreOptions options;
+    options.app = game::appInfo();
     options.assetsDir = assets.path();
     auto core = engine::EngineCore::create(options, std::move(device));
     engine::install(core.get());

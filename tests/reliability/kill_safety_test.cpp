@@ -19,6 +19,7 @@
 
 #include "engine/engine.h"
 #include "engine/headless/headless_engine.h"
+#include "game/shell/game_application.h"
 #include "tests/fuzz/loader_checks.h"
 #include "tests/reliability_support/store_writer.h"
 
@@ -121,6 +122,7 @@ TEST(KillSafety, StoreFileIsWholeWhateverMomentTheWriterIsKilled) {
     // The next write cleans away the temporary file a killed writer left.
     {
         engine::headless::Options options;
+        options.app = game::appInfo();
         options.dataDir = folder.path();
         auto eng = engine::headless::HeadlessEngine::create(options);
         engine::install(eng.get());
@@ -134,6 +136,7 @@ TEST(KillSafety, StoreFileIsWholeWhateverMomentTheWriterIsKilled) {
 
     // And the engine itself reads what was left without a warning.
     engine::headless::Options options;
+    options.app = game::appInfo();
     options.dataDir = folder.path();
     auto eng = engine::headless::HeadlessEngine::create(options);
     engine::install(eng.get());

@@ -50,6 +50,7 @@ class Game {
 public:
     Game(const std::string& firstScene, int customer) {
         engine::headless::Options options;
+        options.app = game::appInfo();
         options.assetsDir = testing_support::assetsDir();
         eng_ = engine::headless::HeadlessEngine::create(options);
         engine::install(eng_.get());

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core.h"
+#include "engine/backend/core.h"
 #include "engine/scene.h"
 #include "host/desktop/command_line.h"
 #include "host/desktop/replay.h"

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     const std::string prefix = argc == 4 ? argv[2] : "";
     const long writes = argc == 4 ? std::strtol(argv[3], nullptr, 10) : -1;
     engine::headless::Options options;
+    options.app = {"store writer", {640, 1096}};  // draws nothing; only the store matters
     options.dataDir = argv[1];
     auto eng = engine::headless::HeadlessEngine::create(options);
     engine::install(eng.get());
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
     engine::Store& store = eng->store();
     const std::string flipping = prefix + store_writer::kFlippingKey;
     store.setInt(flipping, store_writer::kFirstValue);
-    for (const store_writer::Padding& p : store_writer::kPadding) store.setInt(prefix + p.key, p.value);
+    for (const store_writer::Padding& p : store_writer::kPadding)
+        store.setInt(prefix + p.key, p.value);
     std::printf("ready\n");
     std::fflush(stdout);
     for (long write = 0; writes < 0 || write < writes; ++write) {

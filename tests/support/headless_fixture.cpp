@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/internal/draw_order.h"
+#include "game/shell/game_application.h"
 
 namespace testing_support {
 
@@ -16,6 +17,7 @@ void HeadlessTest::SetUp() {
     ASSERT_NE(mkdtemp(folder.data()), nullptr) << "cannot make a temporary folder";
     dataDir_ = folder;
     engine::headless::Options options;
+    options.app = game::appInfo();
     options.assetsDir = assetsDir();
     options.dataDir = dataDir_;
     engine_ = engine::headless::HeadlessEngine::create(options);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core.h"
+#include "engine/backend/core.h"
 #include "engine/geometry.h"
 
 namespace bench {

@@ -12,6 +12,7 @@
 #include "game/customers/customer.h"
 #include "game/kit/scene_map.h"
 #include "game/kit/store_keys.h"
+#include "game/shell/game_application.h"
 
 namespace bench {
 
@@ -103,11 +104,13 @@ engine::Texture opaqueFullScreen() {
 
 Session::Session(const std::string& assetsDir) {
     engine::headless::Options options;
+    options.app = game::appInfo();
     options.assetsDir = assetsDir;
     engine_ = engine::headless::HeadlessEngine::create(options);
     engine::install(engine_.get());
     engine_->setFrameStatsVisible(false);  // as the game's start-up does
-    target_ = engine::sdl::OffscreenTarget::create(kWidth, kHeight);
+    target_ = engine::sdl::OffscreenTarget::create(
+        kWidth, kHeight, [this](const std::string& text) { engine_->log(text); });
     if (!target_) throw std::runtime_error("cannot make an offscreen software renderer");
 }
 

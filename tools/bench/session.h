@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/headless/headless_engine.h"
-#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl_drawing/offscreen_target.h"
 #include "scripts.h"
 
 namespace bench {

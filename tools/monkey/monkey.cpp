@@ -23,6 +23,7 @@ class Session {
 public:
     Session(const Options& options, Coverage& coverage) : probe_(coverage) {
         engine::headless::Options o;
+        o.app = game::appInfo();
         o.assetsDir = options.assetsDir;
         eng_ = engine::headless::HeadlessEngine::create(o);
         engine::install(eng_.get());

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core.h"
+#include "engine/backend/core.h"
 #include "engine/scene.h"
 #include "game/kit/activity_scene.h"
 

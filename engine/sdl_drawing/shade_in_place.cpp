@@ -1,4 +1,4 @@
-#include "engine/sdl/shade_in_place.h"
+#include "engine/sdl_drawing/shade_in_place.h"
 
 #include "engine/internal/pixel_math.h"
 #include "engine/switches.h"

@@ -1,15 +1,20 @@
 #pragma once
+// The one interface between the engine and its backends (engine/sdl,
+// engine/headless): no game code includes anything in engine/backend/.
+//
 // The engine itself, shared by both backends: services, scene runner and
 // fades, input dispatch, the frame step and drawing. A backend owns one
 // EngineCore, gives it an audio device, drives its frames with its own clock,
-// feeds it input and gives it a renderer to draw with.
+// feeds it input and gives it a renderer to draw with. It hands the core the
+// services it needs from the platform (audio device, store and trace paths,
+// the game's AppInfo) and the core hands its log down to the backend's parts.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/audio_device.h"
+#include "engine/backend/audio_device.h"
 #include "engine/engine.h"
 #include "engine/renderer.h"
 #include "engine/trace.h"
@@ -17,17 +22,18 @@
 namespace engine {
 
 struct CoreOptions {
-    std::string assetsDir;   // pictures, sounds and definitions are loaded from here
-    std::string storePath;   // the store file; empty keeps the store in memory only
-    std::string tracePath;   // empty writes no trace
+    AppInfo app;            // the game's name and design size
+    std::string assetsDir;  // pictures, sounds and definitions are loaded from here
+    std::string storePath;  // the store file; empty keeps the store in memory only
+    std::string tracePath;  // empty writes no trace
     uint32_t seed = 1;
 };
 
 // A call the core made to the outside, in order (for tests and tools).
 struct CoreEvent {
     double t = 0;
-    std::string type;   // "scene", "host", "log", "music", "musicStop", "effect",
-                        // "effectsStopped", "store", "end"
+    std::string type;  // "scene", "host", "log", "music", "musicStop", "effect",
+                       // "effectsStopped", "store", "end"
     std::string name;
     bool loop = false;
     double fade = 0;

@@ -1,6 +1,4 @@
-#include "engine/sdl/sdl_renderer.h"
-
-#include <SDL_image.h>
+#include "engine/sdl_drawing/sdl_renderer.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +6,9 @@
 #include <cstring>
 #include <numbers>
 
-#include "engine/engine.h"
 #include "engine/internal/pixel_math.h"
-#include "engine/sdl/shade_in_place.h"
+#include "engine/sdl_drawing/picture_copies.h"
+#include "engine/sdl_drawing/shade_in_place.h"
 
 namespace engine::sdl {
 
@@ -38,10 +36,6 @@ Vec2 Viewport::toPixels(Vec2 design) const {
 
 namespace {
 
-constexpr uint32_t kCopiesMagic = 0x53444c54;  // marks handles this file made
-
-bool isWhite(Color3 c) { return c.r == 255 && c.g == 255 && c.b == 255; }
-
 // The axis-aligned box of `r` turned clockwise by `degrees` about `pivot`
 // (relative to its top-left corner).
 SDL_FRect rotatedBounds(const SDL_FRect& r, double degrees, SDL_FPoint pivot) {
@@ -61,60 +55,7 @@ SDL_FRect rotatedBounds(const SDL_FRect& r, double degrees, SDL_FPoint pivot) {
     return {r.x + pivot.x + minX, r.y + pivot.y + minY, maxX - minX, maxY - minY};
 }
 
-void destroyAll(std::vector<SDL_Texture*>& textures) {
-    for (SDL_Texture* t : textures) {
-        if (t) SDL_DestroyTexture(t);
-    }
-    textures.clear();
-}
-
 }  // namespace
-
-struct SdlRenderer::Copies {
-    uint32_t magic = kCopiesMagic;
-    SDL_Renderer* owner = nullptr;
-    bool failed = false;
-    // Software: one texture per band; otherwise one, the trim rectangle.
-    std::vector<SDL_Texture*> bands;
-    // Software: the bands with a tint and opacity multiplied in, for `tint`.
-    std::vector<SDL_Texture*> tinted;
-    Color3 tintColor;
-    uint8_t tintOpacity = 255;
-    // Software: nearest-scaled copies for particles (smoothing a few pixels
-    // costs the software renderer a scratch picture per particle).
-    std::vector<SDL_Texture*> points;
-    // Software: the whole picture in one piece with a clear border, for turning.
-    std::vector<SDL_Texture*> turned;
-
-    void destroy() {
-        destroyAll(bands);
-        destroyAll(turned);
-        destroyAll(tinted);
-        destroyAll(points);
-        owner = nullptr;
-    }
-    ~Copies() { destroy(); }
-};
-
-namespace {
-SdlRenderer::Copies* copiesIn(const Texture& t) {
-    auto* c = static_cast<SdlRenderer::Copies*>(t.backendHandle.get());
-    return c && c->magic == kCopiesMagic ? c : nullptr;
-}
-}  // namespace
-
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
-    SDL_RendererInfo info{};
-    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
-        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-
-SdlRenderer::~SdlRenderer() {
-    for (auto& weak : made_) {
-        if (auto alive = weak.lock()) static_cast<Copies*>(alive.get())->destroy();
-    }
-    if (shade_) SDL_DestroyTexture(shade_);
-}
 
 void SdlRenderer::beginFrame(int outputWidth, int outputHeight, Vec2 designSize,
                              const SDL_Rect* only) {
@@ -146,109 +87,6 @@ bool SdlRenderer::count(const SDL_FRect& drawn) {
     ++counts_.calls;
     counts_.pixels += static_cast<std::uint64_t>(std::lround((right - left) * (bottom - top)));
     return true;
-}
-
-// Makes one texture per band (software) or one of the trim rectangle, each
-// pixel tinted when a tint is given; `replace` writes into `out`'s textures.
-void SdlRenderer::uploadBands(const Texture& texture, std::vector<SDL_Texture*>& out,
-                              SDL_ScaleMode mode, Color3 color, uint8_t opacity, bool replace) {
-    const auto bands = texture.drawnBands();
-    const bool tinted = !isWhite(color) || opacity != 255;
-    // The picture's pixels from `first` on, as the renderer takes them.
-    auto convert = [&](std::size_t first, std::size_t count, uint32_t* to) {
-        texture.pixels.read(first, count, to);
-        pixels::toArgb(to, count, to);
-        if (tinted) pixels::tint(to, count, color, opacity);
-    };
-    auto make = [&](int w, int h) {
-        SDL_Texture* t =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (t) SDL_SetTextureScaleMode(t, mode);
-        return t;
-    };
-    if (texture.uniform) {
-        // One pixel, stretched over every band.
-        uint32_t pixel = 0;
-        convert(0, 1, &pixel);
-        if (!replace) out.push_back(make(1, 1));
-        if (out[0]) SDL_UpdateTexture(out[0], nullptr, &pixel, 4);
-        return;
-    }
-    if (!software_) {
-        // One texture: blending transparent pixels costs a GPU nothing.
-        const PixelRect& trim = texture.trim;
-        scratch_.assign(static_cast<std::size_t>(trim.width) * trim.height, 0);
-        std::size_t from = 0;
-        for (const PixelRect& b : bands) {
-            for (int y = 0; y < b.height; ++y, from += static_cast<std::size_t>(b.width)) {
-                const std::size_t row = static_cast<std::size_t>(b.y - trim.y + y) * trim.width;
-                convert(from, static_cast<std::size_t>(b.width),
-                        scratch_.data() + row + (b.x - trim.x));
-            }
-        }
-        if (!replace) out.push_back(make(trim.width, trim.height));
-        if (out[0]) SDL_UpdateTexture(out[0], nullptr, scratch_.data(), trim.width * 4);
-        return;
-    }
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < bands.size(); ++i) {
-        const PixelRect& b = bands[i];
-        const std::size_t n = static_cast<std::size_t>(b.width) * b.height;
-        scratch_.resize(n);
-        convert(from, n, scratch_.data());
-        from += n;
-        if (!replace) out.push_back(make(b.width, b.height));
-        if (out[i]) SDL_UpdateTexture(out[i], nullptr, scratch_.data(), b.width * 4);
-    }
-}
-
-SDL_Texture* SdlRenderer::turnedCopy(const Texture& texture, Copies& c) {
-    if (!c.turned.empty()) return c.turned[0];
-    const PixelRect& trim = texture.trim;
-    const int w = trim.width + 2;
-    scratch_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(trim.height + 2), 0);
-    std::size_t from = 0;
-    for (const PixelRect& b : texture.drawnBands()) {
-        for (int y = 0; y < b.height; ++y, from += static_cast<std::size_t>(b.width)) {
-            uint32_t* to = scratch_.data() + static_cast<std::size_t>(b.y - trim.y + 1 + y) * w +
-                           (b.x - trim.x + 1);
-            texture.pixels.read(from, static_cast<std::size_t>(b.width), to);
-            pixels::toArgb(to, static_cast<std::size_t>(b.width), to);
-        }
-    }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, w, trim.height + 2);
-    if (t) {
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        SDL_UpdateTexture(t, nullptr, scratch_.data(), w * 4);
-    }
-    c.turned.push_back(t);
-    return t;
-}
-
-SdlRenderer::Copies* SdlRenderer::copiesOf(Texture& texture) {
-    Copies* c = copiesIn(texture);
-    if (c && c->owner == renderer_) return c->failed ? nullptr : c;
-    auto made = std::make_shared<Copies>();
-    made->owner = renderer_;
-    uploadBands(texture, made->bands, SDL_ScaleModeLinear, {}, 255, false);
-    for (SDL_Texture* t : made->bands) made->failed = made->failed || !t;
-    if (made->failed && isInstalled()) {
-        get().log("cannot draw picture " + texture.file + ": " + SDL_GetError());
-    }
-    texture.backendHandle = made;
-    if (made_.size() > 64 && made_.size() % 64 == 0) {
-        std::erase_if(made_, [](const std::weak_ptr<void>& w) { return w.expired(); });
-    }
-    made_.push_back(made);
-    return made->failed ? nullptr : made.get();
-}
-
-std::size_t SdlRenderer::prepare(Texture& texture) {
-    if (!texture.isLoaded() || texture.empty()) return 0;
-    if (Copies* c = copiesIn(texture); c && c->owner == renderer_) return 0;
-    copiesOf(texture);
-    return texture.pixels.size() * sizeof(uint32_t);  // the renderer keeps whole words
 }
 
 namespace {
@@ -493,58 +331,6 @@ void SdlRenderer::fillRect(const Rect& designRect, Color3 color, uint8_t opacity
                                opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, opacity);
     SDL_RenderFillRectF(renderer_, &r);
-}
-
-// Offscreen target ----------------------------------------------------------------------
-
-namespace {
-
-class SoftwareTarget final : public OffscreenTarget {
-public:
-    SoftwareTarget(SDL_Surface* surface, SDL_Renderer* sdl)
-        : surface_(surface), sdl_(sdl), renderer_(std::make_unique<SdlRenderer>(sdl)) {
-        renderer_->drawsOn(surface);
-    }
-    ~SoftwareTarget() override {
-        renderer_.reset();  // its textures go before the SDL renderer
-        SDL_DestroyRenderer(sdl_);
-        SDL_FreeSurface(surface_);
-    }
-    SdlRenderer& renderer() override { return *renderer_; }
-    void present() override { SDL_RenderPresent(sdl_); }
-    bool savePng(const std::string& path) override {
-        SDL_RenderFlush(sdl_);
-        return IMG_SavePNG(surface_, path.c_str()) == 0;
-    }
-    uint32_t pixel(int x, int y) const override {
-        SDL_RenderFlush(sdl_);
-        if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
-        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
-        const uint32_t argb = reinterpret_cast<const uint32_t*>(row)[x];
-        return argb << 8 | argb >> 24;
-    }
-    int width() const override { return surface_->w; }
-    int height() const override { return surface_->h; }
-
-private:
-    SDL_Surface* surface_;
-    SDL_Renderer* sdl_;
-    std::unique_ptr<SdlRenderer> renderer_;
-};
-
-}  // namespace
-
-std::unique_ptr<OffscreenTarget> OffscreenTarget::create(int width, int height) {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return nullptr;
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    if (!sdl) {
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    return std::make_unique<SoftwareTarget>(surface, sdl);
 }
 
 }  // namespace engine::sdl

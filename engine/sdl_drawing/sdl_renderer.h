@@ -1,12 +1,13 @@
 #pragma once
-// Drawing with an SDL renderer, shared by the window and the headless
-// backend's offscreen shots, so a shot looks like the window. Design points
-// are mapped with the show-all policy: uniform scale, letter-boxed, nothing
-// drawn outside the design area.
+// Drawing with an SDL renderer, shared by the window driver and the headless
+// driver's offscreen shots (offscreen_target.h), so a shot looks like the
+// window. Design points are mapped with the show-all policy: uniform scale,
+// letter-boxed, nothing drawn outside the design area.
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ struct Viewport {
     float scale = 1;
     float offsetX = 0;  // left edge of the design area, in output pixels
     float offsetY = 0;  // top edge
-    Vec2 designSize{640, 1096};
+    Vec2 designSize;
 
     static Viewport showAll(int outputWidth, int outputHeight, Vec2 designSize);
     Vec2 toDesign(float pixelX, float pixelY) const;  // output pixel -> design point (not clamped)
@@ -36,9 +37,14 @@ struct DrawCounts {
     std::uint64_t pixels = 0;
 };
 
+// Where a drawing fault (a picture SDL cannot take) is reported: the engine's
+// log, handed down by the backend that owns the renderer.
+using LogSink = std::function<void(const std::string&)>;
+
 class SdlRenderer : public Renderer {
 public:
-    explicit SdlRenderer(SDL_Renderer* renderer);  // not owned
+    // The SDL renderer is not owned; drawing faults go to `log` (none: not reported).
+    explicit SdlRenderer(SDL_Renderer* renderer, LogSink log = {});
     ~SdlRenderer() override;
 
     // Clears the whole output to black and sets up the viewport and the clip
@@ -82,6 +88,7 @@ private:
     bool count(const SDL_FRect& drawn);
 
     SDL_Renderer* renderer_;
+    LogSink log_;
     // The software renderer blends a tint or an opacity of its own very
     // slowly, and its plain blend fast: it gets copies with the tint already
     // multiplied in, and one picture per band.
@@ -97,21 +104,7 @@ private:
     // The copies this renderer made; they are destroyed with it (destroy the
     // SdlRenderer before its SDL_Renderer), so a texture kept in the cache
     // never points into a renderer that is gone.
-    std::vector<std::weak_ptr<void>> made_;
-};
-
-// A software SDL renderer over an offscreen surface.
-class OffscreenTarget {
-public:
-    static std::unique_ptr<OffscreenTarget> create(int width, int height);
-    virtual ~OffscreenTarget() = default;
-    virtual SdlRenderer& renderer() = 0;
-    // Finishes the frame's drawing (SDL may hold draw calls back until then).
-    virtual void present() = 0;
-    virtual bool savePng(const std::string& path) = 0;
-    virtual uint32_t pixel(int x, int y) const = 0;  // RGBA8888, from the top-left
-    virtual int width() const = 0;
-    virtual int height() const = 0;
+    std::vector<std::weak_ptr<Copies>> made_;
 };
 
 }  // namespace engine::sdl
