@@ -84,20 +84,10 @@ Rect DrawList::boundsOf(const Call& c) {
         return {c.centre.x - half, c.centre.y - half, 2 * half, 2 * half};
     }
     // The trim rectangle's corners (picture pixels, y up) where they land.
-    const float left = static_cast<float>(c.trim.x),
-                right = left + static_cast<float>(c.trim.width);
-    const float top = static_cast<float>(c.height - c.trim.y);
-    const float bottom = top - static_cast<float>(c.trim.height);
-    const Vec2 corners[4] = {c.toDesign.apply({left, bottom}), c.toDesign.apply({right, bottom}),
-                             c.toDesign.apply({left, top}), c.toDesign.apply({right, top})};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vec2& p : corners) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    const float width = static_cast<float>(c.trim.width);
+    const float height = static_cast<float>(c.trim.height);
+    const float bottom = static_cast<float>(c.height - c.trim.y) - height;
+    return c.toDesign.boundsOf({static_cast<float>(c.trim.x), bottom, width, height});
 }
 
 }  // namespace engine

@@ -59,6 +59,8 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // The upright box around `r` once mapped (turned or scaled as it may be).
+    Rect boundsOf(const Rect& r) const;
     Affine inverse() const;
     // (this * other).apply(p) == this->apply(other.apply(p))
     Affine operator*(const Affine& other) const;

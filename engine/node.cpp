@@ -18,18 +18,6 @@ unsigned long nextAddedOrder = 0;
 std::uint64_t passForNewWork() { return update_pass::running() ? update_pass::current() : 0; }
 std::uint64_t passNow() { return update_pass::running() ? update_pass::current() : 0; }
 
-Rect boundsOf(const Affine& t, Vec2 size) {
-    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({size.x, 0}), t.apply({0, size.y}),
-                             t.apply({size.x, size.y})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
 }  // namespace
 
 namespace {
@@ -122,7 +110,9 @@ Vec2 Node::worldPosition() const {
     return parent_ ? parent_->toWorldTransform().apply(position_) : position_;
 }
 
-Rect Node::boundingBox() const { return boundsOf(toParentTransform(), contentSize_); }
+Rect Node::boundingBox() const {
+    return toParentTransform().boundsOf({0, 0, contentSize_.x, contentSize_.y});
+}
 
 bool Node::isVisibleInTree() const {
     for (const Node* n = this; n; n = n->parent_) {

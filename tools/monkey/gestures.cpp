@@ -96,15 +96,8 @@ SceneView viewOf(const engine::Scene* scene) {
             continue;
         }
         const engine::Affine t = node->toWorldTransform();
-        const engine::Vec2 corners[4] = {t.apply({0, 0}), t.apply({size.x, 0}),
-                                         t.apply({0, size.y}), t.apply({size.x, size.y})};
-        float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-        for (const auto& c : corners) {
-            minX = std::min(minX, c.x);
-            maxX = std::max(maxX, c.x);
-            minY = std::min(minY, c.y);
-            maxY = std::max(maxY, c.y);
-        }
+        const engine::Rect drawn = t.boundsOf({0, 0, size.x, size.y});
+        float minX = drawn.minX(), maxX = drawn.maxX(), minY = drawn.minY(), maxY = drawn.maxY();
         minX = std::max(minX, screen.minX());
         minY = std::max(minY, screen.minY());
         maxX = std::min(maxX, screen.maxX());
