@@ -26,6 +26,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, LogSink log)
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    ownBlits_ = software_ && ownBlitsWanted();
+}
+
+// Software pictures our own loops draw are streaming textures, whose
+// pixels the loops read where SDL keeps them (the same pictures otherwise).
+SDL_TextureAccess SdlRenderer::uploadAccess() const {
+    return ownBlits_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+}
+
+SDL_Surface* SdlRenderer::ownTarget() {
+    if (!ownBlits_) return nullptr;
+    if (offscreen_) return offscreen_;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -49,7 +63,7 @@ void SdlRenderer::uploadBands(const Texture& texture, std::vector<SDL_Texture*>&
     };
     auto make = [&](int w, int h) {
         SDL_Texture* t =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, uploadAccess(), w, h);
         if (t) SDL_SetTextureScaleMode(t, mode);
         return t;
     };
@@ -103,8 +117,8 @@ SDL_Texture* SdlRenderer::turnedCopy(const Texture& texture, Copies& c) {
             pixels::toArgb(to, static_cast<std::size_t>(b.width), to);
         }
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, w, trim.height + 2);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, uploadAccess(), w,
+                                       trim.height + 2);
     if (t) {
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         SDL_UpdateTexture(t, nullptr, scratch_.data(), w * 4);

@@ -145,6 +145,9 @@ void SdlRenderer::drawBands(const Texture& texture, const std::vector<SDL_Textur
         const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
         if (!count(rotatedBounds(dst, place.degrees, {w / 2, h / 2}))) return;
         const SDL_RendererFlip flip = place.sy > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        if (SDL_Surface* s = ownTarget();
+            s && own_.copyEx(renderer_, s, t, dst, place.degrees, {dst.w / 2.0f, dst.h / 2.0f}, flip))
+            return;
         SDL_RenderCopyExF(renderer_, t, nullptr, &dst, place.degrees, nullptr, flip);
     };
     if (whole && software_ && place.turned && !texture.uniform) {
@@ -173,6 +176,7 @@ void SdlRenderer::drawBands(const Texture& texture, const std::vector<SDL_Textur
         if (!place.turned) {
             const SDL_FRect dst = plainRect(m, r, software_);
             if (!count(dst)) continue;  // wholly outside: a tool waiting off the screen
+            if (SDL_Surface* s = ownTarget(); s && own_.copy(renderer_, s, t, dst)) continue;
             SDL_RenderCopyF(renderer_, t, nullptr, &dst);
             continue;
         }

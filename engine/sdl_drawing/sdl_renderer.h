@@ -14,6 +14,7 @@
 
 #include "engine/geometry.h"
 #include "engine/renderer.h"
+#include "engine/sdl_drawing/own_copy.h"
 
 namespace engine::sdl {
 
@@ -86,6 +87,9 @@ private:
     void shade(const SDL_FRect& area, Color3 color, uint8_t opacity);
     // Counts what a call draws in the design area; false when it draws nothing.
     bool count(const SDL_FRect& drawn);
+    // The surface our own copies draw on; null when SDL draws them all.
+    SDL_Surface* ownTarget();
+    SDL_TextureAccess uploadAccess() const;
 
     SDL_Renderer* renderer_;
     LogSink log_;
@@ -93,6 +97,8 @@ private:
     // slowly, and its plain blend fast: it gets copies with the tint already
     // multiplied in, and one picture per band.
     bool software_ = false;
+    bool ownBlits_ = false;  // software: our own loops draw what they can
+    OwnCopies own_;
     Viewport viewport_;
     SDL_Rect clip_{};
     DrawCounts counts_;

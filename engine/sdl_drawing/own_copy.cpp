@@ -1,0 +1,276 @@
+#include "engine/sdl_drawing/own_copy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/sdl_drawing/own_blits.h"
+#include "engine/switches.h"
+
+namespace engine::sdl {
+
+bool ownBlitsWanted() {
+#if defined(__x86_64__) || defined(__i386__)
+    return !isSwitchedOff("own-blits");
+#else
+    // Elsewhere SDL blends with other arithmetic (or other loops we have
+    // not matched): its own copies are the ones that match its pictures.
+    return false;
+#endif
+}
+
+namespace {
+
+struct Source {
+    const uint32_t* pixels = nullptr;
+    int w = 0, h = 0;
+    std::ptrdiff_t pitch = 0;
+};
+
+// A texture SDL blends by its own alpha with no tint, locked for reading
+// while this lives (a streaming texture of the software renderer is its
+// pixels as they are).
+class Readable {
+public:
+    explicit Readable(SDL_Texture* t) : texture_(t) {
+        Uint32 format = 0;
+        int access = 0;
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        if (SDL_QueryTexture(t, &format, &access, &source.w, &source.h) != 0) return;
+        if (format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING) return;
+        if (SDL_GetTextureBlendMode(t, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return;
+        SDL_GetTextureColorMod(t, &r, &g, &b);
+        SDL_GetTextureAlphaMod(t, &a);
+        if ((r & g & b & a) != 255) return;
+        SDL_ScaleMode scale = SDL_ScaleModeNearest;
+        SDL_GetTextureScaleMode(t, &scale);
+        smooth = scale != SDL_ScaleModeNearest;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return;
+        locked_ = true;
+        source.pixels = static_cast<const uint32_t*>(pixels);
+        source.pitch = pitch / 4;
+    }
+    ~Readable() {
+        if (locked_) SDL_UnlockTexture(texture_);
+    }
+    Readable(const Readable&) = delete;
+    Readable& operator=(const Readable&) = delete;
+    bool ok() const { return locked_ && source.w > 0 && source.h > 0; }
+
+    Source source;
+    bool smooth = false;
+
+private:
+    SDL_Texture* texture_;
+    bool locked_ = false;
+};
+
+// The surface as SDL's software renderer draws on it: its clip is the
+// renderer's clip within the viewport within the surface.
+struct Target {
+    uint32_t* pixels = nullptr;
+    std::ptrdiff_t pitch = 0;
+    int w = 0, h = 0;
+    SDL_Rect clip{};
+    SDL_Rect viewport{};
+
+    uint32_t* at(int x, int y) const { return pixels + y * pitch + x; }
+};
+
+bool targetOf(SDL_Renderer* renderer, SDL_Surface* s, Target& t) {
+    if (!s || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4 || s->format->Rmask != 0xFF0000 ||
+        s->format->Gmask != 0xFF00 || s->format->Bmask != 0xFF)
+        return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    SDL_RenderGetViewport(renderer, &t.viewport);
+    if (sx != 1 || sy != 1 || t.viewport.x != 0 || t.viewport.y != 0) return false;
+    t.clip = t.viewport;
+    if (SDL_RenderIsClipEnabled(renderer)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(renderer, &c);
+        SDL_IntersectRect(&t.viewport, &c, &t.clip);
+    }
+    const SDL_Rect whole{0, 0, s->w, s->h};
+    SDL_IntersectRect(&t.clip, &whole, &t.clip);
+    t.pixels = static_cast<uint32_t*>(s->pixels);
+    t.pitch = s->pitch / 4;
+    t.w = s->w;
+    t.h = s->h;
+    return true;
+}
+
+// An unscaled copy of a `w` x `h` picture to `at`, cut to the clip as SDL
+// cuts it: the part of the picture drawn and where it lands.
+struct Cut {
+    blits::Area from;
+    SDL_Rect to{};
+};
+
+bool cut(int w, int h, SDL_Rect at, const SDL_Rect& clip, Cut& c) {
+    int srcx = 0, srcy = 0;
+    int dx = clip.x - at.x;
+    if (dx > 0) w -= dx, at.x += dx, srcx += dx;
+    dx = at.x + w - clip.x - clip.w;
+    if (dx > 0) w -= dx;
+    int dy = clip.y - at.y;
+    if (dy > 0) h -= dy, at.y += dy, srcy += dy;
+    dy = at.y + h - clip.y - clip.h;
+    if (dy > 0) h -= dy;
+    if (w <= 0 || h <= 0) return false;
+    c.from = {srcx, srcy, w, h};
+    c.to = {at.x, at.y, w, h};
+    return true;
+}
+
+// The source and destination rectangles SDL's scaled blit settles on for a
+// whole `w` x `h` picture drawn to `at` inside `clip`, worked out in doubles
+// and rounded as SDL does; false when it draws nothing.
+bool scaledCut(int w, int h, const SDL_Rect& at, const SDL_Rect& clip, SDL_Rect& src,
+               SDL_Rect& dst) {
+    const double sw = static_cast<double>(at.w) / w, sh = static_cast<double>(at.h) / h;
+    double sx0 = 0, sy0 = 0, sx1 = w, sy1 = h;
+    double dx0 = at.x - clip.x, dy0 = at.y - clip.y;
+    double dx1 = dx0 + at.w, dy1 = dy0 + at.h;
+    if (dx0 < 0) sx0 -= dx0 / sw, dx0 = 0;
+    if (dx1 > clip.w) sx1 -= (dx1 - clip.w) / sw, dx1 = clip.w;
+    if (dy0 < 0) sy0 -= dy0 / sh, dy0 = 0;
+    if (dy1 > clip.h) sy1 -= (dy1 - clip.h) / sh, dy1 = clip.h;
+    dx0 += clip.x, dx1 += clip.x, dy0 += clip.y, dy1 += clip.y;
+    src = {static_cast<int>(std::round(sx0)), static_cast<int>(std::round(sy0)),
+           static_cast<int>(std::round(sx1 - sx0)), static_cast<int>(std::round(sy1 - sy0))};
+    dst = {static_cast<int>(std::round(dx0)), static_cast<int>(std::round(dy0)),
+           static_cast<int>(std::round(dx1 - dx0)), static_cast<int>(std::round(dy1 - dy0))};
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_IntersectRect(&whole, &src, &src);
+    SDL_IntersectRect(&clip, &dst, &dst);
+    return dst.w != 0 && dst.h != 0 && src.w > 0 && src.h > 0;
+}
+
+constexpr int kMaxScaled = 65535;  // SDL refuses to scale past this
+
+}  // namespace
+
+bool OwnCopies::copy(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture* texture,
+                     const SDL_FRect& dst) {
+    Target target;
+    if (!targetOf(renderer, surface, target)) return false;
+    Readable picture(texture);
+    if (!picture.ok()) return false;
+    const Source& s = picture.source;
+    const SDL_FRect shown{0, 0, static_cast<float>(target.viewport.w),
+                          static_cast<float>(target.viewport.h)};
+    if (!SDL_HasIntersectionF(&dst, &shown)) return true;
+    const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    if (SDL_RectEmpty(&target.clip)) return true;
+    const bool scaled = at.w != s.w || at.h != s.h;
+    if (scaled && (!picture.smooth || at.w <= 0 || at.h <= 0 || at.w > kMaxScaled ||
+                   at.h > kMaxScaled || s.w > kMaxScaled || s.h > kMaxScaled))
+        return false;
+    SDL_RenderFlush(renderer);  // what was drawn before lands first
+    Cut c;
+    if (!scaled) {
+        if (cut(s.w, s.h, at, target.clip, c))
+            blits::blend(s.pixels + c.from.y * s.pitch + c.from.x, s.pitch, target.at(c.to.x, c.to.y),
+                         target.pitch, c.from.w, c.from.h);
+        return true;
+    }
+    // What is smoothed, to what size, which part of that is drawn, and where.
+    const uint32_t* from = s.pixels;
+    int fromW = s.w, fromH = s.h, sizeW = at.w, sizeH = at.h;
+    if (at.x >= 0 && at.y >= 0 && at.x + at.w <= target.w && at.y + at.h <= target.h) {
+        // Inside the surface SDL scales the clipped part on its own terms.
+        SDL_Rect part, to;
+        if (!scaledCut(s.w, s.h, at, target.clip, part, to)) return true;
+        from = s.pixels + part.y * s.pitch + part.x;
+        fromW = part.w, fromH = part.h, sizeW = to.w, sizeH = to.h;
+        c.from = {0, 0, to.w, to.h};
+        c.to = to;
+    } else if (!cut(at.w, at.h, at, target.clip, c)) {
+        return true;  // past an edge: the whole scaled picture, then clipped
+    }
+    scaled_.resize(static_cast<std::size_t>(c.from.w) * static_cast<std::size_t>(c.from.h));
+    blits::stretchLinear(from, fromW, fromH, s.pitch, sizeW, sizeH, c.from, scaled_.data(),
+                         c.from.w);
+    blits::blend(scaled_.data(), c.from.w, target.at(c.to.x, c.to.y), target.pitch, c.from.w,
+                 c.from.h);
+    return true;
+}
+
+namespace {
+
+// The box a `w` x `h` picture turned by `degrees` about `centre` fills, and
+// the turn in SDL's fixed point, worked out as SDL's turning does.
+blits::Turn turnOf(int w, int h, double degrees, SDL_FPoint centre, SDL_Rect& box) {
+    const double rad = degrees * (M_PI / 180.0);
+    const double sinA = std::sin(rad), cosA = std::cos(rad);
+    const double cx = centre.x, cy = centre.y;
+    double xs[4], ys[4];
+    const double corners[4][2] = {{0.5, 0.5}, {w - 0.5, 0.5}, {0.5, h - 0.5}, {w - 0.5, h - 0.5}};
+    for (int i = 0; i < 4; ++i) {
+        const double x = corners[i][0] - cx, y = corners[i][1] - cy;
+        xs[i] = cosA * x - sinA * y + cx;
+        ys[i] = sinA * x + cosA * y + cy;
+    }
+    const int minX = static_cast<int>(std::floor(std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]))));
+    const int maxX = static_cast<int>(std::ceil(std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]))));
+    const int minY = static_cast<int>(std::floor(std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]))));
+    const int maxY = static_cast<int>(std::ceil(std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]))));
+    box = {minX, minY, maxX - minX, maxY - minY};
+    blits::Turn t;
+    t.sin16 = static_cast<int>(-sinA * 65536.0);
+    t.cos16 = static_cast<int>(cosA * 65536.0);
+    t.centreX = cx;
+    t.centreY = cy;
+    t.boxX = minX;
+    t.boxY = minY;
+    return t;
+}
+
+bool quarterTurn(double degrees) {
+    return static_cast<double>(static_cast<int>(degrees / 90)) == degrees / 90;
+}
+
+}  // namespace
+
+bool OwnCopies::copyEx(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture* texture,
+                       const SDL_FRect& dst, double degrees, SDL_FPoint centre,
+                       SDL_RendererFlip flip) {
+    if (flip == SDL_FLIP_NONE &&
+        static_cast<double>(static_cast<int>(degrees / 360)) == degrees / 360)
+        return copy(renderer, surface, texture, dst);
+    if (quarterTurn(degrees)) return false;  // SDL turns those by another loop
+    Target target;
+    if (!targetOf(renderer, surface, target)) return false;
+    Readable picture(texture);
+    if (!picture.ok() || !picture.smooth) return false;
+    const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    if (at.w <= 0 || at.h <= 0 || at.w > kMaxScaled || at.h > kMaxScaled) return false;
+    if (SDL_RectEmpty(&target.clip)) return true;
+    Source s = picture.source;
+    SDL_RenderFlush(renderer);
+    if (at.w != s.w || at.h != s.h) {
+        // SDL scales the picture to the drawn size first, then turns that.
+        sized_.resize(static_cast<std::size_t>(at.w) * static_cast<std::size_t>(at.h));
+        blits::stretchLinear(s.pixels, s.w, s.h, s.pitch, at.w, at.h, {0, 0, at.w, at.h},
+                             sized_.data(), at.w);
+        s = {sized_.data(), at.w, at.h, at.w};
+    }
+    SDL_Rect box;
+    blits::Turn turn = turnOf(s.w, s.h, degrees, centre, box);
+    turn.flipX = (flip & SDL_FLIP_HORIZONTAL) != 0;
+    turn.flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+    Cut c;
+    if (box.w <= 0 || box.h <= 0 ||
+        !cut(box.w, box.h, {at.x + box.x, at.y + box.y, box.w, box.h}, target.clip, c))
+        return true;
+    blits::turnAndBlend(s.pixels, s.w, s.h, s.pitch, turn, c.from, target.at(c.to.x, c.to.y),
+                        target.pitch);
+    return true;
+}
+
+}  // namespace engine::sdl

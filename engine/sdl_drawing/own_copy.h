@@ -1,0 +1,37 @@
+#pragma once
+// A software renderer's picture copies drawn by our own loops (own_blits.h)
+// straight into the surface it draws on: SDL's copy of a blended picture
+// makes, for a scaled or turned one, a scratch picture or two per call and
+// then blends them in. The result is the one SDL_RenderCopyF and
+// SDL_RenderCopyExF give, byte for byte; what our loops do not cover (a tint
+// SDL applies, another blend mode or pixel layout, quarter turns) is left to
+// SDL, and so is everything when "own-blits" is switched off.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::sdl {
+
+// Whether pictures for the software renderer are made so our loops can read
+// them (streaming textures): false with "own-blits" switched off.
+bool ownBlitsWanted();
+
+class OwnCopies {
+public:
+    // Draws `texture` (whole) to `dst` on `target`, the surface `renderer`
+    // draws on, as SDL_RenderCopyF would; false when it is left to SDL
+    // (nothing is drawn).
+    bool copy(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture,
+              const SDL_FRect& dst);
+    // The same for SDL_RenderCopyExF, `centre` relative to `dst`.
+    bool copyEx(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture,
+                const SDL_FRect& dst, double degrees, SDL_FPoint centre, SDL_RendererFlip flip);
+
+private:
+    std::vector<uint32_t> scaled_;  // a scaled picture's part that is drawn
+    std::vector<uint32_t> sized_;   // a turned picture at the size it is turned at
+};
+
+}  // namespace engine::sdl

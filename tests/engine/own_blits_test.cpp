@@ -1,0 +1,167 @@
+// The software renderer's picture copies drawn by our own loops give the
+// bytes SDL's own copy gives: each case is drawn by SDL on one surface and
+// by our loops on a twin, and the two surfaces must match byte for byte
+// (when our loops leave a case to SDL, SDL draws it on the twin too).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/sdl_drawing/own_copy.h"
+
+namespace engine_tests {
+namespace {
+
+constexpr int kWidth = 97, kHeight = 83;
+
+// A surface with a software renderer and a picture made for it.
+struct Canvas {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* picture = nullptr;
+
+    Canvas(Uint32 format, int pictureW, int pictureH) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, format);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        auto* px = static_cast<uint32_t*>(surface->pixels);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                px[y * surface->pitch / 4 + x] = static_cast<uint32_t>(x * 2654435761u ^ y * 40503u);
+        // Runs of one alpha, so clear and opaque stretches occur too.
+        constexpr std::array<uint32_t, 5> alphas{0, 1, 128, 254, 255};
+        std::vector<uint32_t> pixels(static_cast<std::size_t>(pictureW) * pictureH);
+        for (int y = 0; y < pictureH; ++y)
+            for (int x = 0; x < pictureW; ++x)
+                pixels[static_cast<std::size_t>(y * pictureW + x)] =
+                    alphas[static_cast<std::size_t>((x / 5 + y / 2) % 5)] << 24 |
+                    static_cast<uint32_t>((x * 37 + y * 11) & 0xFF) << 16 |
+                    static_cast<uint32_t>((x * 5 + y * 23) & 0xFF) << 8 |
+                    static_cast<uint32_t>((x * y + 7) & 0xFF);
+        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, pictureW, pictureH);
+        SDL_UpdateTexture(picture, nullptr, pixels.data(), pictureW * 4);
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+    }
+    ~Canvas() {
+        SDL_DestroyTexture(picture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    std::vector<uint8_t> bytes() const {
+        const auto* p = static_cast<const uint8_t*>(surface->pixels);
+        return {p, p + static_cast<std::ptrdiff_t>(surface->pitch) * surface->h};
+    }
+};
+
+struct Case {
+    const char* name;
+    int pictureW, pictureH;
+    SDL_FRect dst;
+    double degrees;
+    SDL_RendererFlip flip;
+    SDL_Rect clip;  // w 0: no clip
+};
+
+const Case kCases[] = {
+    {"unscaled inside", 30, 20, {10, 12, 30, 20}, 0, SDL_FLIP_NONE, {}},
+    {"unscaled at fractions", 30, 20, {10.7f, 12.2f, 30, 20}, 0, SDL_FLIP_NONE, {}},
+    {"unscaled past the top left", 30, 20, {-11, -7, 30, 20}, 0, SDL_FLIP_NONE, {}},
+    {"unscaled past the bottom right", 33, 21, {80, 70, 33, 21}, 0, SDL_FLIP_NONE, {}},
+    {"unscaled in a clip", 40, 40, {5, 5, 40, 40}, 0, SDL_FLIP_NONE, {12, 9, 20, 17}},
+    {"unscaled outside the clip", 20, 20, {60, 60, 20, 20}, 0, SDL_FLIP_NONE, {0, 0, 30, 30}},
+    {"wholly outside", 20, 20, {-40, 10, 20, 20}, 0, SDL_FLIP_NONE, {}},
+    {"narrow picture", 1, 9, {3, 4, 1, 9}, 0, SDL_FLIP_NONE, {}},
+    {"scaled up", 17, 13, {4, 6, 51, 40}, 0, SDL_FLIP_NONE, {}},
+    {"scaled down", 64, 48, {9, 3, 23, 31}, 0, SDL_FLIP_NONE, {}},
+    {"scaled in a clip", 17, 13, {4, 6, 61, 47}, 0, SDL_FLIP_NONE, {20, 11, 25, 19}},
+    {"scaled past an edge", 17, 13, {-9, 50, 70, 45.5f}, 0, SDL_FLIP_NONE, {}},
+    {"scaled past an edge in a clip", 17, 13, {60, -5, 70, 45}, 0, SDL_FLIP_NONE, {2, 3, 80, 50}},
+    {"scaled to one row", 20, 9, {5, 5, 44, 1}, 0, SDL_FLIP_NONE, {}},
+    {"scaled from one pixel", 1, 1, {5, 5, 14, 9}, 0, SDL_FLIP_NONE, {}},
+    {"turned a little", 30, 20, {30, 30, 30, 20}, 7.5, SDL_FLIP_NONE, {}},
+    {"turned back", 30, 20, {30, 30, 30, 20}, -30, SDL_FLIP_NONE, {}},
+    {"turned far", 25, 31, {40, 20, 25, 31}, 200.25, SDL_FLIP_NONE, {}},
+    {"turned and mirrored", 30, 20, {30, 30, 30, 20}, 100, SDL_FLIP_VERTICAL, {}},
+    {"turned, scaled", 17, 13, {20, 25, 40.6f, 29.9f}, -12, SDL_FLIP_NONE, {}},
+    {"turned past an edge", 30, 20, {-10, 70, 30, 20}, 33, SDL_FLIP_HORIZONTAL, {}},
+    {"turned in a clip", 40, 30, {20, 20, 40, 30}, 45, SDL_FLIP_NONE, {30, 25, 21, 18}},
+    {"mirrored only", 30, 20, {30, 30, 30, 20}, 0, SDL_FLIP_VERTICAL, {}},
+    {"a quarter turn", 30, 20, {30, 30, 30, 20}, 90, SDL_FLIP_NONE, {}},
+    {"a whole turn", 30, 20, {30, 30, 30, 20}, 360, SDL_FLIP_NONE, {}},
+};
+
+bool turned(const Case& c) { return c.degrees != 0 || c.flip != SDL_FLIP_NONE; }
+
+void drawWithSdl(Canvas& canvas, const Case& c) {
+    const SDL_FPoint centre{c.dst.w / 2, c.dst.h / 2};
+    if (turned(c))
+        SDL_RenderCopyExF(canvas.renderer, canvas.picture, nullptr, &c.dst, c.degrees, &centre, c.flip);
+    else
+        SDL_RenderCopyF(canvas.renderer, canvas.picture, nullptr, &c.dst);
+    SDL_RenderFlush(canvas.renderer);
+}
+
+TEST(OwnBlitsTest, CopiesGiveTheBytesSdlGives) {
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + " on " + SDL_GetPixelFormatName(format));
+            Canvas bySdl(format, c.pictureW, c.pictureH), ours(format, c.pictureW, c.pictureH);
+            for (Canvas* canvas : {&bySdl, &ours})
+                SDL_RenderSetClipRect(canvas->renderer, c.clip.w ? &c.clip : nullptr);
+            drawWithSdl(bySdl, c);
+            engine::sdl::OwnCopies own;
+            const SDL_FPoint centre{c.dst.w / 2, c.dst.h / 2};
+            const bool drawn =
+                turned(c) ? own.copyEx(ours.renderer, ours.surface, ours.picture, c.dst, c.degrees,
+                                       centre, c.flip)
+                          : own.copy(ours.renderer, ours.surface, ours.picture, c.dst);
+            if (!drawn) drawWithSdl(ours, c);
+            // Only quarter turns are SDL's to draw.
+            EXPECT_EQ(drawn, std::string(c.name) != "mirrored only" &&
+                                 std::string(c.name) != "a quarter turn");
+            EXPECT_TRUE(bySdl.bytes() == ours.bytes());
+        }
+    }
+}
+
+// What our loops cannot match is left to SDL, untouched.
+TEST(OwnBlitsTest, TintedNearestOrStaticPicturesAreLeftToSdl) {
+    const SDL_FRect dst{5, 5, 40, 30};
+    const std::array<void (*)(SDL_Texture*), 4> changes{
+        [](SDL_Texture* t) { SDL_SetTextureColorMod(t, 200, 255, 255); },
+        [](SDL_Texture* t) { SDL_SetTextureAlphaMod(t, 128); },
+        [](SDL_Texture* t) { SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD); },
+        [](SDL_Texture* t) { SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest); },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        Canvas canvas(SDL_PIXELFORMAT_ARGB8888, 20, 15);
+        changes[i](canvas.picture);
+        const auto before = canvas.bytes();
+        engine::sdl::OwnCopies own;
+        EXPECT_FALSE(own.copy(canvas.renderer, canvas.surface, canvas.picture, dst));
+        EXPECT_FALSE(own.copyEx(canvas.renderer, canvas.surface, canvas.picture, dst, 20, {20, 15},
+                                SDL_FLIP_NONE));
+        EXPECT_TRUE(before == canvas.bytes());
+    }
+    // A static texture's pixels cannot be read where SDL keeps them.
+    Canvas canvas(SDL_PIXELFORMAT_ARGB8888, 20, 15);
+    SDL_Texture* still = SDL_CreateTexture(canvas.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, 20, 15);
+    SDL_SetTextureBlendMode(still, SDL_BLENDMODE_BLEND);
+    engine::sdl::OwnCopies own;
+    EXPECT_FALSE(own.copy(canvas.renderer, canvas.surface, still, {1, 1, 20, 15}));
+    SDL_DestroyTexture(still);
+}
+
+}  // namespace
+}  // namespace engine_tests
