@@ -152,9 +152,16 @@ void turnAndBlend(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPit
                 std::swap(c00, c10);
                 std::swap(c01, c11);
             }
+            // Four clear neighbours mix to clear, four equal ones to themselves.
+            if (((c00 | c01 | c10 | c11) >> 24) == 0) continue;
+            if (c00 == c01 && c00 == c10 && c00 == c11) {
+                to[x] = blendPixel(c00, to[x]);
+                continue;
+            }
             const int ex = sdx & 0xFFFF, ey = sdy & 0xFFFF;
             uint32_t c = 0;
-            for (int shift = 0; shift < 32; shift += 8) c |= turnedChannel(c00, c01, c10, c11, ex, ey, shift);
+            for (int shift = 0; shift < 32; shift += 8)
+                c |= turnedChannel(c00, c01, c10, c11, ex, ey, shift);
             to[x] = blendPixel(c, to[x]);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/sdl_drawing/own_blits.h"
 #include "engine/switches.h"
@@ -236,6 +237,17 @@ bool quarterTurn(double degrees) {
 
 }  // namespace
 
+bool OwnCopies::sizedFrom(const uint32_t* pixels, int w, int h, std::ptrdiff_t pitch, int toW,
+                          int toH) const {
+    if (w != sizedSourceW_ || h != sizedSourceH_ || toW != sizedW_ || toH != sizedH_) return false;
+    for (int y = 0; y < h; ++y) {
+        if (std::memcmp(sizedSource_.data() + static_cast<std::ptrdiff_t>(y) * w, pixels + y * pitch,
+                        static_cast<std::size_t>(w) * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
 bool OwnCopies::copyEx(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture* texture,
                        const SDL_FRect& dst, double degrees, SDL_FPoint centre,
                        SDL_RendererFlip flip) {
@@ -254,10 +266,19 @@ bool OwnCopies::copyEx(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture
     Source s = picture.source;
     SDL_RenderFlush(renderer);
     if (at.w != s.w || at.h != s.h) {
-        // SDL scales the picture to the drawn size first, then turns that.
-        sized_.resize(static_cast<std::size_t>(at.w) * static_cast<std::size_t>(at.h));
-        blits::stretchLinear(s.pixels, s.w, s.h, s.pitch, at.w, at.h, {0, 0, at.w, at.h},
-                             sized_.data(), at.w);
+        // SDL scales the picture to the drawn size first, then turns that;
+        // a picture turned again at the same size (its pixels compared)
+        // keeps the scaled one.
+        if (!sizedFrom(s.pixels, s.w, s.h, s.pitch, at.w, at.h)) {
+            sizedSource_.resize(static_cast<std::size_t>(s.w) * static_cast<std::size_t>(s.h));
+            for (int y = 0; y < s.h; ++y)
+                std::memcpy(sizedSource_.data() + static_cast<std::ptrdiff_t>(y) * s.w,
+                            s.pixels + y * s.pitch, static_cast<std::size_t>(s.w) * 4);
+            sizedSourceW_ = s.w, sizedSourceH_ = s.h, sizedW_ = at.w, sizedH_ = at.h;
+            sized_.resize(static_cast<std::size_t>(at.w) * static_cast<std::size_t>(at.h));
+            blits::stretchLinear(s.pixels, s.w, s.h, s.pitch, at.w, at.h, {0, 0, at.w, at.h},
+                                 sized_.data(), at.w);
+        }
         s = {sized_.data(), at.w, at.h, at.w};
     }
     SDL_Rect box;

@@ -31,7 +31,13 @@ public:
 
 private:
     std::vector<uint32_t> scaled_;  // a scaled picture's part that is drawn
-    std::vector<uint32_t> sized_;   // a turned picture at the size it is turned at
+    // Whether sized_ is the picture `pixels` scaled to toW x toH.
+    bool sizedFrom(const uint32_t* pixels, int w, int h, std::ptrdiff_t pitch, int toW,
+                   int toH) const;
+
+    std::vector<uint32_t> sized_;  // the last turned picture at the size it was turned at
+    std::vector<uint32_t> sizedSource_;  // and the pixels it was scaled from
+    int sizedSourceW_ = 0, sizedSourceH_ = 0, sizedW_ = 0, sizedH_ = 0;
 };
 
 }  // namespace engine::sdl

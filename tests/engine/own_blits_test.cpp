@@ -133,6 +133,27 @@ TEST(OwnBlitsTest, CopiesGiveTheBytesSdlGives) {
     }
 }
 
+// A picture turned again at the same size reuses its scaled pixels only
+// while they are the same: changed in between, it is scaled anew.
+TEST(OwnBlitsTest, ATurnedPictureChangedInBetweenIsScaledAnew) {
+    const Case c{"turned, scaled", 17, 13, {20, 25, 40.6f, 29.9f}, -12, SDL_FLIP_NONE, {}};
+    Canvas bySdl(SDL_PIXELFORMAT_ARGB8888, 17, 13), ours(SDL_PIXELFORMAT_ARGB8888, 17, 13);
+    engine::sdl::OwnCopies own;
+    const SDL_FPoint centre{c.dst.w / 2, c.dst.h / 2};
+    const std::vector<uint32_t> red(17 * 13, 0xC0FF2010u);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 2) {
+            for (Canvas* canvas : {&bySdl, &ours})
+                SDL_UpdateTexture(canvas->picture, nullptr, red.data(), 17 * 4);
+        }
+        drawWithSdl(bySdl, c);
+        EXPECT_TRUE(own.copyEx(ours.renderer, ours.surface, ours.picture, c.dst, c.degrees, centre,
+                               c.flip));
+        EXPECT_TRUE(bySdl.bytes() == ours.bytes());
+    }
+}
+
 // What our loops cannot match is left to SDL, untouched.
 TEST(OwnBlitsTest, TintedNearestOrStaticPicturesAreLeftToSdl) {
     const SDL_FRect dst{5, 5, 40, 30};
