@@ -11,9 +11,9 @@
 //                frame that changed, not only the part that changed
 //   shade-in-place  blend the software renderer's translucent fills by reading
 //                the picture back and copying it again
-//   own-blits    leave the software renderer's blended, scaled and turned
-//                picture copies to SDL (scratch pictures made per call)
-//                instead of our own loops drawing them in place
+//   own-blits    leave the software renderer's blended and turned picture
+//                copies to SDL (scratch pictures made per call) instead of
+//                our own loops drawing them in place
 
 #include <string_view>
 

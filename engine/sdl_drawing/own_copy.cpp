@@ -126,30 +126,6 @@ bool cut(int w, int h, SDL_Rect at, const SDL_Rect& clip, Cut& c) {
     return true;
 }
 
-// The source and destination rectangles SDL's scaled blit settles on for a
-// whole `w` x `h` picture drawn to `at` inside `clip`, worked out in doubles
-// and rounded as SDL does; false when it draws nothing.
-bool scaledCut(int w, int h, const SDL_Rect& at, const SDL_Rect& clip, SDL_Rect& src,
-               SDL_Rect& dst) {
-    const double sw = static_cast<double>(at.w) / w, sh = static_cast<double>(at.h) / h;
-    double sx0 = 0, sy0 = 0, sx1 = w, sy1 = h;
-    double dx0 = at.x - clip.x, dy0 = at.y - clip.y;
-    double dx1 = dx0 + at.w, dy1 = dy0 + at.h;
-    if (dx0 < 0) sx0 -= dx0 / sw, dx0 = 0;
-    if (dx1 > clip.w) sx1 -= (dx1 - clip.w) / sw, dx1 = clip.w;
-    if (dy0 < 0) sy0 -= dy0 / sh, dy0 = 0;
-    if (dy1 > clip.h) sy1 -= (dy1 - clip.h) / sh, dy1 = clip.h;
-    dx0 += clip.x, dx1 += clip.x, dy0 += clip.y, dy1 += clip.y;
-    src = {static_cast<int>(std::round(sx0)), static_cast<int>(std::round(sy0)),
-           static_cast<int>(std::round(sx1 - sx0)), static_cast<int>(std::round(sy1 - sy0))};
-    dst = {static_cast<int>(std::round(dx0)), static_cast<int>(std::round(dy0)),
-           static_cast<int>(std::round(dx1 - dx0)), static_cast<int>(std::round(dy1 - dy0))};
-    const SDL_Rect whole{0, 0, w, h};
-    SDL_IntersectRect(&whole, &src, &src);
-    SDL_IntersectRect(&clip, &dst, &dst);
-    return dst.w != 0 && dst.h != 0 && src.w > 0 && src.h > 0;
-}
-
 constexpr int kMaxScaled = 65535;  // SDL refuses to scale past this
 
 }  // namespace
@@ -167,37 +143,14 @@ bool OwnCopies::copy(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture* 
     const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                       static_cast<int>(dst.h)};
     if (SDL_RectEmpty(&target.clip)) return true;
-    const bool scaled = at.w != s.w || at.h != s.h;
-    if (scaled && (!picture.smooth || at.w <= 0 || at.h <= 0 || at.w > kMaxScaled ||
-                   at.h > kMaxScaled || s.w > kMaxScaled || s.h > kMaxScaled))
-        return false;
+    // A scaled copy is SDL's: its smoothing runs on several pixels at once
+    // and beats ours, which only pays where it saves a scratch picture.
+    if (at.w != s.w || at.h != s.h) return false;
     SDL_RenderFlush(renderer);  // what was drawn before lands first
     Cut c;
-    if (!scaled) {
-        if (cut(s.w, s.h, at, target.clip, c))
-            blits::blend(s.pixels + c.from.y * s.pitch + c.from.x, s.pitch, target.at(c.to.x, c.to.y),
-                         target.pitch, c.from.w, c.from.h);
-        return true;
-    }
-    // What is smoothed, to what size, which part of that is drawn, and where.
-    const uint32_t* from = s.pixels;
-    int fromW = s.w, fromH = s.h, sizeW = at.w, sizeH = at.h;
-    if (at.x >= 0 && at.y >= 0 && at.x + at.w <= target.w && at.y + at.h <= target.h) {
-        // Inside the surface SDL scales the clipped part on its own terms.
-        SDL_Rect part, to;
-        if (!scaledCut(s.w, s.h, at, target.clip, part, to)) return true;
-        from = s.pixels + part.y * s.pitch + part.x;
-        fromW = part.w, fromH = part.h, sizeW = to.w, sizeH = to.h;
-        c.from = {0, 0, to.w, to.h};
-        c.to = to;
-    } else if (!cut(at.w, at.h, at, target.clip, c)) {
-        return true;  // past an edge: the whole scaled picture, then clipped
-    }
-    scaled_.resize(static_cast<std::size_t>(c.from.w) * static_cast<std::size_t>(c.from.h));
-    blits::stretchLinear(from, fromW, fromH, s.pitch, sizeW, sizeH, c.from, scaled_.data(),
-                         c.from.w);
-    blits::blend(scaled_.data(), c.from.w, target.at(c.to.x, c.to.y), target.pitch, c.from.w,
-                 c.from.h);
+    if (cut(s.w, s.h, at, target.clip, c))
+        blits::blend(s.pixels + c.from.y * s.pitch + c.from.x, s.pitch, target.at(c.to.x, c.to.y),
+                     target.pitch, c.from.w, c.from.h);
     return true;
 }
 

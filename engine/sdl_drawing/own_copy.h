@@ -4,8 +4,9 @@
 // makes, for a scaled or turned one, a scratch picture or two per call and
 // then blends them in. The result is the one SDL_RenderCopyF and
 // SDL_RenderCopyExF give, byte for byte; what our loops do not cover (a tint
-// SDL applies, another blend mode or pixel layout, quarter turns) is left to
-// SDL, and so is everything when "own-blits" is switched off.
+// SDL applies, another blend mode or pixel layout, quarter turns, a scaled
+// copy that is not turned) is left to SDL, and so is everything when
+// "own-blits" is switched off.
 
 #include <SDL.h>
 
@@ -30,7 +31,6 @@ public:
                 const SDL_FRect& dst, double degrees, SDL_FPoint centre, SDL_RendererFlip flip);
 
 private:
-    std::vector<uint32_t> scaled_;  // a scaled picture's part that is drawn
     // Whether sized_ is the picture `pixels` scaled to toW x toH.
     bool sizedFrom(const uint32_t* pixels, int w, int h, std::ptrdiff_t pitch, int toW,
                    int toH) const;

@@ -125,9 +125,12 @@ TEST(OwnBlitsTest, CopiesGiveTheBytesSdlGives) {
                                        centre, c.flip)
                           : own.copy(ours.renderer, ours.surface, ours.picture, c.dst);
             if (!drawn) drawWithSdl(ours, c);
-            // Only quarter turns are SDL's to draw.
-            EXPECT_EQ(drawn, std::string(c.name) != "mirrored only" &&
-                                 std::string(c.name) != "a quarter turn");
+            // Quarter turns and unturned scaled copies are SDL's to draw.
+            const bool scaledOnly = !turned(c) && (c.dst.w != static_cast<float>(c.pictureW) ||
+                                                   c.dst.h != static_cast<float>(c.pictureH));
+            const std::string name = c.name;
+            EXPECT_EQ(drawn, name != "mirrored only" && name != "a quarter turn" &&
+                                 (!scaledOnly || name == "wholly outside"));
             EXPECT_TRUE(bySdl.bytes() == ours.bytes());
         }
     }
