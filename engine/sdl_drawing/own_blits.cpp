@@ -24,18 +24,53 @@ inline uint32_t blendPixel(uint32_t s, uint32_t d) {
     return a == 255 ? s : kept;
 }
 
-// Pictures are mostly clear or opaque in runs: four pixels at a time are
-// skipped or copied when all four are, and mixed one by one otherwise.
+// Four pixels at once, in the compiler's vectors (SSE2 on a PC, plain
+// words where there are none): each pixel's four bytes sit in 16-bit lanes,
+// two words of them, so the products 255 * 255 fit.
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+using Lanes8 = uint16_t __attribute__((vector_size(16)));
+
+constexpr Lanes8 kLowBytes = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// blendPixel for four pixels: in each 32-bit pixel the low 16-bit lane holds
+// blue (low byte) and green, the high one red and alpha; split into low
+// bytes (blue, red) and high bytes (green, alpha), each weighed by its own
+// factor: colours by a, alpha by 255, and what was there by 255 - a. A clear
+// pixel weighs what was there by 256 instead and an opaque one itself, which
+// gives back those pixels exactly, as SDL's skip and copy do.
+inline Pixels4 blend4(Pixels4 s, Pixels4 d) {
+    const Pixels4 a = s >> 24;
+    const Lanes8 clear = reinterpret_cast<Lanes8>(a == 0);  // all ones where clear
+    const Lanes8 opaque = reinterpret_cast<Lanes8>(a == 255);
+    const Lanes8 lowWeight = reinterpret_cast<Lanes8>(a | a << 16) - opaque;
+    const Lanes8 highWeight = reinterpret_cast<Lanes8>(a | 255u << 16) - opaque;
+    const Lanes8 keepWeight = reinterpret_cast<Lanes8>((255 - a) | (255 - a) << 16) - clear;
+    const Lanes8 s16 = reinterpret_cast<Lanes8>(s), d16 = reinterpret_cast<Lanes8>(d);
+    const Lanes8 low = (((s16 & kLowBytes) * lowWeight) >> 8) + (((d16 & kLowBytes) * keepWeight) >> 8);
+    const Lanes8 high = (((s16 >> 8) * highWeight) >> 8) + (((d16 >> 8) * keepWeight) >> 8);
+    return reinterpret_cast<Pixels4>(low | high << 8);
+}
+
+// Pictures are mostly clear or opaque in runs: four pixels are skipped or
+// copied when all four are clear or all opaque (the test reads two words of
+// two pixels each), and blended at once otherwise; the last few one by one.
 void blendRow(const uint32_t* __restrict src, uint32_t* __restrict dst, int w) {
+    constexpr uint64_t kAlphas = 0xFF000000FF000000u;
     int x = 0;
     for (; x + 4 <= w; x += 4) {
-        const uint32_t s0 = src[x], s1 = src[x + 1], s2 = src[x + 2], s3 = src[x + 3];
-        if (((s0 | s1 | s2 | s3) >> 24) == 0) continue;
-        if (((s0 & s1 & s2 & s3) >> 24) == 255) {
-            std::memcpy(dst + x, src + x, 4 * sizeof(uint32_t));
+        uint64_t s01 = 0, s23 = 0;
+        std::memcpy(&s01, src + x, 8);
+        std::memcpy(&s23, src + x + 2, 8);
+        if (((s01 | s23) & kAlphas) == 0) continue;
+        if ((s01 & s23 & kAlphas) == kAlphas) {
+            std::memcpy(dst + x, src + x, 16);
             continue;
         }
-        for (int k = 0; k < 4; ++k) dst[x + k] = blendPixel(src[x + k], dst[x + k]);
+        Pixels4 s, d;
+        std::memcpy(&s, src + x, sizeof s);
+        std::memcpy(&d, dst + x, sizeof d);
+        d = blend4(s, d);
+        std::memcpy(dst + x, &d, sizeof d);
     }
     for (; x < w; ++x) dst[x] = blendPixel(src[x], dst[x]);
 }

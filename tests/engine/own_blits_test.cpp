@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdl_drawing/own_blits.h"
 #include "engine/sdl_drawing/own_copy.h"
 
 namespace engine_tests {
@@ -133,6 +134,41 @@ TEST(OwnBlitsTest, CopiesGiveTheBytesSdlGives) {
                                  (!scaledOnly || name == "wholly outside"));
             EXPECT_TRUE(bySdl.bytes() == ours.bytes());
         }
+    }
+}
+
+// Every alpha, over shades that run through every byte value, blended by
+// SDL's own blit and by our loop: the widths leave a tail of 0 to 3 pixels
+// after the runs our loop takes four at a time, and the rows land at every
+// offset from a 16-byte boundary of the surface.
+TEST(OwnBlitsTest, BlendingEveryAlphaGivesTheBytesSdlGives) {
+    for (int w : {256, 257, 258, 259, 3}) {
+        SCOPED_TRACE(w);
+        constexpr int h = 64;
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, w + 3, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w + 3, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < h; ++y) {
+            auto* from = static_cast<uint32_t*>(picture->pixels) + y * picture->pitch / 4;
+            auto* to = static_cast<uint32_t*>(bySdl->pixels) + y * bySdl->pitch / 4;
+            for (int x = 0; x < w; ++x)
+                from[x] = static_cast<uint32_t>((x + y) & 0xFF) << 24 |
+                          static_cast<uint32_t>((x * 7 + y * 4) * 0x010305 & 0xFFFFFF);
+            for (int x = 0; x < w + 3; ++x)
+                to[x] = static_cast<uint32_t>((x * 3 + y * 4 + 1) * 0x01030507u);
+        }
+        std::memcpy(ours->pixels, bySdl->pixels, static_cast<std::size_t>(bySdl->pitch) * h);
+        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+        for (int y = 0; y < h; ++y) {
+            // Row y lands y % 4 pixels in, as a picture at any x would.
+            SDL_Rect row{0, y, w, 1}, at{y % 4, y, w, 1};
+            SDL_BlitSurface(picture, &row, bySdl, &at);
+            engine::sdl::blits::blend(static_cast<const uint32_t*>(picture->pixels) + y * picture->pitch / 4,
+                                      0, static_cast<uint32_t*>(ours->pixels) + y * ours->pitch / 4 + y % 4,
+                                      0, w, 1);
+        }
+        EXPECT_EQ(0, std::memcmp(bySdl->pixels, ours->pixels, static_cast<std::size_t>(ours->pitch) * h));
+        for (SDL_Surface* s : {picture, bySdl, ours}) SDL_FreeSurface(s);
     }
 }
 
