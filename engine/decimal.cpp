@@ -53,7 +53,12 @@ Digits nextUp(Digits d) {
 
 std::string scientificText(const Digits& d) {
     std::string text = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) {
+        // Appended in place: GCC 12 at -O3 takes `"." + substr(1)` for an
+        // overlapping copy (-Wrestrict) though it is none.
+        text += '.';
+        text.append(d.digits, 1);
+    }
     char exponent[16];
     std::snprintf(exponent, sizeof exponent, "e%c%02d", d.exponent < 0 ? '-' : '+',
                   std::abs(d.exponent));

@@ -28,7 +28,14 @@ std::string shortest(T value) {
 std::string number(double value) { return shortest(value); }
 std::string number(float value) { return shortest(value); }
 
-std::string quoted(const std::string& text) { return "\"" + jsonEscape(text) + "\""; }
+// Built by appending: GCC 12 at -O3 takes `"\"" + string` for an
+// overlapping copy (-Wrestrict) though it is none.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    out += jsonEscape(text);
+    out += '"';
+    return out;
+}
 
 std::string seconds(double t) {
     if (!std::isfinite(t)) t = 0;

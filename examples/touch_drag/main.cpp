@@ -105,8 +105,10 @@ int main(int argc, char** argv) {
     example.summary = [] {
         std::string text = "tiles at";
         for (const Sprite* t : tiles) {
-            text += " " + std::to_string(static_cast<int>(t->position().x)) + "," +
-                    std::to_string(static_cast<int>(t->position().y));
+            text += ' ';  // appended piece by piece, as GCC 12's -O3 misreads " " + ...
+            text += std::to_string(static_cast<int>(t->position().x));
+            text += ',';
+            text += std::to_string(static_cast<int>(t->position().y));
         }
         return text;
     };
