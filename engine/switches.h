@@ -11,6 +11,8 @@
 //                frame that changed, not only the part that changed
 //   shade-in-place  blend the software renderer's translucent fills by reading
 //                the picture back and copying it again
+//   hidden-parts draw every call of a frame whole, even where later opaque
+//                pictures cover it
 
 #include <string_view>
 
