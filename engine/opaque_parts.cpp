@@ -50,8 +50,8 @@ std::vector<PixelRect> opaquePartsOf(const uint8_t* rgba, int pitch, const Pixel
     bool allOpaque = true;
     for (int y = 0; y < within.height; ++y) {
         const uint8_t* p = rgba + static_cast<std::ptrdiff_t>(within.y + y) * pitch + 4 * within.x;
-        uint8_t* cells = y / kCell < h ? free.data() + static_cast<std::size_t>(y / kCell) * w
-                                       : nullptr;
+        uint8_t* cells =
+            y / kCell < h ? free.data() + static_cast<std::size_t>(y / kCell) * w : nullptr;
         for (int x = 0; x < within.width; ++x) {
             if (p[4 * x + 3] == 0xFF) continue;
             allOpaque = false;
@@ -64,8 +64,8 @@ std::vector<PixelRect> opaquePartsOf(const uint8_t* rgba, int pitch, const Pixel
         if (areaOf(r) * kCell * kCell < kSmallestOpaquePart) break;
         for (int y = r.y; y < r.y + r.height; ++y)
             std::fill_n(free.begin() + static_cast<std::ptrdiff_t>(y) * w + r.x, r.width, 0);
-        parts.push_back({within.x + r.x * kCell, within.y + r.y * kCell, r.width * kCell,
-                         r.height * kCell});
+        parts.push_back(
+            {within.x + r.x * kCell, within.y + r.y * kCell, r.width * kCell, r.height * kCell});
     }
     return parts;
 }

@@ -19,12 +19,20 @@ using Kind = DrawList::Kind;
 constexpr int kMargin = 2;
 // A cut that makes one more piece is worth it only when it leaves out at
 // least this many pixels: each piece is another draw call of every band.
-constexpr long kPiecePixels = 2048;
+constexpr long kPiecePixels = 8192;
 constexpr std::size_t kMostPieces = 8;
+// Output pixels of four bytes in a line of the cache (64 bytes).
+constexpr int kLineColumns = 16;
 // Covers tried for the pieces of one call, biggest first.
 constexpr std::size_t kMostCutsTried = 8;
 // Beyond so many pieces left, a call is taken as not hidden whole.
 constexpr std::size_t kMostLeftWhileChecking = 64;
+
+// The nearest multiple of kLineColumns at or below `x`.
+int lineBelow(int x) {
+    const int below = x / kLineColumns * kLineColumns;
+    return below > x ? below - kLineColumns : below;
+}
 
 long areaOf(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
 
@@ -85,19 +93,26 @@ std::optional<SDL_Point> wholePixelShift(const Call& c, const Viewport& vp) {
 void addCovers(const Call& c, const std::optional<SDL_Point>& shift, const Viewport& vp,
                std::vector<SDL_Rect>& covers) {
     if (c.style.opacity != 255) return;
-    auto add = [&covers](const SDL_Rect& r) {
+    auto add = [&covers](SDL_Rect r) {
+        // Left and right edges in whole lines of the cache, so that a copy
+        // cut there stores whole lines (SDL copies opaque rows with stores
+        // that skip the cache, and a part of a line costs dearly).
+        const int left = -lineBelow(-r.x), right = lineBelow(r.x + r.w);
+        r = {left, r.y, right - left, r.h};
         if (r.w <= 0 || r.h <= 0) return;
         for (const SDL_Rect& there : covers)
             if (contains(there, r)) return;
         covers.push_back(r);
     };
     if (c.kind == Kind::rect) {
-        // A fill's edges are rounded as SDL likes: a pixel in from each is surely filled.
-        const Vec2 a = vp.toPixels({c.rect.x, c.rect.y + c.rect.height});
-        const Vec2 b = vp.toPixels({c.rect.x + c.rect.width, c.rect.y});
-        const int x0 = static_cast<int>(std::ceil(a.x)) + 1, y0 = static_cast<int>(std::ceil(a.y)) + 1;
-        const int x1 = static_cast<int>(std::floor(b.x)) - 1, y1 = static_cast<int>(std::floor(b.y)) - 1;
-        add({x0, y0, x1 - x0, y1 - y0});
+        if (c.rect.width <= 0 || c.rect.height <= 0) return;
+        // The very rectangle SdlRenderer::fillRect asks for, in the whole
+        // pixels SDL's software renderer fills of it (it cuts the fractions
+        // off each of x, y, width and height).
+        const Vec2 topLeft = vp.toPixels({c.rect.x, c.rect.y + c.rect.height});
+        const int x = static_cast<int>(topLeft.x), y = static_cast<int>(topLeft.y);
+        add({x, y, std::max(static_cast<int>(c.rect.width * vp.scale), 1),
+             std::max(static_cast<int>(c.rect.height * vp.scale), 1)});
         return;
     }
     if (!shift || c.style.additive || !isWhite(c.style.color)) return;

@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "engine/engine.h"
-#include "engine/sdl_drawing/hidden_parts.h"
 #include "engine/menu.h"
 #include "engine/particles.h"
+#include "engine/sdl_drawing/hidden_parts.h"
 #include "engine/sprite.h"
 #include "game/customers/customer.h"
 #include "game/kit/scene_map.h"
