@@ -69,7 +69,9 @@ std::optional<SDL_Point> wholePixelShift(const Call& c, const Viewport& vp) {
     if (m.a != 1 || m.b != 0 || m.c != 0 || m.d != 1) return std::nullopt;
     const Texture& t = *c.texture;
     // A one-colour picture added on is one pixel stretched over each band.
-    if (!t.isLoaded() || t.empty() || (t.uniform && c.style.additive)) return std::nullopt;
+    // A picture without pixels draws nothing, so hides nothing either.
+    if (!t.isLoaded() || t.empty() || t.pixels.empty() || (t.uniform && c.style.additive))
+        return std::nullopt;
     const Affine p = pixelsFrom(vp, m);
     std::optional<SDL_Point> shift;
     for (const PixelRect& band : t.drawnBands()) {
@@ -182,6 +184,8 @@ std::vector<PlannedCall> planVisible(const std::vector<const Call*>& calls, cons
     std::vector<SDL_Rect> covers;  // what the calls after this one hide
     for (std::size_t i = calls.size(); i-- > 0;) {
         const Call& c = *calls[i];
+        // A picture still to be decoded has no size to go by yet: drawn as it comes.
+        if (c.texture && !c.texture->isLoaded()) continue;
         const std::optional<SDL_Point> shift = wholePixelShift(c, vp);
         SDL_Rect area = reachOf(c, vp);
         if (shift) {
