@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/internal/opaque_parts.h"
 #include "engine/internal/picture_formats.h"
 
 namespace engine {
@@ -218,6 +219,7 @@ DecodedPicture decodePicture(const std::string& path) {
     out.opaque =
         count > 0 && count == static_cast<std::size_t>(area(out.trim)) &&
         std::all_of(words.begin(), words.end(), [](uint32_t p) { return (p & 0xFF) == 0xFF; });
+    out.opaqueParts = opaquePartsOf(static_cast<const uint8_t*>(s.pixels), s.pitch, out.trim);
     out.uniform = count > 1 && std::all_of(words.begin(), words.end(),
                                            [first = words[0]](uint32_t p) { return p == first; });
     if (out.uniform) words.resize(1);
@@ -358,6 +360,7 @@ void applyDecoded(Texture& t, DecodedPicture& d) {
     t.bands = std::move(d.bands);
     t.opaque = d.opaque;
     t.uniform = d.uniform;
+    t.opaqueParts = std::move(d.opaqueParts);
     t.pixels = std::move(d.pixels);
 }
 

@@ -14,6 +14,8 @@
 //   own-blits    leave the software renderer's blended and turned picture
 //                copies to SDL (scratch pictures made per call) instead of
 //                our own loops drawing them in place
+//   hidden-parts draw every call of a frame whole, even where later opaque
+//                pictures cover it
 
 #include <string_view>
 

@@ -41,6 +41,9 @@ public:
     // Every visible pixel has one colour (a dimming layer): only that pixel
     // is kept, and the bands are drawn as fills of it.
     bool uniform = false;
+    // A few rectangles (like `trim`) of fully opaque pixels, biggest first:
+    // what the picture hides of whatever is drawn below it.
+    std::vector<PixelRect> opaqueParts;
     // Each band's rows in turn; with one band that is trim.width *
     // trim.height pixels; one pixel when `uniform`.
     PixelStore pixels;

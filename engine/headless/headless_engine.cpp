@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/draw_list.h"
+#include "engine/sdl_drawing/hidden_parts.h"
 #include "engine/sdl_drawing/offscreen_target.h"
 
 namespace engine::headless {
@@ -144,8 +146,11 @@ public:
             core_->log("cannot make an offscreen picture for " + pngPath);
             return false;
         }
-        target_->renderer().beginFrame(width, height, design);
-        core_->render(target_->renderer());
+        sdl::SdlRenderer& renderer = target_->renderer();
+        renderer.beginFrame(width, height, design);
+        DrawList frame(&renderer);
+        core_->render(frame);
+        sdl::playVisible(frame, renderer);
         if (target_->savePng(pngPath)) return true;
         core_->log("cannot write " + pngPath);
         return false;

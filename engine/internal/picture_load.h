@@ -30,6 +30,7 @@ struct DecodedPicture {
     std::vector<PixelRect> bands;
     bool opaque = false;
     bool uniform = false;
+    std::vector<PixelRect> opaqueParts;
     PixelStore pixels;
 };
 

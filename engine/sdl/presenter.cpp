@@ -1,6 +1,7 @@
 #include "engine/sdl/presenter.h"
 
 #include "engine/sdl/changed_area.h"
+#include "engine/sdl_drawing/hidden_parts.h"
 #include "engine/switches.h"
 
 namespace engine::sdl {
@@ -32,16 +33,15 @@ bool Presenter::frame(EngineCore& core, int outputWidth, int outputHeight, bool 
         for (const SDL_Rect& part : change.parts) {
             renderer_.beginFrame(outputWidth, outputHeight, design, &part);
             const Viewport& vp = renderer_.viewport();
-            for (const DrawList::Call& call : frame_.calls()) {
-                if (touches(call, vp, part)) DrawList::play(call, renderer_);
-            }
+            playVisible(frame_, renderer_,
+                        [&](const DrawList::Call& call) { return touches(call, vp, part); });
         }
         SDL_RenderFlush(sdl_);
         SDL_UpdateWindowSurfaceRects(window, change.parts.data(),
                                      static_cast<int>(change.parts.size()));
     } else if (change.kind == Change::whole) {
         renderer_.beginFrame(outputWidth, outputHeight, design);
-        frame_.playInto(renderer_);
+        playVisible(frame_, renderer_);
         if (beforePresent) beforePresent();
         SDL_RenderPresent(sdl_);
     }

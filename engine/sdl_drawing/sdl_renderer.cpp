@@ -75,7 +75,13 @@ void SdlRenderer::beginFrame(int outputWidth, int outputHeight, Vec2 designSize,
     if (only && !SDL_IntersectRect(&clip, only, &clip)) clip = {clip.x, clip.y, 0, 0};
     SDL_RenderSetClipRect(renderer_, &clip);
     if (only && clip.w > 0) SDL_RenderFillRect(renderer_, &clip);
-    clip_ = clip;
+    clip_ = frameClip_ = clip;
+}
+
+void SdlRenderer::clipTo(const SDL_Rect* piece) {
+    clip_ = frameClip_;
+    if (piece && !SDL_IntersectRect(&frameClip_, piece, &clip_)) clip_ = {clip_.x, clip_.y, 0, 0};
+    SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
 bool SdlRenderer::count(const SDL_FRect& drawn) {
@@ -208,9 +214,6 @@ bool SdlRenderer::fillBands(const Texture& texture, const Affine& m, const DrawS
     return true;
 }
 
-namespace {
-
-// Design points to output pixels, composed after `toDesign`.
 Affine pixelsFrom(const Viewport& v, const Affine& toDesign) {
     Affine view;
     view.a = v.scale;
@@ -219,6 +222,8 @@ Affine pixelsFrom(const Viewport& v, const Affine& toDesign) {
     view.ty = v.offsetY + v.designSize.y * v.scale;
     return view * toDesign;
 }
+
+namespace {
 
 void setStyle(const std::vector<SDL_Texture*>& textures, Color3 color, uint8_t opacity,
               SDL_BlendMode mode) {

@@ -30,6 +30,10 @@ struct Viewport {
     Vec2 toPixels(Vec2 design) const;                 // design point -> output pixel
 };
 
+// Design points to output pixels, composed after `toDesign`: what a
+// picture's own coordinates (y up) become on the output.
+Affine pixelsFrom(const Viewport& viewport, const Affine& toDesign);
+
 // What the frames drew since the last reset: the draw calls that reach the
 // design area, and their destination areas in output pixels clipped to it
 // (the benchmark's overdraw figure).
@@ -54,6 +58,10 @@ public:
     void beginFrame(int outputWidth, int outputHeight, Vec2 designSize,
                     const SDL_Rect* only = nullptr);
     bool isSoftware() const { return software_; }
+    // Narrows this frame's clip to `piece` (output pixels) until called
+    // again; null gives back the frame's own clip.
+    void clipTo(const SDL_Rect* piece);
+    const SDL_Rect& clip() const { return clip_; }
     const Viewport& viewport() const { return viewport_; }
     const DrawCounts& counts() const { return counts_; }
     void resetCounts() { counts_ = {}; }
@@ -101,6 +109,7 @@ private:
     OwnCopies own_;
     Viewport viewport_;
     SDL_Rect clip_{};
+    SDL_Rect frameClip_{};
     DrawCounts counts_;
     std::vector<uint32_t> scratch_;
     SDL_Surface* offscreen_ = nullptr;

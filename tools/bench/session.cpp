@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/menu.h"
 #include "engine/particles.h"
+#include "engine/sdl_drawing/hidden_parts.h"
 #include "engine/sprite.h"
 #include "game/customers/customer.h"
 #include "game/kit/scene_map.h"
@@ -112,6 +113,7 @@ Session::Session(const std::string& assetsDir) {
     target_ = engine::sdl::OffscreenTarget::create(
         kWidth, kHeight, [this](const std::string& text) { engine_->log(text); });
     if (!target_) throw std::runtime_error("cannot make an offscreen software renderer");
+    frame_ = engine::DrawList(&target_->renderer());
 }
 
 Session::~Session() {
@@ -126,7 +128,10 @@ double Session::draw() {
     auto& renderer = target_->renderer();
     renderer.resetCounts();
     renderer.beginFrame(kWidth, kHeight, engine_->view().designSize);
-    engine_->core().render(renderer);
+    // Recorded and played as the window plays its frames.
+    frame_.clear();
+    engine_->core().render(frame_);
+    engine::sdl::playVisible(frame_, renderer);
     target_->present();
     return now() - start;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw_list.h"
 #include "engine/headless/headless_engine.h"
 #include "engine/sdl_drawing/offscreen_target.h"
 #include "scripts.h"
@@ -77,6 +78,7 @@ public:
 private:
     std::unique_ptr<engine::headless::HeadlessEngine> engine_;
     std::unique_ptr<engine::sdl::OffscreenTarget> target_;
+    engine::DrawList frame_;
 };
 
 // The scene's customer (and beard), as the game would have stored them.
