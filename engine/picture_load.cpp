@@ -13,6 +13,7 @@
 #include <array>
 
 #include "engine/internal/picture_formats.h"
+#include "engine/switches.h"
 
 namespace engine {
 
@@ -97,6 +98,13 @@ PictureHeader jpegHeader(SDL_RWops* rw) {
         if (bytes < 0 || SDL_RWseek(rw, bytes, RW_SEEK_CUR) < 0) return h;
     }
     return h;
+}
+
+// Pictures kept in the fewest bytes (runs of one colour, most of them), or
+// switched off as they were: three bytes a pixel when opaque, else four.
+bool packedPixels() {
+    static const bool on = !isSwitchedOff("packed-pixels");
+    return on;
 }
 
 // The cores this process may use (a CPU affinity mask can leave it fewer
@@ -220,9 +228,14 @@ DecodedPicture decodePicture(const std::string& path) {
         std::all_of(words.begin(), words.end(), [](uint32_t p) { return (p & 0xFF) == 0xFF; });
     out.uniform = count > 1 && std::all_of(words.begin(), words.end(),
                                            [first = words[0]](uint32_t p) { return p == first; });
-    if (out.uniform) words.resize(1);
-    out.pixels =
-        out.opaque && !out.uniform ? PixelStore::opaque(words) : PixelStore(std::move(words));
+    if (out.uniform) {
+        words.resize(1);
+        out.pixels = PixelStore(std::move(words));
+    } else if (packedPixels()) {
+        out.pixels = PixelStore::smallest(std::move(words));
+    } else {
+        out.pixels = out.opaque ? PixelStore::opaque(words) : PixelStore(std::move(words));
+    }
     if (out.bands.size() == 1) out.bands.clear();  // one band is the trim rectangle itself
     if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
     return out;

@@ -11,6 +11,8 @@
 //                frame that changed, not only the part that changed
 //   shade-in-place  blend the software renderer's translucent fills by reading
 //                the picture back and copying it again
+//   packed-pixels  keep a picture's pixels as they are (three bytes a pixel
+//                when opaque, else four), not in runs of one colour
 
 #include <string_view>
 
