@@ -1,6 +1,8 @@
 #include "engine/pixel_store.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace engine {
 
@@ -32,6 +34,15 @@ uint32_t colourAt(const uint8_t* p, bool alpha) {
            (alpha ? uint32_t{p[3]} : 0xFFu);
 }
 
+// The same from runs, in one load: a colour of three bytes reads the byte
+// after it too (the runs end with a spare one) and overwrites it.
+uint32_t colourInRuns(const uint8_t* p, bool alpha) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+    return alpha ? v : v | 0xFFu;
+}
+
 // Pixels [from, to) of `rgba` as runs, onto `out`.
 void putRuns(const uint32_t* rgba, std::size_t from, std::size_t to, bool alpha,
              std::vector<uint8_t>& out) {
@@ -52,6 +63,34 @@ void putRuns(const uint32_t* rgba, std::size_t from, std::size_t to, bool alpha,
         out.push_back(static_cast<uint8_t>(end - i - 1));
         for (std::size_t k = i; k < end; ++k) putColour(out, rgba[k], alpha);
         i = end;
+    }
+}
+
+// Pixels [first, first + count) into `out`, from runs at `p` whose first
+// pixel is `at`. The colour's width a template argument: this is the loop
+// every renderer copy of a picture goes through.
+template <bool alpha>
+void runsFrom(const uint8_t* p, std::size_t at, std::size_t first, std::size_t count,
+              uint32_t* out) {
+    constexpr std::size_t width = alpha ? 4 : 3;
+    const std::size_t end = first + count;
+    while (at < end) {
+        const uint8_t head = *p++;
+        const std::size_t length = head >= kRepeat ? head - kRepeat + 2 : head + 1u;
+        const std::size_t from = std::max(at, first), to = std::min(at + length, end);
+        if (head >= kRepeat) {
+            if (from < to) std::fill_n(out + (from - first), to - from, colourInRuns(p, alpha));
+            p += width;
+        } else {
+            if (from < to) {
+                const uint8_t* c = p + (from - at) * width;
+                for (uint32_t *o = out + (from - first), *last = out + (to - first); o < last;
+                     ++o, c += width)
+                    *o = colourInRuns(c, alpha);
+            }
+            p += length * width;
+        }
+        at += length;
     }
 }
 
@@ -76,6 +115,7 @@ PixelStore PixelStore::runs(const std::vector<uint32_t>& rgba) {
         if (from > 0) store.starts_.push_back(static_cast<uint32_t>(all.size()));
         putRuns(rgba.data(), from, std::min(rgba.size(), from + kRunStep), store.alphaKept_, all);
     }
+    if (!store.alphaKept_ && !all.empty()) all.push_back(0);  // what the last colour's load reads
     store.bytes_.assign(all.begin(), all.end());  // no spare capacity kept
     return store;
 }
@@ -112,23 +152,10 @@ void PixelStore::read(std::size_t first, std::size_t count, uint32_t* out) const
 void PixelStore::readRuns(std::size_t first, std::size_t count, uint32_t* out) const {
     const std::size_t step = first / kRunStep;
     const uint8_t* p = bytes_.data() + (step > 0 ? starts_[step - 1] : 0);
-    const std::size_t width = alphaKept_ ? 4 : 3;
-    const std::size_t end = first + count;
-    std::size_t at = step * kRunStep;  // the pixel `p`'s run begins with
-    while (at < end) {
-        const uint8_t head = *p++;
-        const std::size_t length = head >= kRepeat ? head - kRepeat + 2 : head + 1u;
-        const std::size_t from = std::max(at, first), to = std::min(at + length, end);
-        if (head >= kRepeat) {
-            if (from < to) std::fill_n(out + (from - first), to - from, colourAt(p, alphaKept_));
-            p += width;
-        } else {
-            for (std::size_t i = from; i < to; ++i)
-                out[i - first] = colourAt(p + (i - at) * width, alphaKept_);
-            p += length * width;
-        }
-        at += length;
-    }
+    if (alphaKept_)
+        runsFrom<true>(p, step * kRunStep, first, count, out);
+    else
+        runsFrom<false>(p, step * kRunStep, first, count, out);
 }
 
 std::vector<uint32_t> PixelStore::rgba() const {
