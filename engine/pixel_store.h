@@ -1,9 +1,13 @@
 #pragma once
-// The pixels a picture keeps, band after band. A picture whose kept pixels
-// are all fully opaque (a background, a photograph) keeps only their three
-// colour bytes: a quarter less memory, and its alpha is known anyway. Any
-// other keeps whole RGBA8888 words (red in the high byte). Either way it
-// reads back as RGBA8888 words, which is all its users see.
+// The pixels a picture keeps, band after band, in the smallest of three
+// lossless forms:
+//  - runs: the game's pictures are drawn in flat colours, so long stretches
+//    of one colour (and of clear pixels inside a band) are kept once with
+//    their length; what varies pixel to pixel is kept as it is;
+//  - colours: every pixel fully opaque (a background, a photograph), only
+//    its three colour bytes, its alpha being known anyway;
+//  - words: whole RGBA8888 words (red in the high byte).
+// Either way it reads back as RGBA8888 words, which is all its users see.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,15 +18,24 @@ namespace engine {
 
 class PixelStore {
 public:
+    enum class Form { words, colours, runs };
+
     PixelStore() = default;
-    explicit PixelStore(std::vector<uint32_t> rgba) : words_(std::move(rgba)) {}
+    explicit PixelStore(std::vector<uint32_t> rgba)
+        : words_(std::move(rgba)), count_(words_.size()) {}
     // `rgba`, every one of them fully opaque, kept without its alpha.
     static PixelStore opaque(const std::vector<uint32_t>& rgba);
+    // `rgba` in runs.
+    static PixelStore runs(const std::vector<uint32_t>& rgba);
+    // `rgba` in whichever form keeps it in the fewest bytes.
+    static PixelStore smallest(std::vector<uint32_t> rgba);
 
-    std::size_t size() const { return packed_ ? rgb_.size() / 3 : words_.size(); }
+    std::size_t size() const { return count_; }
     bool empty() const { return size() == 0; }
-    std::size_t bytes() const { return packed_ ? rgb_.size() : words_.size() * sizeof(uint32_t); }
-    bool packed() const { return packed_; }
+    std::size_t bytes() const {
+        return words_.size() * sizeof(uint32_t) + bytes_.size() + starts_.size() * sizeof(uint32_t);
+    }
+    Form form() const { return form_; }
 
     uint32_t operator[](std::size_t i) const;
     // Pixels `first` to `first + count` as RGBA8888 words, into `out`.
@@ -30,9 +43,17 @@ public:
     std::vector<uint32_t> rgba() const;
 
 private:
-    std::vector<uint32_t> words_;
-    std::vector<uint8_t> rgb_;
-    bool packed_ = false;
+    void readRuns(std::size_t first, std::size_t count, uint32_t* out) const;
+
+    Form form_ = Form::words;
+    std::vector<uint32_t> words_;  // words
+    // colours: three bytes a pixel; runs: the runs, one after another.
+    std::vector<uint8_t> bytes_;
+    // runs: where the runs of every kRunStep pixels after the first begin in
+    // `bytes_`, so a read starts near its first pixel.
+    std::vector<uint32_t> starts_;
+    bool alphaKept_ = true;  // runs: a colour is four bytes (else three, opaque)
+    std::size_t count_ = 0;
 };
 
 }  // namespace engine

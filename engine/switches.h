@@ -16,6 +16,8 @@
 //                our own loops drawing them in place
 //   hidden-parts draw every call of a frame whole, even where later opaque
 //                pictures cover it
+//   packed-pixels  keep a picture's pixels as they are (three bytes a pixel
+//                when opaque, else four), not in runs of one colour
 
 #include <string_view>
 

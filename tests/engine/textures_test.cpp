@@ -113,6 +113,9 @@ TEST_F(EngineTest, ATallShapedPictureKeepsOnlyItsBands) {
     for (const PixelRect& b : t->drawnBands())
         covered += static_cast<std::size_t>(b.width) * b.height;
     EXPECT_EQ(covered, t->pixels.size());
+    // Flat red with one spot: kept in runs, under a byte a pixel.
+    EXPECT_EQ(t->pixels.form(), PixelStore::Form::runs);
+    EXPECT_LT(t->bytes(), kept.size());
 }
 
 TEST_F(EngineTest, APictureOfOneColourKeepsOnePixel) {
