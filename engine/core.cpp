@@ -170,6 +170,10 @@ public:
         if (statsVisible_) drawFrameStats(renderer, lastDt_, drawnNodes_);
     }
 
+    void preparePictures(Renderer& renderer) override {
+        if (running_) pictures_.prepareNow(*running_, renderer);
+    }
+
     void touchDown(int finger, Vec2 point) override { touches_.touchDown(finger, point); }
     void touchMove(int finger, Vec2 point) override { touches_.touchMove(finger, point); }
     void touchUp(int finger, Vec2 point) override { touches_.touchUp(finger, point); }

@@ -12,6 +12,8 @@
 //   kept-below   on a software renderer, draw again every picture under one
 //                that changes, not copy back what lay under it, kept from
 //                the frame that drew it
+//   first-pictures  leave the first scene's pictures to be decoded and
+//                copied by its first frame, not before it
 //   shade-in-place  blend the software renderer's translucent fills by reading
 //                the picture back and copying it again
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/switches.h"
 #include "game/kit/scene_frame.h"
 #include "game/kit/scene_map.h"
 #include "game/kit/store_keys.h"
@@ -27,6 +28,11 @@ public:
         s_.setStore(game::kFinalKey, 0);
         // As the game starts: the splash, which hands over to the home scene.
         input([&] { e.director().run(game::createSceneNamed("SplashScene")); });
+        if (draw_ && !engine::isSwitchedOff("first-pictures")) {
+            const double start = now();
+            e.core().preparePictures(s_.target().renderer());
+            out.firstPicturesMs = ms(now() - start);
+        }
         startFrames_ = 1;
         playScript({waitFor(2.5), waitFor(2.5), tapAt({465, 248}),  // play
                     waitFor(1.2), tapAt({450, 808}),                // the second customer
