@@ -55,10 +55,14 @@ void BelowCache::play(const std::vector<DrawList::Call>& calls, std::size_t from
     }
 }
 
+// Of the kept undersides that hold `clip`, the one that leaves the fewest
+// calls to draw over it.
 BelowCache::Kept* BelowCache::keptFor(const SDL_Rect& clip, const std::vector<DrawList::Call>& now,
                                       const Viewport& vp) {
+    Kept* best = nullptr;
     for (Kept& k : kept_) {
         if (!contains(k.area, clip) || k.below > now.size()) continue;
+        if (best && best->below >= k.below) continue;
         std::size_t matched = 0;
         bool same = true;
         for (std::size_t i = 0; i < k.below && same; ++i) {
@@ -66,21 +70,32 @@ BelowCache::Kept* BelowCache::keptFor(const SDL_Rect& clip, const std::vector<Dr
             same = matched < k.calls.size() && now[i] == k.calls[matched];
             ++matched;
         }
-        if (same && matched == k.calls.size()) return &k;
+        if (same && matched == k.calls.size()) best = &k;
     }
-    return nullptr;
+    return best;
 }
 
-SDL_Rect BelowCache::roomAround(const SDL_Rect& part, const std::vector<DrawList::Call>& now,
-                                const Viewport& vp, int outputWidth, int outputHeight) const {
-    SDL_Rect room{part.x - kRoom, part.y - kRoom, part.w + 2 * kRoom, part.h + 2 * kRoom};
-    growOverCuts(room, now, vp);
+SDL_Rect BelowCache::roomAround(const SDL_Rect& part, const SDL_Rect& before,
+                                const std::vector<DrawList::Call>& now, const Viewport& vp,
+                                int outputWidth, int outputHeight) const {
     const SDL_Rect output{0, 0, outputWidth, outputHeight};
-    if (!SDL_IntersectRect(&room, &output, &room)) return part;
-    return pixelsIn(room) > kMostRoomPerPart * pixelsIn(part) ? part : room;
+    // A picture that pulses or slides past the room kept for it before gets
+    // room over both: soon it holds the whole of its way.
+    for (const bool withBefore : {before.w > 0, false}) {
+        SDL_Rect room{part.x - kRoom, part.y - kRoom, part.w + 2 * kRoom, part.h + 2 * kRoom};
+        if (withBefore) SDL_UnionRect(&room, &before, &room);
+        growOverCuts(room, now, vp);
+        if (!SDL_IntersectRect(&room, &output, &room)) return part;
+        if (pixelsIn(room) <= kMostRoomPerPart * pixelsIn(part)) return room;
+    }
+    return part;
 }
 
-BelowCache::Kept& BelowCache::slot() {
+// The one kept over the part before, which the part left; else a free or the oldest.
+BelowCache::Kept& BelowCache::slot(const SDL_Rect& part, std::size_t below) {
+    for (Kept& k : kept_) {
+        if (k.below == below && SDL_HasIntersection(&k.area, &part)) return k;
+    }
     if (kept_.size() < kMostKept) return kept_.emplace_back();
     Kept* oldest = &kept_.front();
     for (Kept& k : kept_) {
@@ -96,7 +111,15 @@ SDL_Rect BelowCache::drawPart(const SDL_Rect& part, const std::vector<DrawList::
     renderer_.beginFrame(outputWidth, outputHeight, designSize, &part, false);
     const SDL_Rect clip = renderer_.clip();
     if (clip.w <= 0 || clip.h <= 0) return part;
-    if (Kept* k = keptFor(clip, now, vp)) {
+    // The lowest call in the part that changed: what lies under it is kept.
+    std::size_t changed = 0;
+    while (changed < now.size() &&
+           (!touches(now[changed], vp, part) ||
+            (changed < before.size() && now[changed] == before[changed])))
+        ++changed;
+    // One kept for less (a blink's, round a pulsing tool) is not taken: the
+    // part gets its own.
+    if (Kept* k = keptFor(clip, now, vp); k && k->below >= changed) {
         // What an earlier part queued lands first, then the kept pixels.
         SDL_RenderFlush(sdl_);
         if (copyRows<true>(surface, clip, k->area, k->pixels.data())) {
@@ -105,16 +128,12 @@ SDL_Rect BelowCache::drawPart(const SDL_Rect& part, const std::vector<DrawList::
             return part;
         }
     }
-    // The lowest call in the part that changed: what lies under it is kept.
-    std::size_t changed = 0;
-    while (changed < now.size() &&
-           (!touches(now[changed], vp, part) ||
-            (changed < before.size() && now[changed] == before[changed])))
-        ++changed;
-    const SDL_Rect room = roomAround(part, now, vp, outputWidth, outputHeight);
+    Kept& k = slot(part, changed);
+    const bool again = k.below == changed && SDL_HasIntersection(&k.area, &part);
+    const SDL_Rect room =
+        roomAround(part, again ? k.area : SDL_Rect{0, 0, 0, 0}, now, vp, outputWidth, outputHeight);
     renderer_.beginFrame(outputWidth, outputHeight, designSize, &room);
     const SDL_Rect roomClip = renderer_.clip();
-    Kept& k = slot();
     k.area = roomClip;
     k.below = changed;
     k.calls.clear();

@@ -46,12 +46,14 @@ private:
     Kept* keptFor(const SDL_Rect& clip, const std::vector<DrawList::Call>& now,
                   const Viewport& vp);
     // Where to keep what lies under `part`: a little room round it to move
-    // and grow in, where that does not cost much more than the part.
-    SDL_Rect roomAround(const SDL_Rect& part, const std::vector<DrawList::Call>& now,
-                        const Viewport& vp, int outputWidth, int outputHeight) const;
+    // and grow in (and the room kept for it `before`), where that does not
+    // cost much more than the part.
+    SDL_Rect roomAround(const SDL_Rect& part, const SDL_Rect& before,
+                        const std::vector<DrawList::Call>& now, const Viewport& vp,
+                        int outputWidth, int outputHeight) const;
     void play(const std::vector<DrawList::Call>& calls, std::size_t from, std::size_t to,
               const SDL_Rect& area, const Viewport& vp);
-    Kept& slot();
+    Kept& slot(const SDL_Rect& part, std::size_t below);
 
     SDL_Renderer* sdl_;
     SdlRenderer& renderer_;
