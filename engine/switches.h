@@ -14,6 +14,8 @@
 //                the frame that drew it
 //   first-pictures  leave the first scene's pictures to be decoded and
 //                copied by its first frame, not before it
+//   copies-between-frames  make the next scene's renderer copies while
+//                a frame is drawn, not once it is shown
 //   shade-in-place  blend the software renderer's translucent fills by reading
 //                the picture back and copying it again
 

@@ -60,6 +60,9 @@ public:
     // and the renderer's copies of them made, so that frame waits for
     // neither; its hidden pictures go to the loader threads.
     virtual void preparePictures(Renderer& renderer) = 0;
+    // Once a frame is presented, in what is left of its time: while a
+    // hand-over fades out, the next scene's renderer copies, a few a frame.
+    virtual void prepareAhead(Renderer& renderer) = 0;
 
     // Input in design points, delivered at once. While the loop is stopped,
     // a fade runs or a replacement waits for the end of the frame, input is

@@ -280,6 +280,7 @@ private:
         screenshotWanted_ = false;
         if (presented && !presented_ && options_.onFirstFrame) options_.onFirstFrame();
         presented_ = presented_ || presented;
+        core_.prepareAhead(sdlRenderer_);
     }
 
     // The design area as shown (not the bars), at the window's own pixels.

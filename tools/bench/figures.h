@@ -42,6 +42,10 @@ struct PlayThrough {
     // Before the first frame, as the game does it: the splash's pictures
     // decoded and copied (the window's start-up figure holds this).
     double firstPicturesMs = 0;
+    // Between frames, as the window does it once a frame is shown: the next
+    // scene's renderer copies. The longest, and the frame it followed.
+    double betweenMaxMs = 0;
+    std::size_t betweenMaxAfter = 0;
     Spread frameMs;
     double p99Ratio = 0;  // 99th percentile / median
     double maxRatio = 0;
