@@ -15,6 +15,7 @@
 #include "engine/internal/picture_prefetch.h"
 #include "engine/internal/services_impl.h"
 #include "engine/internal/touch_router.h"
+#include "engine/switches.h"
 
 namespace engine {
 
@@ -157,7 +158,7 @@ public:
             // The frame that built the new scene has had its share of work.
             if (p >= 0.5)
                 pictures_.incomingShown();
-            else if (!fadeJustBegan_)
+            else if (!fadeJustBegan_ && !copiesBetweenFrames_)
                 pictures_.prepareIncoming(renderer);
             fadeJustBegan_ = false;
         }
@@ -168,6 +169,15 @@ public:
                               static_cast<uint8_t>(std::lround(black * 255)));
         }
         if (statsVisible_) drawFrameStats(renderer, lastDt_, drawnNodes_);
+    }
+
+    void preparePictures(Renderer& renderer) override {
+        if (running_) pictures_.prepareNow(*running_, renderer);
+    }
+
+    void prepareAhead(Renderer& renderer) override {
+        if (!copiesBetweenFrames_ || !outgoing_ || fadeElapsed_ >= fadeDuration_ / 2) return;
+        pictures_.prepareIncoming(renderer);
     }
 
     void touchDown(int finger, Vec2 point) override { touches_.touchDown(finger, point); }
@@ -285,6 +295,9 @@ private:
     double fadeElapsed_ = 0;
 
     bool fadeJustBegan_ = false;
+    // The incoming scene's renderer copies are made once a frame is shown,
+    // in the rest of its time, not while it is drawn.
+    bool copiesBetweenFrames_ = !isSwitchedOff("copies-between-frames");
     std::vector<Node*> snapshot_;
 
     PicturePrefetch pictures_;

@@ -32,6 +32,23 @@ void PicturePrefetch::decodeAhead(const Node& scene) {
     for (const auto& t : hidden) textures_.decodeAhead(t);
 }
 
+void PicturePrefetch::prepareNow(const Node& scene, Renderer& renderer) {
+    std::vector<std::shared_ptr<Texture>> shown;
+    std::vector<std::shared_ptr<Texture>> hidden;
+    forEachPicture(scene, true, [&](const std::shared_ptr<Texture>& t, bool isShown) {
+        if (isShown)
+            shown.push_back(t);
+        else if (!t->isLoaded())
+            hidden.push_back(t);
+    });
+    for (const auto& t : shown) textures_.decodeAhead(t);
+    for (const auto& t : shown) {
+        t->load();
+        renderer.prepare(*t);
+    }
+    for (const auto& t : hidden) textures_.decodeAhead(t);
+}
+
 // A budget of bytes a frame, so no frame makes them all.
 void PicturePrefetch::prepareIncoming(Renderer& renderer) {
     std::size_t budget = kPrepareBytesPerFrame;

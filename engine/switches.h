@@ -9,6 +9,13 @@
 //                (and so the whole of it: changed-part compares frames too)
 //   changed-part on a software renderer, draw and present the whole of a
 //                frame that changed, not only the part that changed
+//   kept-below   on a software renderer, draw again every picture under one
+//                that changes, not copy back what lay under it, kept from
+//                the frame that drew it
+//   first-pictures  leave the first scene's pictures to be decoded and
+//                copied by its first frame, not before it
+//   copies-between-frames  make the next scene's renderer copies while
+//                a frame is drawn, not once it is shown
 //   shade-in-place  blend the software renderer's translucent fills by reading
 //                the picture back and copying it again
 //   own-blits    leave the software renderer's blended and turned picture

@@ -56,6 +56,13 @@ public:
     // Draws the running scene (and the fade) with show-all letter-boxing
     // already applied by the renderer.
     virtual void render(Renderer& renderer) = 0;
+    // Before the first frame: the pictures the running scene shows decoded
+    // and the renderer's copies of them made, so that frame waits for
+    // neither; its hidden pictures go to the loader threads.
+    virtual void preparePictures(Renderer& renderer) = 0;
+    // Once a frame is presented, in what is left of its time: while a
+    // hand-over fades out, the next scene's renderer copies, a few a frame.
+    virtual void prepareAhead(Renderer& renderer) = 0;
 
     // Input in design points, delivered at once. While the loop is stopped,
     // a fade runs or a replacement waits for the end of the frame, input is

@@ -28,6 +28,10 @@ public:
     void decodeAhead(const Node& scene);
     // The renderer's copies of the incoming pictures, a few at a time.
     void prepareIncoming(Renderer& renderer);
+    // Before anything is drawn: the pictures `scene` shows decoded (the
+    // loader threads and this one share them) and their renderer copies
+    // made; its hidden ones go to the loader threads.
+    void prepareNow(const Node& scene, Renderer& renderer);
     // The incoming scene shows: whatever is left is made as it is drawn.
     void incomingShown() { incoming_.clear(); }
     // `running` has arrived.

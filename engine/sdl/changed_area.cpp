@@ -80,7 +80,8 @@ void addPart(std::vector<SDL_Rect>& parts, SDL_Rect r) {
     parts.push_back(r);
 }
 
-// Grows `part` over every picture it would cut unevenly; true if it grew.
+}  // namespace
+
 bool growOverCuts(SDL_Rect& part, const std::vector<DrawList::Call>& calls, const Viewport& vp) {
     bool grew = false;
     for (bool again = true; again;) {
@@ -95,8 +96,6 @@ bool growOverCuts(SDL_Rect& part, const std::vector<DrawList::Call>& calls, cons
     }
     return grew;
 }
-
-}  // namespace
 
 Change changeBetween(const DrawList& now, const DrawList& before, const Viewport& vp,
                      int outputWidth, int outputHeight) {

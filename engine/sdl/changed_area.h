@@ -26,4 +26,9 @@ Change changeBetween(const DrawList& now, const DrawList& before, const Viewport
 // Whether a call draws anything inside `area` (output pixels).
 bool touches(const DrawList::Call& call, const Viewport& viewport, const SDL_Rect& area);
 
+// Grows `area` over every call it would cut that a cut would draw
+// differently, until it cuts none; true if it grew.
+bool growOverCuts(SDL_Rect& area, const std::vector<DrawList::Call>& calls,
+                  const Viewport& viewport);
+
 }  // namespace engine::sdl

@@ -11,6 +11,8 @@ Presenter::Presenter(SDL_Renderer* sdl, SdlRenderer& renderer)
       renderer_(renderer),
       skipSame_(!isSwitchedOff("same-frame")),
       partial_(!isSwitchedOff("changed-part")),
+      keepBelow_(!isSwitchedOff("kept-below")),
+      below_(sdl, renderer),
       frame_(&renderer),
       shown_(&renderer) {}
 
@@ -29,8 +31,16 @@ bool Presenter::frame(EngineCore& core, int outputWidth, int outputHeight, bool 
         change = changeBetween(frame_, shown_, Viewport::showAll(outputWidth, outputHeight, design),
                                outputWidth, outputHeight);
     }
+    if (!follows) below_.clear();
+    SDL_Surface* surface = window && keepBelow_ ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface && surface->format->BytesPerPixel != 4) surface = nullptr;
     if (change.kind == Change::part) {
-        for (const SDL_Rect& part : change.parts) {
+        for (SDL_Rect& part : change.parts) {
+            if (surface) {
+                part = below_.drawPart(part, frame_.calls(), shown_.calls(), surface, outputWidth,
+                                       outputHeight, design);
+                continue;
+            }
             renderer_.beginFrame(outputWidth, outputHeight, design, &part);
             const Viewport& vp = renderer_.viewport();
             playVisible(frame_, renderer_,

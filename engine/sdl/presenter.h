@@ -10,6 +10,7 @@
 
 #include "engine/backend/core.h"
 #include "engine/draw_list.h"
+#include "engine/sdl/below_cache.h"
 #include "engine/sdl_drawing/sdl_renderer.h"
 
 namespace engine::sdl {
@@ -26,12 +27,16 @@ public:
                const std::function<void()>& beforePresent);
     // The window lost its picture (exposed again, resized): draw the next.
     void invalidate() { onScreen_ = false; }
+    // How many parts' undersides are kept (for tests).
+    std::size_t keptBelow() const { return below_.keptCount(); }
 
 private:
     SDL_Renderer* sdl_;
     SdlRenderer& renderer_;
     bool skipSame_;
     bool partial_;  // a software renderer draws only the part that changed
+    bool keepBelow_;  // ...and keeps what lies under a changing picture
+    BelowCache below_;
     DrawList frame_;
     DrawList shown_;
     bool onScreen_ = false;

@@ -16,6 +16,7 @@
 #include "engine/sdl/touch_input.h"
 #include "engine/sdl/window_loop.h"
 #include "engine/sdl_drawing/sdl_renderer.h"
+#include "engine/switches.h"
 
 namespace engine::sdl {
 namespace {
@@ -114,6 +115,7 @@ private:
     bool going() const { return !quit_ && !core_.director().hasEnded(); }
 
     void frame() {
+        if (!prepared_) preparePictures();
         frameStart_ = seconds();
         pollEvents();
         if (quit_) return;
@@ -139,6 +141,16 @@ private:
         return 0;
     }
 #endif
+
+    // The first scene's pictures, before its first frame (the start-up
+    // pays for them, not a frame); the game's clock does not count them.
+    void preparePictures() {
+        prepared_ = true;
+        if (isSwitchedOff("first-pictures")) return;
+        const double start = seconds();
+        core_.preparePictures(sdlRenderer_);
+        last_ += seconds() - start;
+    }
 
     void pollEvents() {
         SDL_Event event;
@@ -268,6 +280,7 @@ private:
         screenshotWanted_ = false;
         if (presented && !presented_ && options_.onFirstFrame) options_.onFirstFrame();
         presented_ = presented_ || presented;
+        core_.prepareAhead(sdlRenderer_);
     }
 
     // The design area as shown (not the bars), at the window's own pixels.
@@ -331,6 +344,7 @@ private:
     bool inBackground_ = false;
     bool screenshotWanted_ = false;
     bool presented_ = false;
+    bool prepared_ = false;
 };
 
 }  // namespace

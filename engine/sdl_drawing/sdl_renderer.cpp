@@ -58,7 +58,7 @@ SDL_FRect rotatedBounds(const SDL_FRect& r, double degrees, SDL_FPoint pivot) {
 }  // namespace
 
 void SdlRenderer::beginFrame(int outputWidth, int outputHeight, Vec2 designSize,
-                             const SDL_Rect* only) {
+                             const SDL_Rect* only, bool clearPart) {
     viewport_ = Viewport::showAll(outputWidth, outputHeight, designSize);
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -74,7 +74,7 @@ void SdlRenderer::beginFrame(int outputWidth, int outputHeight, Vec2 designSize,
     clip.h = static_cast<int>(std::lround(bottomRight.y)) - clip.y;
     if (only && !SDL_IntersectRect(&clip, only, &clip)) clip = {clip.x, clip.y, 0, 0};
     SDL_RenderSetClipRect(renderer_, &clip);
-    if (only && clip.w > 0) SDL_RenderFillRect(renderer_, &clip);
+    if (only && clearPart && clip.w > 0) SDL_RenderFillRect(renderer_, &clip);
     clip_ = frameClip_ = clip;
 }
 

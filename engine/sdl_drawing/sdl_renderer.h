@@ -54,15 +54,18 @@ public:
 
     // Clears the whole output to black and sets up the viewport and the clip
     // to the design area for this frame; with `only`, clears and clips to
-    // that part of it (the rest keeps what was drawn before).
+    // that part of it (the rest keeps what was drawn before), or only clips
+    // when `clearPart` is false (its pixels are put back by other means).
     void beginFrame(int outputWidth, int outputHeight, Vec2 designSize,
-                    const SDL_Rect* only = nullptr);
+                    const SDL_Rect* only = nullptr, bool clearPart = true);
     bool isSoftware() const { return software_; }
     // Narrows this frame's clip to `piece` (output pixels) until called
     // again; null gives back the frame's own clip.
     void clipTo(const SDL_Rect* piece);
-    const SDL_Rect& clip() const { return clip_; }
     const Viewport& viewport() const { return viewport_; }
+    // Where this frame draws now: the design area, or the part of it asked
+    // for, narrowed by clipTo.
+    const SDL_Rect& clip() const { return clip_; }
     const DrawCounts& counts() const { return counts_; }
     void resetCounts() { counts_ = {}; }
     // The surface an offscreen software renderer draws on (a window's is

@@ -1,6 +1,7 @@
 // The scene runner: fades, what happens to input and to requests while a
 // hand-over is under way, when the old scene goes, and the frame loop.
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -298,6 +299,45 @@ TEST_F(DirectorTest, PicturesDecodedAheadOfAHandOverChangeNothingTheGameSees) {
     }
     EXPECT_EQ(pixels[0].size(), 64u * 64);
     EXPECT_EQ(pixels[0], pixels[1]);
+}
+
+// A renderer that draws nothing and notes the pictures it was asked to copy.
+struct CopyingRenderer final : Renderer {
+    void drawTexture(Texture&, const Affine&, const DrawStyle&) override {}
+    void drawPoint(Texture&, Vec2, float, float, const DrawStyle&) override {}
+    void fillRect(const Rect&, Color3, uint8_t) override {}
+    std::size_t prepare(Texture& t) override {
+        copied.push_back(t.file);
+        return 1;
+    }
+    std::vector<std::string> copied;
+};
+
+// While the old scene fades out, the new one's renderer copies are made a
+// few at a time: once a frame is shown, in the rest of its time, not while
+// it is drawn (switched off: while it is drawn, as before).
+TEST_F(DirectorTest, TheNextScenesCopiesAreMadeBetweenFramesWhileTheOldOneFadesOut) {
+    makeSolid("b.png", 4, 4);
+    for (const bool between : {true, false}) {
+        SCOPED_TRACE(between ? "between frames" : "switched off: while drawn");
+        if (!between) setenv("BARBERSHOP_OFF", "copies-between-frames", 1);
+        start();
+        unsetenv("BARBERSHOP_OFF");
+        CopyingRenderer drawing, ahead;
+        runEmpty("A");
+        eng().core().render(drawing);  // something drew: hand-overs decode ahead
+        eng().director().replace(sceneShowing("B", {"b.png"}), 1.0);
+        eng().frame();
+        eng().textures().get("b.png")->load();
+        for (int i = 0; i < 60; ++i) {
+            eng().core().render(drawing);
+            eng().core().prepareAhead(ahead);
+            eng().frame();
+        }
+        const std::vector<std::string> once{"b.png"};
+        EXPECT_EQ(ahead.copied, between ? once : std::vector<std::string>{});
+        EXPECT_EQ(drawing.copied, between ? std::vector<std::string>{} : once);
+    }
 }
 
 }  // namespace

@@ -34,17 +34,25 @@ protected:
         eng().setFrameStatsVisible(false);
         Scene* scene = runEmpty();
         scene->addChild(Sprite::create("back.png"))->setPosition(320, 548);
-        Sprite* pulsing = scene->addChild(Sprite::create("tool.png"), 1);
+        // Under the pulsing tool, while what lies under it is kept: one
+        // changes its tint, one slides in beneath it.
+        Sprite* beneath = scene->addChild(Sprite::create("tool.png"), 1);
+        beneath->setPosition(110, 140);
+        beneath->run(sequence(delay(0.8), tintTo(0.2, {200, 90, 90})));
+        Sprite* passing = scene->addChild(Sprite::create("tool.png"), 1);
+        passing->setPosition(300, 160);
+        passing->run(sequence(delay(1.1), moveTo(0.4, {140, 150})));
+        Sprite* pulsing = scene->addChild(Sprite::create("tool.png"), 2);
         pulsing->setPosition(120, 148);
         pulsing->run(repeatForever(sequence(scaleTo(0.3, 0.9f), scaleTo(0.3, 1.0f))));
-        Sprite* turning = scene->addChild(Sprite::create("tool.png"), 2);
+        Sprite* turning = scene->addChild(Sprite::create("tool.png"), 3);
         turning->setPosition(400, 700);
         turning->run(repeatForever(sequence(rotateTo(0.5, 20), rotateTo(0.5, -20))));
-        Sprite* sliding = scene->addChild(Sprite::create("tool.png"), 3);
+        Sprite* sliding = scene->addChild(Sprite::create("tool.png"), 4);
         sliding->setPosition(100, 900);
         sliding->run(sequence(moveTo(0.4, {500, 880}), tintTo(0.3, {90, 200, 90})));
         // Still, but in the way of the others: cut by their changes.
-        scene->addChild(Sprite::create("tool.png"), 4)->setPosition(130, 150);
+        scene->addChild(Sprite::create("tool.png"), 5)->setPosition(130, 150);
     }
     void TearDown() override {
         EngineTest::TearDown();
@@ -66,7 +74,8 @@ protected:
 
     // The window's picture after each frame against the whole frame drawn
     // afresh; the number of frames that differed.
-    int framesDiffering(int width, int height, int frames, int& presented) {
+    int framesDiffering(int width, int height, int frames, int& presented,
+                        std::size_t& keptBelow) {
         SDL_Window* window = SDL_CreateWindow("test", 0, 0, width, height, 0);
         EXPECT_NE(window, nullptr) << SDL_GetError();
         SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -90,6 +99,7 @@ protected:
                         expected[static_cast<std::size_t>(y) * width + x] = whole->pixel(x, y) >> 8;
                 differing += colours(shown) != expected;
             }
+            keptBelow = presenter.keptBelow();
         }
         SDL_DestroyRenderer(sdl);
         SDL_DestroyWindow(window);
@@ -98,13 +108,20 @@ protected:
 };
 
 TEST_F(PresenterTest, DrawingOnlyTheChangedPartShowsTheWholeFrame) {
-    // The design size, where parts are drawn, and a scaled window, where
-    // every picture is scaled and the whole frame is drawn instead.
-    for (auto [w, h] : {std::pair{640, 1096}, std::pair{500, 900}}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    // The design size, where parts are drawn (over what lies under them,
+    // kept), and a scaled window, where every picture is scaled and the
+    // whole frame is drawn instead.
+    struct Case {
+        int width, height;
+        bool keptBelow;
+    };
+    for (const Case& c : {Case{640, 1096, true}, Case{500, 900, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         int presented = 0;
-        EXPECT_EQ(framesDiffering(w, h, 90, presented), 0);
+        std::size_t kept = 0;
+        EXPECT_EQ(framesDiffering(c.width, c.height, 120, presented, kept), 0);
         EXPECT_GT(presented, 30);
+        EXPECT_EQ(kept > 0, c.keptBelow);
     }
 }
 

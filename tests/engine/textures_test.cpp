@@ -490,6 +490,37 @@ TEST_F(DrawingTest, APreparedPictureIsCopiedOnceAndOnlyWhenDecoded) {
     EXPECT_EQ(target->renderer().prepare(*t), 0u);
 }
 
+TEST_F(DrawingTest, TheFirstScenesShownPicturesAreMadeBeforeItsFirstFrame) {
+    makePicture("noise.png", 64, 64, [](int x, int y) { return (x * 7919u + y * 104729u) | 0xFF; });
+    writeAsset("cut.png", readAll(assets() + "/noise.png").substr(0, 80));
+    for (const char* f : {"shown.png", "hidden.png", "under.png"}) makeSolid(f, 8, 8, kGreen);
+    auto target = sdl::OffscreenTarget::create(640, 1096);
+    eng().setFrameStatsVisible(false);
+    eng().core().preparePictures(target->renderer());  // no scene yet: nothing to make
+
+    Scene* scene = runEmpty();
+    scene->addChild(Sprite::create("shown.png"))->setPosition(100, 100);
+    scene->addChild(Sprite::create("cut.png"))->setPosition(300, 300);
+    scene->addChild(Sprite::create("hidden.png"))->setVisible(false);
+    Node* folded = scene->addChild(std::make_unique<Node>());
+    folded->setVisible(false);
+    folded->addChild(Sprite::create("under.png"));
+    eng().core().preparePictures(target->renderer());
+
+    auto shown = eng().textures().get("shown.png");
+    ASSERT_TRUE(shown->isLoaded());
+    EXPECT_EQ(target->renderer().prepare(*shown), 0u) << "its copies are made already";
+    EXPECT_EQ(loggedTimes("cannot load picture cut.png: "), 1) << "a fault is reported then";
+    for (const char* f : {"hidden.png", "under.png"}) {
+        auto hidden = eng().textures().get(f);
+        hidden->load();
+        EXPECT_GT(target->renderer().prepare(*hidden), 0u) << f << ": not shown, not copied";
+    }
+    draw(*target);
+    EXPECT_EQ(at(*target, {100, 100}), kGreen);
+    EXPECT_EQ(loggedTimes("cannot load picture cut.png: "), 1);
+}
+
 // The software renderer gets pictures cut in bands, tinted copies and fills
 // read back and blended; any other renderer gets one texture per picture
 // and SDL's own tint and blending. Both must show the same picture.

@@ -23,6 +23,13 @@ void printPlayThrough(const Figures& f) {
     std::printf("\nplay-through %s\n", p.road.c_str());
     std::printf("  %d frames drawn, %.1f s simulated%s\n", p.frames, p.simulatedSeconds,
                 f.paced ? ", paced at 60 Hz as the window is" : ", unpaced");
+    std::printf("  before the first frame, as the game starts: the splash's pictures made, %.3f ms\n",
+                p.firstPicturesMs);
+    if (p.betweenMaxMs > 0 && p.betweenMaxAfter < p.frameTimesMs.size())
+        std::printf("  between frames, once one is shown: the next scene's copies, longest %.3f ms "
+                    "after frame %zu (%.3f ms with it)\n",
+                    p.betweenMaxMs, p.betweenMaxAfter,
+                    p.betweenMaxMs + p.frameTimesMs[p.betweenMaxAfter]);
     std::printf("  frame median %.3f ms, 99th percentile %.3f ms (x%.2f), max %.3f ms (x%.2f)\n",
                 p.frameMs.median, p.frameMs.p99, p.p99Ratio, p.frameMs.max, p.maxRatio);
     for (const HandOverFrame& h : p.handOvers) {
@@ -194,7 +201,9 @@ bool writeJson(const Figures& f, const std::string& path) {
     o << "],\n\"playScenesTextures\":" << bytesJson(f.activityScenes)
       << ",\"wholeGameTextures\":" << bytesJson(f.wholeGame)
       << ",\n\"playThrough\":{\"road\":" << quoted(p.road) << ",\"frames\":" << p.frames
-      << ",\"simulatedSeconds\":" << p.simulatedSeconds << ",\"medianMs\":" << p.frameMs.median
+      << ",\"simulatedSeconds\":" << p.simulatedSeconds
+      << ",\"firstPicturesMs\":" << p.firstPicturesMs << ",\"betweenFramesMaxMs\":" << p.betweenMaxMs
+      << ",\"medianMs\":" << p.frameMs.median
       << ",\"p99Ms\":" << p.frameMs.p99 << ",\"maxMs\":" << p.frameMs.max
       << ",\"p99Ratio\":" << p.p99Ratio << ",\"maxRatio\":" << p.maxRatio << ",\"handOvers\":[";
     for (std::size_t i = 0; i < p.handOvers.size(); ++i) {

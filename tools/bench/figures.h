@@ -39,6 +39,13 @@ struct PlayThrough {
     std::string road;  // the scenes visited
     int frames = 0;
     double simulatedSeconds = 0;
+    // Before the first frame, as the game does it: the splash's pictures
+    // decoded and copied (the window's start-up figure holds this).
+    double firstPicturesMs = 0;
+    // Between frames, as the window does it once a frame is shown: the next
+    // scene's renderer copies. The longest, and the frame it followed.
+    double betweenMaxMs = 0;
+    std::size_t betweenMaxAfter = 0;
     Spread frameMs;
     double p99Ratio = 0;  // 99th percentile / median
     double maxRatio = 0;

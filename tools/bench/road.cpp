@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/switches.h"
 #include "game/kit/scene_frame.h"
 #include "game/kit/scene_map.h"
 #include "game/kit/store_keys.h"
@@ -27,6 +28,11 @@ public:
         s_.setStore(game::kFinalKey, 0);
         // As the game starts: the splash, which hands over to the home scene.
         input([&] { e.director().run(game::createSceneNamed("SplashScene")); });
+        if (draw_ && !engine::isSwitchedOff("first-pictures")) {
+            const double start = now();
+            e.core().preparePictures(s_.target().renderer());
+            out.firstPicturesMs = ms(now() - start);
+        }
         startFrames_ = 1;
         playScript({waitFor(2.5), waitFor(2.5), tapAt({465, 248}),  // play
                     waitFor(1.2), tapAt({450, 808}),                // the second customer
@@ -40,6 +46,8 @@ public:
         out.road = "SplashScene > Home > Selection1 > Play5 > Play6 > Play7 > Play8 > Play17";
         out.simulatedSeconds = e.time() - simulatedStart;
         out.frames = static_cast<int>(frameTimes_.size());
+        out.betweenMaxMs = ms(betweenMax_);
+        out.betweenMaxAfter = betweenMaxAfter_;
         out.frameMs = spreadOf(frameTimes_);
         out.frameTimesMs = frameTimes_;
         out.shownPerFrame = shown_;
@@ -106,6 +114,14 @@ private:
             shown_.push_back(onScreen() + split);
         }
         pendingInput_ = 0;
+        if (draw_) {
+            s_.eng().core().prepareAhead(s_.target().renderer());
+            const double between = now() - end;
+            if (between > betweenMax_) {
+                betweenMax_ = between;
+                betweenMaxAfter_ = frameTimes_.size() - 1;
+            }
+        }
         for (auto& [index, to] : handOverFrames_) {
             if (index == kThisFrame) index = frameTimes_.size() - 1;
         }
@@ -140,6 +156,8 @@ private:
     bool draw_;
     bool paced_;
     double pendingInput_ = 0;
+    double betweenMax_ = 0;
+    std::size_t betweenMaxAfter_ = 0;
     std::size_t seen_ = 0;
     std::size_t celebrations_ = 0;
     std::vector<double> frameTimes_;
