@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ struct Case {
     SDL_Rect clip;  // w 0: no clip
 };
 
+constexpr auto kBothWays = static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL);
+
 const Case kCases[] = {
     {"unscaled inside", 30, 20, {10, 12, 30, 20}, 0, SDL_FLIP_NONE, {}},
     {"unscaled at fractions", 30, 20, {10.7f, 12.2f, 30, 20}, 0, SDL_FLIP_NONE, {}},
@@ -95,6 +98,11 @@ const Case kCases[] = {
     {"turned, scaled", 17, 13, {20, 25, 40.6f, 29.9f}, -12, SDL_FLIP_NONE, {}},
     {"turned past an edge", 30, 20, {-10, 70, 30, 20}, 33, SDL_FLIP_HORIZONTAL, {}},
     {"turned in a clip", 40, 30, {20, 20, 40, 30}, 45, SDL_FLIP_NONE, {30, 25, 21, 18}},
+    {"turned, mirrored both ways", 30, 20, {30, 30, 30, 20}, 2.3, kBothWays, {}},
+    {"turned, scaled, mirrored", 17, 13, {20, 25, 40.6f, 29.9f}, 7, SDL_FLIP_HORIZONTAL, {}},
+    {"nearly a quarter turn", 30, 20, {30, 30, 30, 20}, 89.99, SDL_FLIP_NONE, {}},
+    {"just past three quarters", 30, 20, {30, 30, 30, 20}, 270.01, SDL_FLIP_VERTICAL, {}},
+    {"turned, one pixel wide", 1, 9, {30, 30, 1, 9}, 30, SDL_FLIP_NONE, {}},
     {"mirrored only", 30, 20, {30, 30, 30, 20}, 0, SDL_FLIP_VERTICAL, {}},
     {"a quarter turn", 30, 20, {30, 30, 30, 20}, 90, SDL_FLIP_NONE, {}},
     {"a whole turn", 30, 20, {30, 30, 30, 20}, 360, SDL_FLIP_NONE, {}},
@@ -172,20 +180,32 @@ TEST(OwnBlitsTest, BlendingEveryAlphaGivesTheBytesSdlGives) {
     }
 }
 
-// A picture turned again at the same size reuses its scaled pixels only
-// while they are the same: changed in between, it is scaled anew.
+// A picture turned again at a size it was turned at before reuses its
+// scaled pixels only while they are the same: changed in between, it is
+// scaled anew; and sizes go on coming back after more sizes than are kept.
 TEST(OwnBlitsTest, ATurnedPictureChangedInBetweenIsScaledAnew) {
-    const Case c{"turned, scaled", 17, 13, {20, 25, 40.6f, 29.9f}, -12, SDL_FLIP_NONE, {}};
+    struct Round {
+        float w, h;
+        bool change;  // the picture's pixels changed before this round
+    };
+    const Round rounds[] = {{40.6f, 29.9f, false}, {36, 25, false}, {40.6f, 29.9f, false},
+                            {36, 25, false},       {36, 25, true},  {40.6f, 29.9f, false},
+                            {30, 20, false},       {31, 21, false}, {32, 22, false},
+                            {33, 23, false},       {34, 24, false}, {36, 25, false},
+                            {40.6f, 29.9f, true}};
     Canvas bySdl(SDL_PIXELFORMAT_ARGB8888, 17, 13), ours(SDL_PIXELFORMAT_ARGB8888, 17, 13);
     engine::sdl::OwnCopies own;
-    const SDL_FPoint centre{c.dst.w / 2, c.dst.h / 2};
-    const std::vector<uint32_t> red(17 * 13, 0xC0FF2010u);
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE(round);
-        if (round == 2) {
+    std::vector<uint32_t> changed(17 * 13, 0xC0FF2010u);
+    for (std::size_t i = 0; i < std::size(rounds); ++i) {
+        SCOPED_TRACE(i);
+        const Round& r = rounds[i];
+        if (r.change) {
+            changed[i] ^= 0x00404040u;
             for (Canvas* canvas : {&bySdl, &ours})
-                SDL_UpdateTexture(canvas->picture, nullptr, red.data(), 17 * 4);
+                SDL_UpdateTexture(canvas->picture, nullptr, changed.data(), 17 * 4);
         }
+        const Case c{"turned, scaled", 17, 13, {20, 25, r.w, r.h}, -12, SDL_FLIP_NONE, {}};
+        const SDL_FPoint centre{c.dst.w / 2, c.dst.h / 2};
         drawWithSdl(bySdl, c);
         EXPECT_TRUE(own.copyEx(ours.renderer, ours.surface, ours.picture, c.dst, c.degrees, centre,
                                c.flip));
