@@ -169,10 +169,14 @@ blits::Turn turnOf(int w, int h, double degrees, SDL_FPoint centre, SDL_Rect& bo
         xs[i] = cosA * x - sinA * y + cx;
         ys[i] = sinA * x + cosA * y + cy;
     }
-    const int minX = static_cast<int>(std::floor(std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]))));
-    const int maxX = static_cast<int>(std::ceil(std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]))));
-    const int minY = static_cast<int>(std::floor(std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]))));
-    const int maxY = static_cast<int>(std::ceil(std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]))));
+    const int minX =
+        static_cast<int>(std::floor(std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]))));
+    const int maxX =
+        static_cast<int>(std::ceil(std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]))));
+    const int minY =
+        static_cast<int>(std::floor(std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]))));
+    const int maxY =
+        static_cast<int>(std::ceil(std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]))));
     box = {minX, minY, maxX - minX, maxY - minY};
     blits::Turn t;
     t.sin16 = static_cast<int>(-sinA * 65536.0);
@@ -191,7 +195,7 @@ bool quarterTurn(double degrees) {
 }  // namespace
 
 bool OwnCopies::Sized::from(const uint32_t* px, int pw, int ph, std::ptrdiff_t pitch, int toW,
-                           int toH) const {
+                            int toH) const {
     if (pw != sourceW || ph != sourceH || toW != w || toH != h) return false;
     for (int y = 0; y < ph; ++y) {
         if (std::memcmp(source.data() + static_cast<std::ptrdiff_t>(y) * pw, px + y * pitch,
@@ -201,8 +205,8 @@ bool OwnCopies::Sized::from(const uint32_t* px, int pw, int ph, std::ptrdiff_t p
     return true;
 }
 
-const uint32_t* OwnCopies::sizedFor(const uint32_t* px, int pw, int ph, std::ptrdiff_t pitch, int toW,
-                                    int toH) {
+const uint32_t* OwnCopies::sizedFor(const uint32_t* px, int pw, int ph, std::ptrdiff_t pitch,
+                                    int toW, int toH) {
     Sized* slot = &sized_[0];
     for (Sized& s : sized_) {
         if (s.from(px, pw, ph, pitch, toW, toH)) {

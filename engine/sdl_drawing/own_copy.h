@@ -44,7 +44,8 @@ private:
     };
     // The scaled pixels of `px` at toW x toH, kept or made anew in the
     // slot used longest ago.
-    const uint32_t* sizedFor(const uint32_t* px, int pw, int ph, std::ptrdiff_t pitch, int toW, int toH);
+    const uint32_t* sizedFor(const uint32_t* px, int pw, int ph, std::ptrdiff_t pitch, int toW,
+                             int toH);
 
     // A few, since a screen turns a few pictures each frame (a slot holds
     // two copies of a picture).

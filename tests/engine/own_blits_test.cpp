@@ -3,9 +3,10 @@
 // by our loops on a twin, and the two surfaces must match byte for byte
 // (when our loops leave a case to SDL, SDL draws it on the twin too).
 
-#include <gtest/gtest.h>
+#include "engine/sdl_drawing/own_blits.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl_drawing/own_blits.h"
 #include "engine/sdl_drawing/own_copy.h"
 
 namespace engine_tests {
@@ -33,7 +33,8 @@ struct Canvas {
         auto* px = static_cast<uint32_t*>(surface->pixels);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                px[y * surface->pitch / 4 + x] = static_cast<uint32_t>(x * 2654435761u ^ y * 40503u);
+                px[y * surface->pitch / 4 + x] =
+                    static_cast<uint32_t>(x * 2654435761u ^ y * 40503u);
         // Runs of one alpha, so clear and opaque stretches occur too.
         constexpr std::array<uint32_t, 5> alphas{0, 1, 128, 254, 255};
         std::vector<uint32_t> pixels(static_cast<std::size_t>(pictureW) * pictureH);
@@ -44,8 +45,8 @@ struct Canvas {
                     static_cast<uint32_t>((x * 37 + y * 11) & 0xFF) << 16 |
                     static_cast<uint32_t>((x * 5 + y * 23) & 0xFF) << 8 |
                     static_cast<uint32_t>((x * y + 7) & 0xFF);
-        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, pictureW, pictureH);
+        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    pictureW, pictureH);
         SDL_UpdateTexture(picture, nullptr, pixels.data(), pictureW * 4);
         SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
@@ -113,7 +114,8 @@ bool turned(const Case& c) { return c.degrees != 0 || c.flip != SDL_FLIP_NONE; }
 void drawWithSdl(Canvas& canvas, const Case& c) {
     const SDL_FPoint centre{c.dst.w / 2, c.dst.h / 2};
     if (turned(c))
-        SDL_RenderCopyExF(canvas.renderer, canvas.picture, nullptr, &c.dst, c.degrees, &centre, c.flip);
+        SDL_RenderCopyExF(canvas.renderer, canvas.picture, nullptr, &c.dst, c.degrees, &centre,
+                          c.flip);
     else
         SDL_RenderCopyF(canvas.renderer, canvas.picture, nullptr, &c.dst);
     SDL_RenderFlush(canvas.renderer);
@@ -129,10 +131,10 @@ TEST(OwnBlitsTest, CopiesGiveTheBytesSdlGives) {
             drawWithSdl(bySdl, c);
             engine::sdl::OwnCopies own;
             const SDL_FPoint centre{c.dst.w / 2, c.dst.h / 2};
-            const bool drawn =
-                turned(c) ? own.copyEx(ours.renderer, ours.surface, ours.picture, c.dst, c.degrees,
-                                       centre, c.flip)
-                          : own.copy(ours.renderer, ours.surface, ours.picture, c.dst);
+            const bool drawn = turned(c)
+                                   ? own.copyEx(ours.renderer, ours.surface, ours.picture, c.dst,
+                                                c.degrees, centre, c.flip)
+                                   : own.copy(ours.renderer, ours.surface, ours.picture, c.dst);
             if (!drawn) drawWithSdl(ours, c);
             // Quarter turns and unturned scaled copies are SDL's to draw.
             const bool scaledOnly = !turned(c) && (c.dst.w != static_cast<float>(c.pictureW) ||
@@ -153,9 +155,12 @@ TEST(OwnBlitsTest, BlendingEveryAlphaGivesTheBytesSdlGives) {
     for (int w : {256, 257, 258, 259, 3}) {
         SCOPED_TRACE(w);
         constexpr int h = 64;
-        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, w + 3, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w + 3, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* picture =
+            SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* bySdl =
+            SDL_CreateRGBSurfaceWithFormat(0, w + 3, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* ours =
+            SDL_CreateRGBSurfaceWithFormat(0, w + 3, h, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int y = 0; y < h; ++y) {
             auto* from = static_cast<uint32_t*>(picture->pixels) + y * picture->pitch / 4;
             auto* to = static_cast<uint32_t*>(bySdl->pixels) + y * bySdl->pitch / 4;
@@ -171,11 +176,12 @@ TEST(OwnBlitsTest, BlendingEveryAlphaGivesTheBytesSdlGives) {
             // Row y lands y % 4 pixels in, as a picture at any x would.
             SDL_Rect row{0, y, w, 1}, at{y % 4, y, w, 1};
             SDL_BlitSurface(picture, &row, bySdl, &at);
-            engine::sdl::blits::blend(static_cast<const uint32_t*>(picture->pixels) + y * picture->pitch / 4,
-                                      0, static_cast<uint32_t*>(ours->pixels) + y * ours->pitch / 4 + y % 4,
-                                      0, w, 1);
+            engine::sdl::blits::blend(
+                static_cast<const uint32_t*>(picture->pixels) + y * picture->pitch / 4, 0,
+                static_cast<uint32_t*>(ours->pixels) + y * ours->pitch / 4 + y % 4, 0, w, 1);
         }
-        EXPECT_EQ(0, std::memcmp(bySdl->pixels, ours->pixels, static_cast<std::size_t>(ours->pitch) * h));
+        EXPECT_EQ(
+            0, std::memcmp(bySdl->pixels, ours->pixels, static_cast<std::size_t>(ours->pitch) * h));
         for (SDL_Surface* s : {picture, bySdl, ours}) SDL_FreeSurface(s);
     }
 }
