@@ -182,8 +182,9 @@ namespace {
 // the rows, in 65536ths, as ((p1 - p0) * e >> 16) + p0 (the shift flooring).
 // That is (p1 * e + p0 * (65536 - e)) >> 16, which never goes below zero, so
 // two channels ride in one 64-bit word as in smoothing (sums under 2^24).
-inline uint32_t turnedPixel(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex,
-                            int ey) {
+// Kept inline: called, it costs a third more in the row loop.
+[[gnu::always_inline]] inline uint32_t turnedPixel(uint32_t c00, uint32_t c01, uint32_t c10,
+                                                   uint32_t c11, int ex, int ey) {
     const uint64_t fx = static_cast<uint64_t>(ex), gx = 65536 - fx;
     const uint64_t fy = static_cast<uint64_t>(ey), gy = 65536 - fy;
     auto mix = [&](uint64_t p00, uint64_t p01, uint64_t p10, uint64_t p11) {
