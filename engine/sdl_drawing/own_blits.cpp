@@ -1,5 +1,6 @@
 #include "engine/sdl_drawing/own_blits.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -46,7 +47,8 @@ inline Pixels4 blend4(Pixels4 s, Pixels4 d) {
     const Lanes8 highWeight = reinterpret_cast<Lanes8>(a | 255u << 16) - opaque;
     const Lanes8 keepWeight = reinterpret_cast<Lanes8>((255 - a) | (255 - a) << 16) - clear;
     const Lanes8 s16 = reinterpret_cast<Lanes8>(s), d16 = reinterpret_cast<Lanes8>(d);
-    const Lanes8 low = (((s16 & kLowBytes) * lowWeight) >> 8) + (((d16 & kLowBytes) * keepWeight) >> 8);
+    const Lanes8 low =
+        (((s16 & kLowBytes) * lowWeight) >> 8) + (((d16 & kLowBytes) * keepWeight) >> 8);
     const Lanes8 high = (((s16 >> 8) * highWeight) >> 8) + (((d16 >> 8) * keepWeight) >> 8);
     return reinterpret_cast<Pixels4>(low | high << 8);
 }
@@ -86,7 +88,8 @@ struct Tap {
 };
 
 std::vector<Tap> tapsFor(int srcN, int dstN) {
-    const int step = static_cast<int>((static_cast<uint32_t>(srcN) << 16) / static_cast<uint32_t>(dstN));
+    const int step =
+        static_cast<int>((static_cast<uint32_t>(srcN) << 16) / static_cast<uint32_t>(dstN));
     const int64_t half = static_cast<int64_t>(step) * 0x8000;
     const int start = static_cast<int>((half + 0x8000) >> 16) - 0x8000;
     std::vector<Tap> taps(static_cast<std::size_t>(dstN));
@@ -99,26 +102,36 @@ std::vector<Tap> tapsFor(int srcN, int dstN) {
         } else if (index > srcN - 2) {
             t = {srcN - 1, srcN - 1, 0};
         } else {
-            t = {index, index + 1, static_cast<int>(static_cast<uint32_t>(fp >> (16 - kPrecision)) & (kOne - 1))};
+            t = {index, index + 1,
+                 static_cast<int>(static_cast<uint32_t>(fp >> (16 - kPrecision)) & (kOne - 1))};
         }
     }
     return taps;
 }
 
-// One channel (0..3) of the smoothed pixel: the rows mixed first and kept
-// at full precision, then the columns, then rounded down once.
-inline uint32_t smoothed(const uint32_t* row0, const uint32_t* row1, int rowFrac, const Tap& col) {
-    uint32_t out = 0;
-    const uint32_t w0 = static_cast<uint32_t>(kOne - rowFrac), w1 = static_cast<uint32_t>(rowFrac);
-    const uint32_t c0 = static_cast<uint32_t>(kOne - col.frac), c1 = static_cast<uint32_t>(col.frac);
-    const uint32_t a0 = row0[col.first], a1 = row1[col.first];
-    const uint32_t b0 = row0[col.second], b1 = row1[col.second];
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t left = w0 * (a0 >> shift & 0xFF) + w1 * (a1 >> shift & 0xFF);
-        const uint32_t right = w0 * (b0 >> shift & 0xFF) + w1 * (b1 >> shift & 0xFF);
-        out |= ((left * c0 + right * c1) >> (2 * kPrecision)) << shift;
-    }
-    return out;
+// Smoothing mixes the rows first, keeps the sums at full precision (up to
+// 128 * 255 each), then mixes the columns and rounds down once. Two channels
+// ride in one 64-bit word, 32 bits apart, so one product weighs both and
+// no sum reaches the other's bits: blue and red in one, green and alpha in
+// the other.
+constexpr uint64_t kSpread = 0x000000FF000000FFu;
+
+inline uint64_t blueRed(uint32_t p) {
+    return (p & 0xFFu) | static_cast<uint64_t>(p >> 16 & 0xFFu) << 32;
+}
+inline uint64_t greenAlpha(uint32_t p) {
+    return (p >> 8 & 0xFFu) | static_cast<uint64_t>(p >> 24) << 32;
+}
+
+// Two channels spread 32 bits apart, 0..255 each, back in their bytes,
+// `shift` up.
+inline uint32_t joined(uint64_t spread, int shift) {
+    return static_cast<uint32_t>(spread | spread >> 16) << shift & (0x00FF00FFu << shift);
+}
+
+// Two mixed channels, rounded down, back in their bytes.
+inline uint32_t packed(uint64_t sums, int shift) {
+    return joined(sums >> (2 * kPrecision) & kSpread, shift);
 }
 
 }  // namespace
@@ -130,40 +143,136 @@ void blend(const uint32_t* src, std::ptrdiff_t srcPitch, uint32_t* dst, std::ptr
 
 void stretchLinear(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPitch, int dstW,
                    int dstH, const Area& window, uint32_t* out, std::ptrdiff_t outPitch) {
-    if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return;
+    if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0 || window.w <= 0) return;
     const std::vector<Tap> rows = tapsFor(srcH, dstH);
     const std::vector<Tap> cols = tapsFor(srcW, dstW);
+    const Tap* col = cols.data() + window.x;
+    // The source columns the window reads, mixed down the rows once each.
+    const int firstCol = col[0].first, lastCol = col[window.w - 1].second;
+    std::vector<uint64_t> mixedBR(static_cast<std::size_t>(lastCol - firstCol + 1));
+    std::vector<uint64_t> mixedGA(mixedBR.size());
     for (int y = 0; y < window.h; ++y) {
         const Tap& r = rows[static_cast<std::size_t>(window.y + y)];
         const uint32_t* row0 = src + r.first * srcPitch;
         const uint32_t* row1 = src + r.second * srcPitch;
+        const uint64_t w0 = static_cast<uint64_t>(kOne - r.frac),
+                       w1 = static_cast<uint64_t>(r.frac);
+        for (int x = firstCol; x <= lastCol; ++x) {
+            mixedBR[static_cast<std::size_t>(x - firstCol)] =
+                w0 * blueRed(row0[x]) + w1 * blueRed(row1[x]);
+            mixedGA[static_cast<std::size_t>(x - firstCol)] =
+                w0 * greenAlpha(row0[x]) + w1 * greenAlpha(row1[x]);
+        }
+        const uint64_t* br = mixedBR.data() - firstCol;
+        const uint64_t* ga = mixedGA.data() - firstCol;
         uint32_t* to = out + y * outPitch;
-        for (int x = 0; x < window.w; ++x)
-            to[x] = smoothed(row0, row1, r.frac, cols[static_cast<std::size_t>(window.x + x)]);
+        for (int x = 0; x < window.w; ++x) {
+            const Tap& c = col[x];
+            const uint64_t c0 = static_cast<uint64_t>(kOne - c.frac),
+                           c1 = static_cast<uint64_t>(c.frac);
+            to[x] = packed(br[c.first] * c0 + br[c.second] * c1, 0) |
+                    packed(ga[c.first] * c0 + ga[c.second] * c1, 8);
+        }
     }
 }
 
 namespace {
 
-// One channel of a turned pixel: SDL mixes the columns first, keeping only
-// the low byte, then the rows, in 65536ths.
-inline uint32_t turnedChannel(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex,
-                              int ey, int shift) {
-    const int p00 = static_cast<int>(c00 >> shift & 0xFF), p01 = static_cast<int>(c01 >> shift & 0xFF);
-    const int p10 = static_cast<int>(c10 >> shift & 0xFF), p11 = static_cast<int>(c11 >> shift & 0xFF);
-    const int t1 = ((((p01 - p00) * ex) >> 16) + p00) & 0xFF;
-    const int t2 = ((((p11 - p10) * ex) >> 16) + p10) & 0xFF;
-    return static_cast<uint32_t>(((((t2 - t1) * ey) >> 16) + t1) & 0xFF) << shift;
+// A turned pixel: SDL mixes each channel along the columns first, then
+// the rows, in 65536ths, as ((p1 - p0) * e >> 16) + p0 (the shift flooring).
+// That is (p1 * e + p0 * (65536 - e)) >> 16, which never goes below zero, so
+// two channels ride in one 64-bit word as in smoothing (sums under 2^24).
+// Kept inline: called, it costs a third more in the row loop.
+[[gnu::always_inline]] inline uint32_t turnedPixel(uint32_t c00, uint32_t c01, uint32_t c10,
+                                                   uint32_t c11, int ex, int ey) {
+    const uint64_t fx = static_cast<uint64_t>(ex), gx = 65536 - fx;
+    const uint64_t fy = static_cast<uint64_t>(ey), gy = 65536 - fy;
+    auto mix = [&](uint64_t p00, uint64_t p01, uint64_t p10, uint64_t p11) {
+        const uint64_t t1 = (p01 * fx + p00 * gx) >> 16 & kSpread;
+        const uint64_t t2 = (p11 * fx + p10 * gx) >> 16 & kSpread;
+        return (t2 * fy + t1 * gy) >> 16 & kSpread;
+    };
+    return joined(mix(blueRed(c00), blueRed(c01), blueRed(c10), blueRed(c11)), 0) |
+           joined(mix(greenAlpha(c00), greenAlpha(c01), greenAlpha(c10), greenAlpha(c11)), 8);
 }
 
 }  // namespace
 
-void turnAndBlend(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPitch, const Turn& turn,
-                  const Area& window, uint32_t* dst, std::ptrdiff_t dstPitch) {
+namespace {
+
+// The x in [from, to) for which `start + x * step`, floored to whole pixels
+// (65536ths), falls in [lo, hi]: narrowed in place, worked out exactly.
+void narrowTo(int64_t start, int64_t step, int64_t lo, int64_t hi, int& from, int& to) {
+    const int64_t low = lo * 65536 - start, high = hi * 65536 + 65535 - start;
+    auto floorDiv = [](int64_t a, int64_t b) {
+        return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+    };
+    auto ceilDiv = [&](int64_t a, int64_t b) { return -floorDiv(-a, b); };
+    int64_t first = from, last = static_cast<int64_t>(to) - 1;
+    if (step == 0) {
+        if (low > 0 || high < 0) last = first - 1;
+    } else if (step > 0) {
+        first = std::max(first, ceilDiv(low, step));
+        last = std::min(last, floorDiv(high, step));
+    } else {
+        first = std::max(first, ceilDiv(high, step));
+        last = std::min(last, floorDiv(low, step));
+    }
+    from = static_cast<int>(first);
+    to = static_cast<int>(std::max(first, last + 1));
+}
+
+// One row of a turned picture: the caller has cut the row to the pixels
+// whose four neighbours all lie within the picture, so none is checked.
+template <bool kFlipX, bool kFlipY>
+void turnRow(const uint32_t* src, std::ptrdiff_t srcPitch, int lastX, int lastY, int sdx, int sdy,
+             int cos16, int sin16, uint32_t* to, int from, int end) {
+    sdx += from * cos16;
+    sdy += from * sin16;
+    // The turned pixels go to a short run first, then are blended in
+    // together, four at a time.
+    constexpr int kRun = 64;
+    uint32_t run[kRun];
+    for (int x = from; x < end; x += kRun) {
+        const int n = std::min(kRun, end - x);
+        for (int i = 0; i < n; ++i, sdx += cos16, sdy += sin16) {
+            const int dx = kFlipX ? lastX - (sdx >> 16) : sdx >> 16;
+            const int dy = kFlipY ? lastY - (sdy >> 16) : sdy >> 16;
+            // Mirrored, the pixel to the right (or below) is the first to mix.
+            const uint32_t* p = src + dy * srcPitch + dx;
+            const std::ptrdiff_t first = (kFlipX ? 1 : 0) + (kFlipY ? srcPitch : 0);
+            const std::ptrdiff_t second = (kFlipX ? 0 : 1) + (kFlipY ? srcPitch : 0);
+            const std::ptrdiff_t nextRow = kFlipY ? -srcPitch : srcPitch;
+            const uint32_t c00 = p[first], c01 = p[second];
+            const uint32_t c10 = p[first + nextRow], c11 = p[second + nextRow];
+            // Four clear neighbours mix to clear, four equal ones to themselves.
+            const bool clear = ((c00 | c01 | c10 | c11) >> 24) == 0;
+            const bool same = c00 == c01 && c00 == c10 && c00 == c11;
+            run[i] = clear  ? 0
+                     : same ? c00
+                            : turnedPixel(c00, c01, c10, c11, sdx & 0xFFFF, sdy & 0xFFFF);
+        }
+        blendRow(run, to + x, n);
+    }
+}
+
+using RowFn = void (*)(const uint32_t*, std::ptrdiff_t, int, int, int, int, int, int, uint32_t*,
+                       int, int);
+constexpr RowFn kRows[2][2] = {{turnRow<false, false>, turnRow<false, true>},
+                               {turnRow<true, false>, turnRow<true, true>}};
+
+}  // namespace
+
+void turnAndBlend(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPitch,
+                  const Turn& turn, const Area& window, uint32_t* dst, std::ptrdiff_t dstPitch) {
     const int lastX = srcW - 1, lastY = srcH - 1;
     const int cx = static_cast<int>(turn.centreX * 65536.0);
     const int cy = static_cast<int>(turn.centreY * 65536.0);
     constexpr int half = 1 << 15;
+    const RowFn row = kRows[turn.flipX][turn.flipY];
+    // A point's four neighbours lie within the picture when its whole-pixel
+    // part is 0..last-1 (1..last mirrored, since mirroring reads last - x).
+    const int x0 = turn.flipX ? 1 : 0, y0 = turn.flipY ? 1 : 0;
     for (int y = 0; y < window.h; ++y) {
         const double srcX = turn.boxX + 0 + 0.5 - turn.centreX;
         const double srcY = turn.boxY + (window.y + y) + 0.5 - turn.centreY;
@@ -171,34 +280,12 @@ void turnAndBlend(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPit
         int sdy = static_cast<int>((turn.sin16 * srcX + turn.cos16 * srcY) + cy - half);
         sdx += window.x * turn.cos16;
         sdy += window.x * turn.sin16;
-        uint32_t* to = dst + y * dstPitch;
-        for (int x = 0; x < window.w; ++x, sdx += turn.cos16, sdy += turn.sin16) {
-            int dx = sdx >> 16, dy = sdy >> 16;
-            if (turn.flipX) dx = lastX - dx;
-            if (turn.flipY) dy = lastY - dy;
-            if (dx <= -1 || dy <= -1 || dx >= lastX || dy >= lastY) continue;
-            const uint32_t* p = src + dy * srcPitch + dx;
-            uint32_t c00 = p[0], c01 = p[1], c10 = p[srcPitch], c11 = p[srcPitch + 1];
-            if (turn.flipX) {
-                std::swap(c00, c01);
-                std::swap(c10, c11);
-            }
-            if (turn.flipY) {
-                std::swap(c00, c10);
-                std::swap(c01, c11);
-            }
-            // Four clear neighbours mix to clear, four equal ones to themselves.
-            if (((c00 | c01 | c10 | c11) >> 24) == 0) continue;
-            if (c00 == c01 && c00 == c10 && c00 == c11) {
-                to[x] = blendPixel(c00, to[x]);
-                continue;
-            }
-            const int ex = sdx & 0xFFFF, ey = sdy & 0xFFFF;
-            uint32_t c = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                c |= turnedChannel(c00, c01, c10, c11, ex, ey, shift);
-            to[x] = blendPixel(c, to[x]);
-        }
+        int from = 0, end = window.w;
+        narrowTo(sdx, turn.cos16, x0, x0 + lastX - 1, from, end);
+        narrowTo(sdy, turn.sin16, y0, y0 + lastY - 1, from, end);
+        if (from < end)
+            row(src, srcPitch, lastX, lastY, sdx, sdy, turn.cos16, turn.sin16, dst + y * dstPitch,
+                from, end);
     }
 }
 

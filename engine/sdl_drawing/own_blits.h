@@ -37,7 +37,7 @@ struct Turn {
 
 // Blends `window` of the turned picture (in the turned box's pixels, smoothed)
 // over `dst`, whose first pixel is the window's first.
-void turnAndBlend(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPitch, const Turn& turn,
-                  const Area& window, uint32_t* dst, std::ptrdiff_t dstPitch);
+void turnAndBlend(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPitch,
+                  const Turn& turn, const Area& window, uint32_t* dst, std::ptrdiff_t dstPitch);
 
 }  // namespace engine::sdl::blits

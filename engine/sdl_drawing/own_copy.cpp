@@ -169,10 +169,14 @@ blits::Turn turnOf(int w, int h, double degrees, SDL_FPoint centre, SDL_Rect& bo
         xs[i] = cosA * x - sinA * y + cx;
         ys[i] = sinA * x + cosA * y + cy;
     }
-    const int minX = static_cast<int>(std::floor(std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]))));
-    const int maxX = static_cast<int>(std::ceil(std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]))));
-    const int minY = static_cast<int>(std::floor(std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]))));
-    const int maxY = static_cast<int>(std::ceil(std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]))));
+    const int minX =
+        static_cast<int>(std::floor(std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]))));
+    const int maxX =
+        static_cast<int>(std::ceil(std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]))));
+    const int minY =
+        static_cast<int>(std::floor(std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]))));
+    const int maxY =
+        static_cast<int>(std::ceil(std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]))));
     box = {minX, minY, maxX - minX, maxY - minY};
     blits::Turn t;
     t.sin16 = static_cast<int>(-sinA * 65536.0);
@@ -190,15 +194,36 @@ bool quarterTurn(double degrees) {
 
 }  // namespace
 
-bool OwnCopies::sizedFrom(const uint32_t* pixels, int w, int h, std::ptrdiff_t pitch, int toW,
-                          int toH) const {
-    if (w != sizedSourceW_ || h != sizedSourceH_ || toW != sizedW_ || toH != sizedH_) return false;
-    for (int y = 0; y < h; ++y) {
-        if (std::memcmp(sizedSource_.data() + static_cast<std::ptrdiff_t>(y) * w, pixels + y * pitch,
-                        static_cast<std::size_t>(w) * 4) != 0)
+bool OwnCopies::Sized::from(const uint32_t* px, int pw, int ph, std::ptrdiff_t pitch, int toW,
+                            int toH) const {
+    if (pw != sourceW || ph != sourceH || toW != w || toH != h) return false;
+    for (int y = 0; y < ph; ++y) {
+        if (std::memcmp(source.data() + static_cast<std::ptrdiff_t>(y) * pw, px + y * pitch,
+                        static_cast<std::size_t>(pw) * 4) != 0)
             return false;
     }
     return true;
+}
+
+const uint32_t* OwnCopies::sizedFor(const uint32_t* px, int pw, int ph, std::ptrdiff_t pitch,
+                                    int toW, int toH) {
+    Sized* slot = &sized_[0];
+    for (Sized& s : sized_) {
+        if (s.from(px, pw, ph, pitch, toW, toH)) {
+            s.lastUse = ++uses_;
+            return s.pixels.data();
+        }
+        if (s.lastUse < slot->lastUse) slot = &s;
+    }
+    slot->source.resize(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph));
+    for (int y = 0; y < ph; ++y)
+        std::memcpy(slot->source.data() + static_cast<std::ptrdiff_t>(y) * pw, px + y * pitch,
+                    static_cast<std::size_t>(pw) * 4);
+    slot->sourceW = pw, slot->sourceH = ph, slot->w = toW, slot->h = toH;
+    slot->pixels.resize(static_cast<std::size_t>(toW) * static_cast<std::size_t>(toH));
+    blits::stretchLinear(px, pw, ph, pitch, toW, toH, {0, 0, toW, toH}, slot->pixels.data(), toW);
+    slot->lastUse = ++uses_;
+    return slot->pixels.data();
 }
 
 bool OwnCopies::copyEx(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture* texture,
@@ -218,22 +243,9 @@ bool OwnCopies::copyEx(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture
     if (SDL_RectEmpty(&target.clip)) return true;
     Source s = picture.source;
     SDL_RenderFlush(renderer);
-    if (at.w != s.w || at.h != s.h) {
-        // SDL scales the picture to the drawn size first, then turns that;
-        // a picture turned again at the same size (its pixels compared)
-        // keeps the scaled one.
-        if (!sizedFrom(s.pixels, s.w, s.h, s.pitch, at.w, at.h)) {
-            sizedSource_.resize(static_cast<std::size_t>(s.w) * static_cast<std::size_t>(s.h));
-            for (int y = 0; y < s.h; ++y)
-                std::memcpy(sizedSource_.data() + static_cast<std::ptrdiff_t>(y) * s.w,
-                            s.pixels + y * s.pitch, static_cast<std::size_t>(s.w) * 4);
-            sizedSourceW_ = s.w, sizedSourceH_ = s.h, sizedW_ = at.w, sizedH_ = at.h;
-            sized_.resize(static_cast<std::size_t>(at.w) * static_cast<std::size_t>(at.h));
-            blits::stretchLinear(s.pixels, s.w, s.h, s.pitch, at.w, at.h, {0, 0, at.w, at.h},
-                                 sized_.data(), at.w);
-        }
-        s = {sized_.data(), at.w, at.h, at.w};
-    }
+    // SDL scales the picture to the drawn size first, then turns that.
+    if (at.w != s.w || at.h != s.h)
+        s = {sizedFor(s.pixels, s.w, s.h, s.pitch, at.w, at.h), at.w, at.h, at.w};
     SDL_Rect box;
     blits::Turn turn = turnOf(s.w, s.h, degrees, centre, box);
     turn.flipX = (flip & SDL_FLIP_HORIZONTAL) != 0;

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,13 +32,26 @@ public:
                 const SDL_FRect& dst, double degrees, SDL_FPoint centre, SDL_RendererFlip flip);
 
 private:
-    // Whether sized_ is the picture `pixels` scaled to toW x toH.
-    bool sizedFrom(const uint32_t* pixels, int w, int h, std::ptrdiff_t pitch, int toW,
-                   int toH) const;
+    // A picture scaled to the size it was turned at, and the pixels it was
+    // scaled from: turned again at that size from the same pixels (compared
+    // in full), it is not scaled anew.
+    struct Sized {
+        std::vector<uint32_t> source, pixels;
+        int sourceW = 0, sourceH = 0, w = 0, h = 0;
+        uint64_t lastUse = 0;
 
-    std::vector<uint32_t> sized_;  // the last turned picture at the size it was turned at
-    std::vector<uint32_t> sizedSource_;  // and the pixels it was scaled from
-    int sizedSourceW_ = 0, sizedSourceH_ = 0, sizedW_ = 0, sizedH_ = 0;
+        bool from(const uint32_t* px, int pw, int ph, std::ptrdiff_t pitch, int toW, int toH) const;
+    };
+    // The scaled pixels of `px` at toW x toH, kept or made anew in the
+    // slot used longest ago.
+    const uint32_t* sizedFor(const uint32_t* px, int pw, int ph, std::ptrdiff_t pitch, int toW,
+                             int toH);
+
+    // A few, since a screen turns a few pictures each frame (a slot holds
+    // two copies of a picture).
+    static constexpr std::size_t kSizedSlots = 4;
+    Sized sized_[kSizedSlots];
+    uint64_t uses_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -3,16 +3,17 @@
 // by our loops on a twin, and the two surfaces must match byte for byte
 // (when our loops leave a case to SDL, SDL draws it on the twin too).
 
-#include <gtest/gtest.h>
+#include "engine/sdl_drawing/own_blits.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "engine/sdl_drawing/own_blits.h"
 #include "engine/sdl_drawing/own_copy.h"
 
 namespace engine_tests {
@@ -32,7 +33,8 @@ struct Canvas {
         auto* px = static_cast<uint32_t*>(surface->pixels);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                px[y * surface->pitch / 4 + x] = static_cast<uint32_t>(x * 2654435761u ^ y * 40503u);
+                px[y * surface->pitch / 4 + x] =
+                    static_cast<uint32_t>(x * 2654435761u ^ y * 40503u);
         // Runs of one alpha, so clear and opaque stretches occur too.
         constexpr std::array<uint32_t, 5> alphas{0, 1, 128, 254, 255};
         std::vector<uint32_t> pixels(static_cast<std::size_t>(pictureW) * pictureH);
@@ -43,8 +45,8 @@ struct Canvas {
                     static_cast<uint32_t>((x * 37 + y * 11) & 0xFF) << 16 |
                     static_cast<uint32_t>((x * 5 + y * 23) & 0xFF) << 8 |
                     static_cast<uint32_t>((x * y + 7) & 0xFF);
-        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, pictureW, pictureH);
+        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    pictureW, pictureH);
         SDL_UpdateTexture(picture, nullptr, pixels.data(), pictureW * 4);
         SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
@@ -72,6 +74,8 @@ struct Case {
     SDL_Rect clip;  // w 0: no clip
 };
 
+constexpr auto kBothWays = static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL);
+
 const Case kCases[] = {
     {"unscaled inside", 30, 20, {10, 12, 30, 20}, 0, SDL_FLIP_NONE, {}},
     {"unscaled at fractions", 30, 20, {10.7f, 12.2f, 30, 20}, 0, SDL_FLIP_NONE, {}},
@@ -95,6 +99,11 @@ const Case kCases[] = {
     {"turned, scaled", 17, 13, {20, 25, 40.6f, 29.9f}, -12, SDL_FLIP_NONE, {}},
     {"turned past an edge", 30, 20, {-10, 70, 30, 20}, 33, SDL_FLIP_HORIZONTAL, {}},
     {"turned in a clip", 40, 30, {20, 20, 40, 30}, 45, SDL_FLIP_NONE, {30, 25, 21, 18}},
+    {"turned, mirrored both ways", 30, 20, {30, 30, 30, 20}, 2.3, kBothWays, {}},
+    {"turned, scaled, mirrored", 17, 13, {20, 25, 40.6f, 29.9f}, 7, SDL_FLIP_HORIZONTAL, {}},
+    {"nearly a quarter turn", 30, 20, {30, 30, 30, 20}, 89.99, SDL_FLIP_NONE, {}},
+    {"just past three quarters", 30, 20, {30, 30, 30, 20}, 270.01, SDL_FLIP_VERTICAL, {}},
+    {"turned, one pixel wide", 1, 9, {30, 30, 1, 9}, 30, SDL_FLIP_NONE, {}},
     {"mirrored only", 30, 20, {30, 30, 30, 20}, 0, SDL_FLIP_VERTICAL, {}},
     {"a quarter turn", 30, 20, {30, 30, 30, 20}, 90, SDL_FLIP_NONE, {}},
     {"a whole turn", 30, 20, {30, 30, 30, 20}, 360, SDL_FLIP_NONE, {}},
@@ -105,7 +114,8 @@ bool turned(const Case& c) { return c.degrees != 0 || c.flip != SDL_FLIP_NONE; }
 void drawWithSdl(Canvas& canvas, const Case& c) {
     const SDL_FPoint centre{c.dst.w / 2, c.dst.h / 2};
     if (turned(c))
-        SDL_RenderCopyExF(canvas.renderer, canvas.picture, nullptr, &c.dst, c.degrees, &centre, c.flip);
+        SDL_RenderCopyExF(canvas.renderer, canvas.picture, nullptr, &c.dst, c.degrees, &centre,
+                          c.flip);
     else
         SDL_RenderCopyF(canvas.renderer, canvas.picture, nullptr, &c.dst);
     SDL_RenderFlush(canvas.renderer);
@@ -121,10 +131,10 @@ TEST(OwnBlitsTest, CopiesGiveTheBytesSdlGives) {
             drawWithSdl(bySdl, c);
             engine::sdl::OwnCopies own;
             const SDL_FPoint centre{c.dst.w / 2, c.dst.h / 2};
-            const bool drawn =
-                turned(c) ? own.copyEx(ours.renderer, ours.surface, ours.picture, c.dst, c.degrees,
-                                       centre, c.flip)
-                          : own.copy(ours.renderer, ours.surface, ours.picture, c.dst);
+            const bool drawn = turned(c)
+                                   ? own.copyEx(ours.renderer, ours.surface, ours.picture, c.dst,
+                                                c.degrees, centre, c.flip)
+                                   : own.copy(ours.renderer, ours.surface, ours.picture, c.dst);
             if (!drawn) drawWithSdl(ours, c);
             // Quarter turns and unturned scaled copies are SDL's to draw.
             const bool scaledOnly = !turned(c) && (c.dst.w != static_cast<float>(c.pictureW) ||
@@ -145,9 +155,12 @@ TEST(OwnBlitsTest, BlendingEveryAlphaGivesTheBytesSdlGives) {
     for (int w : {256, 257, 258, 259, 3}) {
         SCOPED_TRACE(w);
         constexpr int h = 64;
-        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, w + 3, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w + 3, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* picture =
+            SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* bySdl =
+            SDL_CreateRGBSurfaceWithFormat(0, w + 3, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* ours =
+            SDL_CreateRGBSurfaceWithFormat(0, w + 3, h, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int y = 0; y < h; ++y) {
             auto* from = static_cast<uint32_t*>(picture->pixels) + y * picture->pitch / 4;
             auto* to = static_cast<uint32_t*>(bySdl->pixels) + y * bySdl->pitch / 4;
@@ -163,29 +176,42 @@ TEST(OwnBlitsTest, BlendingEveryAlphaGivesTheBytesSdlGives) {
             // Row y lands y % 4 pixels in, as a picture at any x would.
             SDL_Rect row{0, y, w, 1}, at{y % 4, y, w, 1};
             SDL_BlitSurface(picture, &row, bySdl, &at);
-            engine::sdl::blits::blend(static_cast<const uint32_t*>(picture->pixels) + y * picture->pitch / 4,
-                                      0, static_cast<uint32_t*>(ours->pixels) + y * ours->pitch / 4 + y % 4,
-                                      0, w, 1);
+            engine::sdl::blits::blend(
+                static_cast<const uint32_t*>(picture->pixels) + y * picture->pitch / 4, 0,
+                static_cast<uint32_t*>(ours->pixels) + y * ours->pitch / 4 + y % 4, 0, w, 1);
         }
-        EXPECT_EQ(0, std::memcmp(bySdl->pixels, ours->pixels, static_cast<std::size_t>(ours->pitch) * h));
+        EXPECT_EQ(
+            0, std::memcmp(bySdl->pixels, ours->pixels, static_cast<std::size_t>(ours->pitch) * h));
         for (SDL_Surface* s : {picture, bySdl, ours}) SDL_FreeSurface(s);
     }
 }
 
-// A picture turned again at the same size reuses its scaled pixels only
-// while they are the same: changed in between, it is scaled anew.
+// A picture turned again at a size it was turned at before reuses its
+// scaled pixels only while they are the same: changed in between, it is
+// scaled anew; and sizes go on coming back after more sizes than are kept.
 TEST(OwnBlitsTest, ATurnedPictureChangedInBetweenIsScaledAnew) {
-    const Case c{"turned, scaled", 17, 13, {20, 25, 40.6f, 29.9f}, -12, SDL_FLIP_NONE, {}};
+    struct Round {
+        float w, h;
+        bool change;  // the picture's pixels changed before this round
+    };
+    const Round rounds[] = {{40.6f, 29.9f, false}, {36, 25, false}, {40.6f, 29.9f, false},
+                            {36, 25, false},       {36, 25, true},  {40.6f, 29.9f, false},
+                            {30, 20, false},       {31, 21, false}, {32, 22, false},
+                            {33, 23, false},       {34, 24, false}, {36, 25, false},
+                            {40.6f, 29.9f, true}};
     Canvas bySdl(SDL_PIXELFORMAT_ARGB8888, 17, 13), ours(SDL_PIXELFORMAT_ARGB8888, 17, 13);
     engine::sdl::OwnCopies own;
-    const SDL_FPoint centre{c.dst.w / 2, c.dst.h / 2};
-    const std::vector<uint32_t> red(17 * 13, 0xC0FF2010u);
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE(round);
-        if (round == 2) {
+    std::vector<uint32_t> changed(17 * 13, 0xC0FF2010u);
+    for (std::size_t i = 0; i < std::size(rounds); ++i) {
+        SCOPED_TRACE(i);
+        const Round& r = rounds[i];
+        if (r.change) {
+            changed[i] ^= 0x00404040u;
             for (Canvas* canvas : {&bySdl, &ours})
-                SDL_UpdateTexture(canvas->picture, nullptr, red.data(), 17 * 4);
+                SDL_UpdateTexture(canvas->picture, nullptr, changed.data(), 17 * 4);
         }
+        const Case c{"turned, scaled", 17, 13, {20, 25, r.w, r.h}, -12, SDL_FLIP_NONE, {}};
+        const SDL_FPoint centre{c.dst.w / 2, c.dst.h / 2};
         drawWithSdl(bySdl, c);
         EXPECT_TRUE(own.copyEx(ours.renderer, ours.surface, ours.picture, c.dst, c.degrees, centre,
                                c.flip));
