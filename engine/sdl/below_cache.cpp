@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/sdl/changed_area.h"
+#include "engine/sdl_drawing/call_boxes.h"
 
 namespace engine::sdl {
 
@@ -16,13 +17,6 @@ constexpr int kRoom = 16;
 constexpr long kMostRoomPerPart = 3;
 // A changing picture or two per scene at rest; more rarely come back.
 constexpr std::size_t kMostKept = 4;
-
-bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
-}
-
-long pixelsIn(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
 
 // Copies the rows of `area` between the surface and `kept` (area.w * 4 bytes each).
 template <bool toSurface>

@@ -1,5 +1,7 @@
 #include "engine/sdl/changed_area.h"
 
+#include "engine/sdl_drawing/call_boxes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -8,32 +10,10 @@ namespace engine::sdl {
 
 namespace {
 
-// Filtering and the whole-pixel rounding of a placement reach a little past
-// a picture's exact box.
-constexpr int kMargin = 2;
 // Beyond this share of the output a part costs as much as the whole.
 constexpr double kMostOfTheScreen = 0.6;
 // Beyond so many parts apart, drawing them one by one costs more than it saves.
 constexpr std::size_t kMostParts = 8;
-
-SDL_Rect pixelsOf(const Rect& design, const Viewport& vp) {
-    const Vec2 a = vp.toPixels({design.x, design.y + design.height});
-    const Vec2 b = vp.toPixels({design.x + design.width, design.y});
-    const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))) - kMargin;
-    const int y0 = static_cast<int>(std::floor(std::min(a.y, b.y))) - kMargin;
-    const int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))) + kMargin;
-    const int y1 = static_cast<int>(std::ceil(std::max(a.y, b.y))) + kMargin;
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-SDL_Rect areaOf(const DrawList::Call& c, const Viewport& vp) {
-    return pixelsOf(DrawList::boundsOf(c), vp);
-}
-
-bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
-}
 
 // Cut anywhere, a call gives the pixels it gives whole: a fill, or a
 // picture copied unscaled and unturned.
@@ -59,7 +39,7 @@ bool cutsCleanly(const DrawList::Call& c, const Viewport& vp) {
 }  // namespace
 
 bool touches(const DrawList::Call& call, const Viewport& vp, const SDL_Rect& area) {
-    const SDL_Rect drawn = areaOf(call, vp);
+    const SDL_Rect drawn = reachOf(call, vp);
     return SDL_HasIntersection(&drawn, &area) == SDL_TRUE;
 }
 
@@ -87,7 +67,7 @@ bool growOverCuts(SDL_Rect& part, const std::vector<DrawList::Call>& calls, cons
     for (bool again = true; again;) {
         again = false;
         for (const DrawList::Call& c : calls) {
-            const SDL_Rect drawn = areaOf(c, vp);
+            const SDL_Rect drawn = reachOf(c, vp);
             if (!SDL_HasIntersection(&drawn, &part) || contains(part, drawn) || cutsCleanly(c, vp))
                 continue;
             SDL_UnionRect(&part, &drawn, &part);
@@ -106,8 +86,8 @@ Change changeBetween(const DrawList& now, const DrawList& before, const Viewport
     auto& parts = change.parts;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] == b[i]) continue;
-        addPart(parts, areaOf(a[i], vp));
-        addPart(parts, areaOf(b[i], vp));
+        addPart(parts, reachOf(a[i], vp));
+        addPart(parts, reachOf(b[i], vp));
     }
     // Grown parts may overlap others: merge and grow again until they hold.
     for (bool changed = !parts.empty(); changed;) {

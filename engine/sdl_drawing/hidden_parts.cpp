@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/sdl_drawing/call_boxes.h"
 #include "engine/sdl_drawing/picture_copies.h"
 #include "engine/switches.h"
 
@@ -14,9 +15,6 @@ namespace {
 using Call = DrawList::Call;
 using Kind = DrawList::Kind;
 
-// Filtering and the whole-pixel rounding of a placement reach a little past
-// a call's exact box.
-constexpr int kMargin = 2;
 // A cut that makes one more piece is worth it only when it leaves out at
 // least this many pixels: each piece is another draw call of every band.
 constexpr long kPiecePixels = 8192;
@@ -34,29 +32,10 @@ int lineBelow(int x) {
     return below > x ? below - kLineColumns : below;
 }
 
-long areaOf(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
-
-long areaOf(const std::vector<SDL_Rect>& rects) {
+long pixelsInAll(const std::vector<SDL_Rect>& rects) {
     long sum = 0;
-    for (const SDL_Rect& r : rects) sum += areaOf(r);
+    for (const SDL_Rect& r : rects) sum += pixelsIn(r);
     return sum;
-}
-
-bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
-}
-
-// The box around a call in output pixels, grown by the margin.
-SDL_Rect reachOf(const Call& c, const Viewport& vp) {
-    const Rect design = DrawList::boundsOf(c);
-    const Vec2 a = vp.toPixels({design.x, design.y + design.height});
-    const Vec2 b = vp.toPixels({design.x + design.width, design.y});
-    const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))) - kMargin;
-    const int y0 = static_cast<int>(std::floor(std::min(a.y, b.y))) - kMargin;
-    const int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))) + kMargin;
-    const int y1 = static_cast<int>(std::ceil(std::max(a.y, b.y))) + kMargin;
-    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 // A picture copied unscaled and unturned: the shift, in whole output
@@ -155,7 +134,7 @@ PlannedCall piecesOf(const SDL_Rect& area, const std::vector<SDL_Rect>& covers, 
                     [&area](const SDL_Rect& h) { return contains(h, area); }))
         return {false, {}};
     std::stable_sort(hits.begin(), hits.end(),
-                     [](const SDL_Rect& a, const SDL_Rect& b) { return areaOf(a) > areaOf(b); });
+                     [](const SDL_Rect& a, const SDL_Rect& b) { return pixelsIn(a) > pixelsIn(b); });
     std::vector<SDL_Rect> left{area};
     for (const SDL_Rect& h : hits) {
         left = without(left, h);
@@ -167,7 +146,7 @@ PlannedCall piecesOf(const SDL_Rect& area, const std::vector<SDL_Rect>& covers, 
     std::vector<SDL_Rect> pieces{area};
     for (std::size_t i = 0; i < hits.size() && i < kMostCutsTried; ++i) {
         std::vector<SDL_Rect> next = without(pieces, hits[i]);
-        const long saved = areaOf(pieces) - areaOf(next);
+        const long saved = pixelsInAll(pieces) - pixelsInAll(next);
         const long added = static_cast<long>(next.size()) - static_cast<long>(pieces.size());
         if (next.size() <= kMostPieces && saved > 0 && saved >= kPiecePixels * std::max(added, 0L))
             pieces = std::move(next);
