@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "engine/backend/core.h"
 #include "engine/internal/services_impl.h"
 #include "engine/internal/store_file.h"
 #include "engine/internal/store_text.h"
@@ -26,6 +27,9 @@ constexpr std::size_t kLineWarnings = 10;
 constexpr std::chrono::milliseconds kLeavingLockWait{1000};
 
 }  // namespace
+
+std::string storeFileIn(const std::string& dataDir) { return joinPath(dataDir, "store.txt"); }
+std::string storeLockOf(const std::string& storeFile) { return storeFile + ".lock"; }
 
 FileStore::FileStore(Recorder& recorder, std::string path)
     : recorder_(recorder), path_(std::move(path)) {

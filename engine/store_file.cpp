@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/backend/core.h"
+
 namespace engine::store_file {
 namespace {
 
@@ -121,7 +123,7 @@ Read readWhole(const std::string& path, std::string& text, std::string& error) {
 }
 
 Lock::Lock(const std::string& storePath, std::chrono::milliseconds wait) {
-    const std::string lockPath = storePath + ".lock";
+    const std::string lockPath = storeLockOf(storePath);
     // A lock works on a read-only descriptor too: a lock file this user may
     // not write must not stop the saving. Never blocking: it may be a FIFO.
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;

@@ -57,7 +57,7 @@ public:
         CoreOptions core;
         core.app = o.app;
         core.assetsDir = o.assetsDir;
-        core.storePath = o.dataDir.empty() ? std::string() : o.dataDir + "/store.txt";
+        core.storePath = o.dataDir.empty() ? std::string() : storeFileIn(o.dataDir);
         core.tracePath = o.tracePath;
         core.seed = o.seed;
         core_ = EngineCore::create(core, std::make_unique<CheckingSilentDevice>());

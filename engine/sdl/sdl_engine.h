@@ -1,7 +1,7 @@
 #pragma once
 // The SDL backend: a real window with an SDL renderer, SDL2_mixer audio,
-// the mouse as finger 0 and real touch fingers, the store under SDL's
-// per-user preference folder.
+// the mouse as finger 0 and real touch fingers, the store in the data
+// folder the host gives.
 
 #include <cstdint>
 #include <ctime>
@@ -18,7 +18,7 @@ namespace engine::sdl {
 
 struct WindowOptions {
     std::string assetsDir;
-    std::string dataDir;  // empty: SDL's per-user preference folder
+    std::string dataDir;  // the store's folder; empty keeps the store in memory only
     std::string tracePath;
     int width = 0;  // 0: the largest size with the design's aspect that fits the display
     int height = 0;

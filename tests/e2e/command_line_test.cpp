@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -151,6 +152,54 @@ TEST(CommandLineTrace, TraceOverTheScriptIsRefused) {
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find("is the script itself"), std::string::npos) << run.err;
     EXPECT_EQ(readFile(script), "wait 1\n");
+}
+
+// Nor may a trace overwrite the store or its lock, however the path is
+// spelled: that would wipe the numbers and leave trace lines in their
+// place. In a window the per-user folder counts (checked before any window
+// opens, so no display is needed), and a relative XDG_DATA_HOME is ignored,
+// as the XDG rules say.
+TEST(CommandLineTrace, TraceOverTheStoreIsRefusedAndTheStoreKept) {
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        const char* store;  // relative to the work folder
+    } cases[] = {
+        {"the store", {"--data", "d", "--trace", "d/store.txt"}, "d/store.txt"},
+        {"a doubled slash", {"--data", "d", "--trace", "d//store.txt"}, "d/store.txt"},
+        {"a way round", {"--data", "d", "--trace", "./d/../d/store.txt"}, "d/store.txt"},
+        {"a linked folder", {"--data", "d", "--trace", "link/store.txt"}, "d/store.txt"},
+        {"a link to it", {"--data", "d", "--trace", "to-store"}, "d/store.txt"},
+        {"its lock", {"--data", "d", "--trace", "d/store.txt.lock"}, "d/store.txt"},
+        {"the per-user store, in a window",
+         {"--trace", "xdg/barbershop/store.txt"},
+         "xdg/barbershop/store.txt"},
+        {"the home's store, XDG_DATA_HOME being relative",
+         {"--trace", "home/.local/share/barbershop/store.txt"},
+         "home/.local/share/barbershop/store.txt"},
+    };
+    const std::string kept = "final=2\nid=7\n";
+    for (const auto& c : cases) {
+        TempDir work;
+        const bool window = c.args.front() == "--trace";
+        const std::string xdg =
+            std::string(c.what).find("relative") == std::string::npos ? work.file("xdg") : "xdg";
+        for (const char* folder : {"d", "xdg/barbershop", "home/.local/share/barbershop"})
+            std::filesystem::create_directories(work.file(folder));
+        std::filesystem::create_directory_symlink("d", work.file("link"));
+        std::filesystem::create_symlink("d/store.txt", work.file("to-store"));
+        std::ofstream(work.file(c.store)) << kept;
+        std::ofstream(work.file(c.store) + ".lock");
+        std::vector<std::string> args = {"--assets", kAssets};
+        if (!window) args.insert(args.end(), {"--headless", "--script", kScript});
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult run = runBarbershop(
+            args, work.path(),
+            {"XDG_DATA_HOME=" + xdg, "HOME=" + work.file("home"), "DISPLAY", "WAYLAND_DISPLAY"});
+        EXPECT_EQ(run.status, 2) << c.what << "\n" << run.err;
+        EXPECT_NE(run.err.find("it is not overwritten"), std::string::npos) << c.what << run.err;
+        EXPECT_EQ(readFile(work.file(c.store)), kept) << c.what;
+    }
 }
 
 // --scene naming one customer's scene shows that customer: "final" is set to
