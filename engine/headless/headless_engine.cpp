@@ -151,8 +151,9 @@ public:
         DrawList frame(&renderer);
         core_->render(frame);
         sdl::playVisible(frame, renderer);
-        if (target_->savePng(pngPath)) return true;
-        core_->log("cannot write " + pngPath);
+        std::string error;
+        if (target_->savePng(pngPath, error)) return true;
+        core_->log("cannot write " + pngPath + ": " + error);
         return false;
     }
     void dump() override { core_->dumpRunningScene(); }

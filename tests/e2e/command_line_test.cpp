@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "full_disk.h"
 #include "run_program.h"
 
 namespace e2e {
@@ -200,6 +201,34 @@ TEST(CommandLineTrace, TraceOverTheStoreIsRefusedAndTheStoreKept) {
         EXPECT_NE(run.err.find("it is not overwritten"), std::string::npos) << c.what << run.err;
         EXPECT_EQ(readFile(work.file(c.store)), kept) << c.what;
     }
+}
+
+// A shot that cannot be written whole (a full disk) is no shot: nothing of
+// it is left, it is said, and the run ends with status 1. /dev/full takes
+// nothing at all (and stays: a device is never removed); a disk with a
+// little room left takes part of the picture, which is removed.
+TEST(CommandLineShot, AShotOntoAFullDiskIsRemovedAndFails) {
+    TempDir work;
+    std::ofstream(work.file("full.script")) << "wait 1\nshot full.png\n";
+    std::filesystem::create_symlink("/dev/full", work.file("full.png"));
+    RunResult run = runBarbershop(
+        {"--headless", "--script", work.file("full.script"), "--assets", kAssets}, work.path());
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("line 2: could not write the shot full.png"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("cannot write full.png: No space left on device"), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+
+    const NearlyFullDisk disk(work.file("disk"), 16 * 1024);
+    if (!disk.ok()) GTEST_SKIP() << disk.whyNot();
+    std::ofstream(work.file("disk.script")) << "wait 1\nshot disk/splash.png\n";
+    run = runBarbershop({"--headless", "--script", work.file("disk.script"), "--assets", kAssets},
+                        work.path());
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("could not write the shot disk/splash.png"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fileExists(work.file("disk/splash.png"))) << "a cut-off picture was left";
 }
 
 // --scene naming one customer's scene shows that customer: "final" is set to

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "full_disk.h"
 #include "processes.h"
 #include "run_program.h"
 #include "x_display.h"
@@ -249,6 +251,26 @@ TEST_F(RealWindow, LetterBoxedWindowPausesWhileHiddenAndCloses) {
     lines = trace();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("\"type\":\"end\""), std::string::npos) << lines.back();
+}
+
+// F12 onto a full disk: the cut-off picture is removed and the game says
+// it could not save it, then plays on.
+TEST_F(RealWindow, AScreenshotOntoAFullDiskIsRemovedAndSaid) {
+    const NearlyFullDisk disk(work_.file("pictures"), 16 * 1024);
+    if (!disk.ok()) GTEST_SKIP() << disk.whyNot();
+    ASSERT_NO_FATAL_FAILURE(launch(350, 600, {"--scene", "Selection1"}));
+    ASSERT_TRUE(waitForTrace("\"name\":\"Selection1\"")) << stderrText();
+    key("F12");
+    ASSERT_TRUE(waitForTrace("could not save a screenshot in ")) << stderrText();
+    EXPECT_TRUE(traceShows("No space left on device")) << stderrText();
+    EXPECT_FALSE(traceShows("saved a screenshot: "));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(work_.file("pictures/Barbershop")))
+        left.push_back(e.path().filename().string());
+    EXPECT_TRUE(left.empty()) << "left behind: " << left.front();
+    std::string error;
+    ASSERT_TRUE(requestClose(display_->name(), std::stoul(window_), error)) << error;
+    EXPECT_EQ(exitStatus(), 0);
 }
 
 // A window asked for far larger than the screen (1280 x 1024, less room for
