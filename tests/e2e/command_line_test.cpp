@@ -243,6 +243,8 @@ TEST(CommandLineScene, ACustomersSceneSetsFinalUnlessItIsGiven) {
         {{"--scene", "Play16"}, "\"key\":\"final\",\"value\":3}", true},
         {{"--scene", "Play7", "--set", "final=2"}, "\"key\":\"final\",\"value\":2}", false},
         {{"--scene", "Play17"}, "\"type\":\"log\"", true},
+        // No customer's index: the first customer, never an empty mirror.
+        {{"--scene", "Play17", "--set", "final=4"}, "\"key\":\"final\",\"value\":4}", true},
     };
     for (const auto& c : cases) {
         TempDir work;

@@ -1,5 +1,4 @@
 #include "game/menus/play17.h"
-#include "game/menus/selection1.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +7,9 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "support/headless_fixture.h"
+#include "game/menus/selection1.h"
 #include "menus_test_support.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct ResultCase {
     int id;
     std::string customer;  // picture
     bool lips;
-    std::string beard;     // picture, empty for none
+    std::string beard;  // picture, empty for none
 };
 
 TEST_F(Play17Test, ShowsTheChosenCustomerWithHisBeard) {
@@ -55,12 +55,15 @@ TEST_F(Play17Test, ShowsTheChosenCustomerWithHisBeard) {
         {3, -2, "p17_chr_4.png", true, ""},
         {2, 17, "p17_chr_3.png", true, ""},
         {0, INT_MAX, "p17_chr_1.png", false, ""},
-        // A store holding no customer: nothing of a customer, and no crash.
-        {INT_MAX, 3, "p17_chr_2147483648.png", false, ""},
-        {-1, 3, "p17_chr_0.png", false, ""},
+        // A store holding no customer: the first customer, never an empty mirror.
+        {4, 3, "p17_chr_1.png", false, "p1_b3.png"},
+        {99, 0, "p17_chr_1.png", false, ""},
+        {INT_MAX, 3, "p17_chr_1.png", false, "p1_b3.png"},
+        {-1, 3, "p17_chr_1.png", false, "p1_b3.png"},
     };
     for (const ResultCase& c : cases) {
-        const std::string label = "final " + std::to_string(c.final) + " id " + std::to_string(c.id);
+        const std::string label =
+            "final " + std::to_string(c.final) + " id " + std::to_string(c.id);
         game::Play17* scene = start(c.final, c.id);
         ASSERT_NE(scene, nullptr) << label;
         const std::string chr = c.customer.substr(0, c.customer.size() - 4);
@@ -77,8 +80,9 @@ TEST_F(Play17Test, ShowsTheChosenCustomerWithHisBeard) {
             EXPECT_TRUE(scene->appliedBeard->isVisibleInTree()) << label;
         }
         const bool customerKnown = c.final >= 0 && c.final <= 3;
-        EXPECT_EQ(logLinesContaining("no beard style"), customerKnown && c.beard.empty() ? 1 : 0)
-            << label;
+        EXPECT_EQ(logLinesContaining("no beard style"), c.beard.empty() ? 1 : 0) << label;
+        EXPECT_EQ(logLinesContaining("no customer's"), customerKnown ? 0 : 1) << label;
+        EXPECT_EQ(logLinesContaining("cannot load"), 0) << label;
     }
 }
 
@@ -86,10 +90,17 @@ TEST_F(Play17Test, DrawingOrderOfThePictures) {
     game::Play17* scene = start(1, 7);
     Names order;
     for (engine::Node* node : scene->childrenInDrawOrder()) order.push_back(node->picture());
-    const Names expected{"bg.jpg",        "p17_chr_2.png",           "p17_chr_2_eyebrows.png",
-                         "p9_lips.png",   "p5_b7.png",               "c_board.png",
-                         "p17_text.png",  "c_light.png",             "p17_chr_2_eyes_open.png",
-                         "p17_chr_2_eyes_close.png", "c_star.png"};
+    const Names expected{"bg.jpg",
+                         "p17_chr_2.png",
+                         "p17_chr_2_eyebrows.png",
+                         "p9_lips.png",
+                         "p5_b7.png",
+                         "c_board.png",
+                         "p17_text.png",
+                         "c_light.png",
+                         "p17_chr_2_eyes_open.png",
+                         "p17_chr_2_eyes_close.png",
+                         "c_star.png"};
     ASSERT_GE(order.size(), expected.size());
     EXPECT_EQ(Names(order.begin(), order.begin() + expected.size()), expected);
     EXPECT_EQ(scene->resultText->position(), (engine::Vec2{270, 98}));
@@ -123,7 +134,8 @@ TEST_F(Play17Test, ATouchBesideTheButtonsDoesNothing) {
     start(1, 7);
     frames(1);
     eng().clearEvents();
-    for (engine::Vec2 p : {engine::Vec2{320, 548}, engine::Vec2{100, 1000}, engine::Vec2{320, 98}}) {
+    for (engine::Vec2 p :
+         {engine::Vec2{320, 548}, engine::Vec2{100, 1000}, engine::Vec2{320, 98}}) {
         tap(p.x, p.y);
     }
     EXPECT_TRUE(effectsPlayed().empty());
