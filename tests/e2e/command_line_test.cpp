@@ -1,13 +1,19 @@
 // The real program's answers to its command line.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "full_disk.h"
+#include "processes.h"
 #include "run_program.h"
 
 namespace e2e {
@@ -200,6 +206,58 @@ TEST(CommandLineTrace, TraceOverTheStoreIsRefusedAndTheStoreKept) {
         EXPECT_EQ(run.status, 2) << c.what << "\n" << run.err;
         EXPECT_NE(run.err.find("it is not overwritten"), std::string::npos) << c.what << run.err;
         EXPECT_EQ(readFile(work.file(c.store)), kept) << c.what;
+    }
+}
+
+// Whatever sits where the store should be, and whoever holds its lock, the
+// game starts and ends at once, says what is wrong and leaves the store as
+// it was: a FIFO used to block it for ever, a link to /dev/zero to read
+// without end, a lock held elsewhere to freeze every write.
+TEST(CommandLineStore, NoStoreFileAndNoLockHoldsTheGameUp) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        void (*make)(const std::string& store);
+        const char* said;
+    } cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+         "cannot read"},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "cannot read"},
+        {"a file of 2 MiB",
+         [](const std::string& p) { std::ofstream(p) << std::string(2 << 20, '\n'); },
+         "larger than 1 MiB"},
+        {"a lock held by another program",
+         [](const std::string& p) { std::ofstream(p) << "id=3\n"; },
+         "another program holds the lock"},
+    };
+    for (const auto& c : cases) {
+        TempDir work;
+        const std::string store = work.file("data/store.txt");
+        fs::create_directories(work.file("data"));
+        c.make(store);
+        const auto before = fs::symlink_status(store).type();
+        const bool regular = before == fs::file_type::regular;
+        const std::string text = regular ? readFile(store) : "";
+        const int holder = open((store + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+        ASSERT_GE(holder, 0);
+        if (std::string(c.said).find("lock") != std::string::npos) {
+            ASSERT_EQ(flock(holder, LOCK_EX), 0);
+        }
+        Child game({BARBERSHOP_EXE, "--headless", "--script", kScript, "--assets", kAssets,
+                    "--data", work.file("data"), "--set", "final=2"},
+                   work.path(), {}, work.file("out"), work.file("err"));
+        const std::optional<int> status = game.waitFor(20);
+        close(holder);
+        if (!status) game.stop();
+        const std::string err = readFile(work.file("err"));
+        ASSERT_TRUE(status.has_value()) << c.what << ": the game hung";
+        EXPECT_EQ(*status, 0) << c.what << "\n" << err;
+        EXPECT_NE(err.find(c.said), std::string::npos) << c.what << "\n" << err;
+        EXPECT_EQ(fs::symlink_status(store).type(), before) << c.what;
+        if (regular) {
+            EXPECT_EQ(readFile(store), text) << c.what;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // drawn, and checked through its trace, its store file and its stderr.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -251,6 +252,25 @@ TEST_F(RealWindow, LetterBoxedWindowPausesWhileHiddenAndCloses) {
     lines = trace();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("\"type\":\"end\""), std::string::npos) << lines.back();
+}
+
+// A FIFO where the store should be used to block the window's game in its
+// start for ever: now the window comes, the game says it cannot read the
+// store, and plays with the choice kept in memory.
+TEST_F(RealWindow, AFifoAsTheStoreNeitherBlocksNorIsReplaced) {
+    std::filesystem::create_directories(work_.file("data"));
+    ASSERT_EQ(mkfifo(work_.file("data/store.txt").c_str(), 0644), 0);
+    ASSERT_NO_FATAL_FAILURE(launch(350, 600, {"--scene", "Selection1"}));
+    const std::string said =
+        "cannot read " + work_.file("data/store.txt") + ": it is not a regular";
+    ASSERT_TRUE(waitUntil([&] { return stderrText().find(said) != std::string::npos; }, kPatience))
+        << stderrText();
+    ASSERT_TRUE(until([&] { click(kCustomer2); }, [&] { return traceShows("m_select.mp3"); }));
+    ASSERT_TRUE(waitForTrace("\"type\":\"store\",\"key\":\"final\",\"value\":1}"));
+    std::string error;
+    ASSERT_TRUE(requestClose(display_->name(), std::stoul(window_), error)) << error;
+    EXPECT_EQ(exitStatus(), 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(work_.file("data/store.txt")));
 }
 
 // F12 onto a full disk: the cut-off picture is removed and the game says
