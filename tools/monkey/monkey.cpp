@@ -136,6 +136,8 @@ std::string describe(const Options& options, const Report& r) {
     if (r.failure) {
         out << "FAILED at event " << r.failure->event << " (seed " << options.seed
             << "): " << r.failure->what << "\n";
+        out << "  its replay keeps " << r.scriptEvents << " of the failing game's " << r.gameEvents
+            << " events\n";
     } else {
         out << "ok\n";
     }
