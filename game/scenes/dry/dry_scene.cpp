@@ -89,10 +89,9 @@ void DryScene::startOpeningMoves() {
 void DryScene::computeHitRects() {
     for (Tool* tool : {&dryer, &comb}) tool->takeRect();
     for (int k = 0; k < layers(); ++k) {
-        hairRects[k] =
-            drawnHitRect(hairLayers[k], numbered(variant_.hairPrefix, k + 1), "dry", sceneName());
+        hairRects[k] = drawnHitRect(hairLayers[k], numbered(variant_.hairPrefix, k + 1), "dry");
     }
-    headRect = drawnHitRect(beardPicture, head_, "dry", sceneName());
+    headRect = drawnHitRect(beardPicture, head_, "dry");
 }
 
 // Touches -----------------------------------------------------------------
@@ -130,9 +129,7 @@ void DryScene::pickDryer() {
     playEffect("m_air_blower.mp3", true);
     isBusy = true;
     Sprite* air = airStream;
-    auto showFrame = [air](int i) {
-        return call([air, i] { swapPicture(air, kAirFrames[i]); });
-    };
+    auto showFrame = [air](int i) { return call([air, i] { swapPicture(air, kAirFrames[i]); }); };
     airStream->run(repeatForever(
         sequence(showFrame(0), delay(kAirFrameSeconds), showFrame(1), delay(kAirFrameSeconds))));
     dryer.pick();

@@ -86,8 +86,8 @@ struct Customer {
 
 // Those of beard regions 1, 3 and 4, where the second and third customers'
 // cream lies.
-std::vector<Box> creamOverBeard(const char* prefix, int scene) {
-    const std::vector<Box> beard = drawnRects(prefix, 4, "shave", scene);
+std::vector<Box> creamOverBeard(const char* prefix) {
+    const std::vector<Box> beard = drawnRects(prefix, 4, "shave");
     return {beard[0], beard[2], beard[3]};
 }
 
@@ -97,12 +97,12 @@ const Customer kCustomers[] = {
         .index = 0,
         .portrait = {190, 898},
         .scenes = {"Play1", "Play2", "Play3", "Play4"},
-        .foam = drawnRects("p1_shampoo_part_", 4, "wash", 1),
-        .washHead = drawnRect("p1_beard.png", "wash", 1),
-        .hair = drawnRects("p2_comb_hair_", 4, "dry", 2),
-        .dryHead = drawnRect("p1_beard.png", "dry", 2),
-        .trimRegions = drawnRects("p3_beard_", 4, "shave", 3),
-        .creamAreas = drawnRects("p1_shaving_cream_", 4, "shave", 3),
+        .foam = drawnRects("p1_shampoo_part_", 4, "wash"),
+        .washHead = drawnRect("p1_beard.png", "wash"),
+        .hair = drawnRects("p2_comb_hair_", 4, "dry"),
+        .dryHead = drawnRect("p1_beard.png", "dry"),
+        .trimRegions = drawnRects("p3_beard_", 4, "shave"),
+        .creamAreas = drawnRects("p1_shaving_cream_", 4, "shave"),
         .arrowPresses = 2,
         .style = 3,
         .beard = "p1_b3.png",
@@ -112,13 +112,13 @@ const Customer kCustomers[] = {
         .index = 1,
         .portrait = {450, 808},
         .scenes = {"Play5", "Play6", "Play7", "Play8"},
-        .foam = drawnRects("p5_shampoo_part_", 3, "wash", 5),
-        .washHead = drawnRect("p5_beard.png", "wash", 5),
-        .hair = drawnRects("p6_comb_hair_", 4, "dry", 6),
-        .dryHead = drawnRect("p5_beard.png", "dry", 6),
-        .trimRegions = drawnRects("p5_beard_", 4, "shave", 7),
+        .foam = drawnRects("p5_shampoo_part_", 3, "wash"),
+        .washHead = drawnRect("p5_beard.png", "wash"),
+        .hair = drawnRects("p6_comb_hair_", 4, "dry"),
+        .dryHead = drawnRect("p5_beard.png", "dry"),
+        .trimRegions = drawnRects("p5_beard_", 4, "shave"),
         // His cream lies on beard regions 1, 3 and 4.
-        .creamAreas = creamOverBeard("p5_beard_", 7),
+        .creamAreas = creamOverBeard("p5_beard_"),
         .arrowPresses = 4,
         .style = 5,
         .beard = "p5_b5.png",
@@ -128,12 +128,12 @@ const Customer kCustomers[] = {
         .index = 2,
         .portrait = {190, 598},
         .scenes = {"Play9", "Play10", "Play11", "Play12"},
-        .foam = drawnRects("p5_shampoo_part_", 3, "wash", 9),
-        .washHead = drawnRect("p9_beard.png", "wash", 9),
-        .hair = drawnRects("p10_comb_hair_", 3, "dry", 10),
-        .dryHead = drawnRect("p9_beard.png", "dry", 10),
-        .trimRegions = drawnRects("p9_beard_", 4, "shave", 11),
-        .creamAreas = creamOverBeard("p9_beard_", 11),
+        .foam = drawnRects("p5_shampoo_part_", 3, "wash", {320, 538}),
+        .washHead = drawnRect("p9_beard.png", "wash"),
+        .hair = drawnRects("p10_comb_hair_", 3, "dry"),
+        .dryHead = drawnRect("p9_beard.png", "dry"),
+        .trimRegions = drawnRects("p9_beard_", 4, "shave"),
+        .creamAreas = creamOverBeard("p9_beard_"),
         // The first style, chosen without scrolling.
         .arrowPresses = 0,
         .style = 1,
@@ -144,12 +144,12 @@ const Customer kCustomers[] = {
         .index = 3,
         .portrait = {450, 508},
         .scenes = {"Play13", "Play14", "Play15", "Play16"},
-        .foam = drawnRects("p1_shampoo_part_", 4, "wash", 13),
-        .washHead = drawnRect("p13_beard.png", "wash", 13),
-        .hair = drawnRects("p14_comb_hair_", 4, "dry", 14),
-        .dryHead = drawnRect("p13_beard.png", "dry", 14),
-        .trimRegions = drawnRects("p13_beard_", 2, "shave", 15),
-        .creamAreas = drawnRects("p1_shaving_cream_", 4, "shave", 15),
+        .foam = drawnRects("p1_shampoo_part_", 4, "wash"),
+        .washHead = drawnRect("p13_beard.png", "wash"),
+        .hair = drawnRects("p14_comb_hair_", 4, "dry"),
+        .dryHead = drawnRect("p13_beard.png", "dry"),
+        .trimRegions = drawnRects("p13_beard_", 2, "shave"),
+        .creamAreas = drawnRects("p1_shaving_cream_", 4, "shave"),
         // Past the two quicker steps of the strip (leaving styles 9 and 11).
         .arrowPresses = 11,
         .style = 12,

@@ -52,15 +52,15 @@ struct Customer {
 // Failures name the customer's scene rather than dumping the row's bytes.
 void PrintTo(const Customer& c, std::ostream* os) { *os << c.scene; }
 
-// The foam parts' rectangles in the wash scene numbered `scene`, as the
-// game reads them; unused parts empty.
-std::array<Rect, 4> foam(const char* prefix, int parts, int scene) {
+// The foam parts' rectangles with the parts' middle at `at`, as the game
+// reads them; unused parts empty.
+std::array<Rect, 4> foam(const char* prefix, int parts, Vec2 at = {320, 548}) {
     std::array<Rect, 4> rects{};
-    const auto drawn = scene_tests::drawnRects(prefix, parts, "wash", scene);
+    const auto drawn = scene_tests::drawnRects(prefix, parts, "wash", at);
     std::copy(drawn.begin(), drawn.end(), rects.begin());
     return rects;
 }
-Rect head(const char* picture, int scene) { return scene_tests::drawnRect(picture, "wash", scene); }
+Rect head(const char* picture) { return scene_tests::drawnRect(picture, "wash"); }
 
 const Customer kCustomers[] = {
     {"Play1",
@@ -74,8 +74,8 @@ const Customer kCustomers[] = {
      4,
      {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop3.png", "c_water_drop4.png"},
      true,
-     foam("p1_shampoo_part_", 4, 1),
-     head("p1_beard.png", 1),
+     foam("p1_shampoo_part_", 4),
+     head("p1_beard.png"),
      110,
      118,
      false,
@@ -93,8 +93,8 @@ const Customer kCustomers[] = {
      3,
      {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop3.png", nullptr},
      true,
-     foam("p5_shampoo_part_", 3, 5),
-     head("p5_beard.png", 5),
+     foam("p5_shampoo_part_", 3),
+     head("p5_beard.png"),
      110,
      118,
      true,
@@ -112,8 +112,8 @@ const Customer kCustomers[] = {
      3,
      {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop4.png", nullptr},
      false,
-     foam("p5_shampoo_part_", 3, 9),
-     head("p9_beard.png", 9),
+     foam("p5_shampoo_part_", 3, {320, 538}),
+     head("p9_beard.png"),
      110,
      118,
      true,
@@ -131,8 +131,8 @@ const Customer kCustomers[] = {
      4,
      {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop3.png", "c_water_drop4.png"},
      true,
-     foam("p1_shampoo_part_", 4, 13),
-     head("p13_beard.png", 13),
+     foam("p1_shampoo_part_", 4),
+     head("p13_beard.png"),
      220,
      235,
      true,
