@@ -31,13 +31,22 @@ struct BeardSet {
     int count;
 };
 
+// How the final picture shows him, finished: shaved, no beard of his own.
+struct FinalPictures {
+    const char* customer;
+    const char* eyesOpen;
+    const char* eyesClosed;
+    const char* eyebrows;
+    bool showsLips;  // the final picture's lips layer lies over him
+};
+
 struct Customer {
     std::array<const char*, kActivities> scenes;  // by Activity, e.g. "Play5" for wash
     PlacedPicture selection;                      // his button on the customer selection
     FacePictures face;  // as each of his scenes shows it, but where a family's quirks say
     const char* head;   // the beard layer of his wash and dry scenes, where the head is taken
     BeardSet beards;
-    bool finalShowsLips;  // the final picture lays the lips layer over him
+    FinalPictures finalPicture;
     WashVariant wash;
     DryVariant dry;
     ShaveVariant shave;

@@ -14,6 +14,8 @@
 
 namespace game {
 
+struct BeardSet;
+
 class Play17 : public PlayScene {
 public:
     // Its next button shows from the start, at the bottom: nothing is left
@@ -32,6 +34,7 @@ public:
     void onReplayPressed(engine::Node* sender);
 
     engine::Sprite* background = nullptr;
+    // The customer's pictures; none when "final" names no customer.
     engine::Sprite* customer = nullptr;
     engine::Sprite* eyesOpen = nullptr;
     engine::Sprite* eyesClosed = nullptr;
@@ -52,6 +55,7 @@ protected:
 private:
     void buildReplayButton(engine::Menu* menu);
     void buildPictures();
+    void buildBeard(const BeardSet& set);
 };
 
 }  // namespace game

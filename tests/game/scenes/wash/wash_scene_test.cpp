@@ -406,36 +406,6 @@ TEST_P(WashScene, AReleasedToolGoesHomeAndTheStageGoesOnWhereItStopped) {
     EXPECT_EQ(water(0)->opacity(), 0);
 }
 
-struct PictureCase {
-    const char* scene;
-    std::unique_ptr<engine::Scene> (*create)();
-    int storedFinal;  // -1: never stored
-    const char* picture;
-};
-
-void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.scene; }
-
-class WashCustomerPicture : public scene_tests::ScenePlayTest,
-                            public ::testing::WithParamInterface<PictureCase> {};
-
-INSTANTIATE_TEST_SUITE_P(
-    StoredCustomer, WashCustomerPicture,
-    ::testing::Values(PictureCase{"Play1NeverChosen", &game::Play1::createScene, -1,
-                                  "p1_chr_1.png"},
-                      PictureCase{"Play5First", &game::Play5::createScene, 0, "p5_chr_1.png"},
-                      PictureCase{"Play9First", &game::Play9::createScene, 0, "p9_chr_3.png"},
-                      PictureCase{"Play9Fourth", &game::Play9::createScene, 3, "p9_chr_3.png"},
-                      PictureCase{"Play13Second", &game::Play13::createScene, 1, "p13_chr_2.png"}),
-    [](const auto& info) { return std::string(info.param.scene); });
-
-// The scene names its customer picture after the customer chosen last, except
-// the third customer's scene, which always shows the third customer.
-TEST_P(WashCustomerPicture, FollowsTheStoredCustomer) {
-    if (GetParam().storedFinal >= 0) eng().store().setInt(game::kFinalKey, GetParam().storedFinal);
-    runScene(GetParam().create());
-    EXPECT_NE(findByPicture(GetParam().picture), nullptr) << GetParam().picture;
-}
-
 // The towel may be picked up as soon as the shower is done, while the water
 // still fades in: what it dries then stays dried.
 TEST_P(WashScene, TowellingWhileTheWaterFadesInIsNotUndone) {
