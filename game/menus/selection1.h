@@ -4,13 +4,12 @@
 // shown alone, enlarged, moving up, and 2 s after the touch the choice is
 // stored under "final" and his wash scene fades in.
 
-#include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "game/customers/customer.h"
 #include "game/kit/scene_frame.h"
 
 namespace game {
@@ -31,8 +30,9 @@ public:
 
     engine::Sprite* background = nullptr;
     engine::Sprite* titleText = nullptr;
-    std::array<engine::Sprite*, kCustomerCount> customerButtons{};
-    std::array<engine::Rect, kCustomerCount> customerRects{};
+    // One of each for every customer in use, in his order.
+    std::vector<engine::Sprite*> customerButtons;
+    std::vector<engine::Rect> customerRects;
     bool customerChosen = false;
     int chosenCustomer = 0;
     engine::Vec2 titleTextPos{230, 338};

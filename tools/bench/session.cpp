@@ -77,7 +77,7 @@ PictureBytes totalOf(const PictureLedger& ledger) {
 }
 
 void storeCustomerFor(Session& s, const std::string& scene) {
-    if (const int customer = game::customerIndexOf(scene); customer >= 0) {
+    if (const int customer = game::customerOfScene(scene); customer >= 0) {
         s.setStore(game::kFinalKey, customer);
     }
     if (scene == game::kFinalScene) {

@@ -25,15 +25,9 @@ public:
     static game::FrameSpec frameOf(const std::string& scene) {
         if (scene == "Selection1") return game::Selection1::kFrame;
         if (scene == game::kFinalScene) return game::Play17::kFrame;
-        const int index = game::customerIndexOf(scene);
-        if (index < 0) return {};
-        const game::Customer& customer = *game::kCustomers[static_cast<std::size_t>(index)];
-        for (std::size_t a = 0; a < game::kActivities; ++a) {
-            if (scene == customer.scenes[a]) {
-                return game::activityFrame(game::quirksOf(customer, game::Activity(a)));
-            }
-        }
-        return {};
+        const game::WhoseScene whose = game::whoseScene(scene);
+        if (whose.customer == nullptr) return {};
+        return game::activityFrame(game::quirksOf(*whose.customer, whose.activity));
     }
 
     bool build() {

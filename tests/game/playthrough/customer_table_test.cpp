@@ -44,9 +44,9 @@ struct ShownFace {
 // Each of his scenes shows his own face, whoever "final" names: him or
 // another customer.
 TEST_F(CustomerTableTest, EachCustomersFaceIsTheSameInHisFourScenes) {
-    const std::size_t customers = game::kCustomers.size();
+    const std::size_t customers = game::customers().size();
     for (std::size_t i = 0; i < customers; ++i) {
-        const game::Customer& who = *game::kCustomers[i];
+        const game::Customer& who = *game::customers()[i];
         const game::FacePictures& face = who.face;
         for (std::size_t a = 0; a < game::kActivities; ++a) {
             const std::string scene = who.scenes[a];

@@ -28,8 +28,6 @@ using engine::Vec2;
 
 struct Customer {
     const char* scene;
-    std::unique_ptr<engine::Scene> (*create)();
-    int storedFinal;              // what the selection stored
     const char* customerPicture;  // what the player then sees
     const char* lips;             // nullptr: no lips layer
     bool lipsVisible;
@@ -53,8 +51,6 @@ void PrintTo(const Customer& c, std::ostream* os) { *os << c.scene; }
 
 const Customer kCustomers[] = {
     {"Play2",
-     &game::Play2::createScene,
-     0,
      "p1_chr_1.png",
      "p1_after_shave_lips.png",
      false,
@@ -68,8 +64,6 @@ const Customer kCustomers[] = {
      false,
      "Play3"},
     {"Play6",
-     &game::Play6::createScene,
-     1,
      "p5_chr_2.png",
      nullptr,
      false,
@@ -83,8 +77,6 @@ const Customer kCustomers[] = {
      false,
      "Play7"},
     {"Play10",
-     &game::Play10::createScene,
-     0,
      "p9_chr_3.png",
      "p9_lips.png",
      true,
@@ -98,8 +90,6 @@ const Customer kCustomers[] = {
      true,
      "Play11"},
     {"Play14",
-     &game::Play14::createScene,
-     3,
      "p13_chr_4.png",
      "p9_lips.png",
      true,
@@ -126,10 +116,7 @@ class DryScene : public scene_tests::ScenePlayTest, public ::testing::WithParamI
 protected:
     const Customer& c() const { return GetParam(); }
 
-    void build() {
-        eng().store().setInt(game::kFinalKey, c().storedFinal);
-        runScene(c().create());
-    }
+    void build() { openOnTheRoad(c().scene); }
     void start() {
         build();
         wait(2.0);  // both tools arrive home

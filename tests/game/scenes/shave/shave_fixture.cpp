@@ -34,8 +34,6 @@ const std::vector<Customer>& customers() {
     static const std::vector<Customer> kCustomers{
         {
             .scene = "Play3",
-            .create = &game::Play3::createScene,
-            .finalValue = 0,
             .customerPicture = "p1_chr_1.png",
             .eyesOpen = "p1_eyes_open.png",
             .eyesClosed = "p1_eyes_close.png",
@@ -61,8 +59,6 @@ const std::vector<Customer>& customers() {
         },
         {
             .scene = "Play7",
-            .create = &game::Play7::createScene,
-            .finalValue = 1,
             .customerPicture = "p5_chr_2.png",
             .eyesOpen = "p5_eyes_open.png",
             .eyesClosed = "p5_eyes_close.png",
@@ -87,8 +83,6 @@ const std::vector<Customer>& customers() {
         },
         {
             .scene = "Play11",
-            .create = &game::Play11::createScene,
-            .finalValue = 2,
             .customerPicture = "p9_chr_3.png",
             .eyesOpen = "p9_eyes_open.png",
             .eyesClosed = "p9_eyes_close.png",
@@ -111,8 +105,6 @@ const std::vector<Customer>& customers() {
         },
         {
             .scene = "Play15",
-            .create = &game::Play15::createScene,
-            .finalValue = 3,
             .customerPicture = "p13_chr_4.png",
             .eyesOpen = "p13_eyes_open.png",
             .eyesClosed = "p13_eyes_close.png",
@@ -188,10 +180,8 @@ const Customer& customerNamed(const std::string& scene) {
 
 void ShaveFixture::open(const Customer& customer) {
     customer_ = &customer;
-    eng().store().setInt("final", customer.finalValue);
-    auto scene = customer.create();
-    ASSERT_NE(scene, nullptr);
-    runScene(std::move(scene));
+    openOnTheRoad(customer.scene);
+    ASSERT_NE(running(), nullptr);
 }
 
 Vec2 ShaveFixture::grip(const engine::Node* tool) const {

@@ -29,8 +29,6 @@ Vec2 centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
 struct Customer {
     const char* scene;
-    std::unique_ptr<engine::Scene> (*create)();
-    int storedFinal;              // what the selection stored
     const char* customerPicture;  // what the player then sees
     const char* lips;             // nullptr: no lips layer
     bool lipsVisible;
@@ -64,8 +62,6 @@ Rect head(const char* picture) { return scene_tests::drawnRect(picture, "wash");
 
 const Customer kCustomers[] = {
     {"Play1",
-     &game::Play1::createScene,
-     0,
      "p1_chr_1.png",
      "p1_after_shave_lips.png",
      false,
@@ -83,8 +79,6 @@ const Customer kCustomers[] = {
      {320, -52},
      "Play2"},
     {"Play5",
-     &game::Play5::createScene,
-     1,
      "p5_chr_2.png",
      nullptr,
      false,
@@ -102,8 +96,6 @@ const Customer kCustomers[] = {
      {320, -52},
      "Play6"},
     {"Play9",
-     &game::Play9::createScene,
-     2,
      "p9_chr_3.png",
      "p9_lips.png",
      true,
@@ -121,8 +113,6 @@ const Customer kCustomers[] = {
      {320, -52},
      "Play10"},
     {"Play13",
-     &game::Play13::createScene,
-     3,
      "p13_chr_4.png",
      "p9_lips.png",
      true,
@@ -154,8 +144,7 @@ protected:
     const Customer& c() const { return GetParam(); }
 
     void start() {
-        eng().store().setInt(game::kFinalKey, c().storedFinal);
-        runScene(c().create());
+        openOnTheRoad(c().scene);
         wait(2.1);  // the tools arrive home
     }
 
@@ -199,8 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Customers, WashScene, ::testing::ValuesIn(kCustomers),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST_P(WashScene, OpensWithTheCustomerAndTheToolsComingHome) {
-    eng().store().setInt(game::kFinalKey, c().storedFinal);
-    runScene(c().create());
+    openOnTheRoad(c().scene);
     frames(1);
     EXPECT_TRUE(node(c().customerPicture)->isVisibleInTree());
     if (c().lips) {
