@@ -19,19 +19,17 @@ namespace game {
 // How a scene's frame behaves: its next button (where it leads is the
 // scene map's, see scene_map.h) and what happens as the scene fades out.
 struct FrameSpec {
-    bool hasNextButton = true;  // Selection1 has none
     bool nextShownAtStart = false;
     engine::Vec2 nextButtonPos{540, 958};  // (540, 138) in the final scene
-    bool freezeBeforeNext = false;         // stop every action before the next fade
-    bool freezeBeforeBack = false;         // stop every action before the back-key fade
-    bool backKeyRearms = false;            // clear backKeyHandled 1 s after the back key
+    bool freezeBeforeNext = false;  // stop every action before the next fade
+    bool freezeBeforeBack = false;  // stop every action before the back-key fade
+    bool backKeyRearms = false;     // clear backKeyHandled 1 s after the back key
 };
 
 // An activity scene's frame: its next button at the top, hidden until the
 // work is done; it stands still before the back-key fade and may go back
 // again once that fade is over.
-inline constexpr FrameSpec kActivityFrame{.hasNextButton = true,
-                                          .nextShownAtStart = false,
+inline constexpr FrameSpec kActivityFrame{.nextShownAtStart = false,
                                           .nextButtonPos = {540, 958},
                                           .freezeBeforeNext = false,
                                           .freezeBeforeBack = true,

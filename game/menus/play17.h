@@ -20,8 +20,7 @@ class Play17 : public PlayScene {
 public:
     // Its next button shows from the start, at the bottom: nothing is left
     // to do here but look.
-    static constexpr FrameSpec kFrame{.hasNextButton = true,
-                                      .nextShownAtStart = true,
+    static constexpr FrameSpec kFrame{.nextShownAtStart = true,
                                       .nextButtonPos = {540, 138},
                                       .freezeBeforeNext = false,
                                       .freezeBeforeBack = false,

@@ -19,8 +19,7 @@ public:
     Selection1() : PlayScene("Selection1", kFrame) {}
 
     // No next button: choosing a customer is what leads on.
-    static constexpr FrameSpec kFrame{.hasNextButton = false,
-                                      .nextShownAtStart = false,
+    static constexpr FrameSpec kFrame{.nextShownAtStart = false,
                                       .nextButtonPos = {},
                                       .freezeBeforeNext = false,
                                       .freezeBeforeBack = false,

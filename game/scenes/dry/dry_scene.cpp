@@ -129,7 +129,9 @@ void DryScene::pickDryer() {
     playEffect("m_air_blower.mp3", true);
     isBusy = true;
     Sprite* air = airStream;
-    auto showFrame = [air](int i) { return call([air, i] { swapPicture(air, kAirFrames[i]); }); };
+    auto showFrame = [air](int i) {
+        return call([air, i] { swapPicture(air, kAirFrames[i]); });
+    };
     airStream->run(repeatForever(
         sequence(showFrame(0), delay(kAirFrameSeconds), showFrame(1), delay(kAirFrameSeconds))));
     dryer.pick();

@@ -270,9 +270,8 @@ void ShaveScene::shavingDone() {
 
 ActivityState ShaveScene::inspect() const {
     ActivityState state;
-    state.toolsInHand = toolsInHand({{trimmer.isActive, "trimmer"},
-                                     {shavingCream.isActive, "shaving cream"},
-                                     {razor.isActive, "razor"}});
+    state.toolsInHand = toolsInHand(
+        {{trimmer.isActive, "trimmer"}, {shavingCream.isActive, "shaving cream"}, {razor.isActive, "razor"}});
     state.busy = isBusy;
     for (int i = 0; i < regions(); ++i) {
         const TrimEntry& entry = variant_.trimEntries[i];

@@ -12,6 +12,7 @@
 #include "game/customers/customer.h"
 #include "game/kit/effects.h"
 #include "game/kit/scene_frame.h"
+#include "game/kit/scene_map.h"
 #include "game/menus/play17.h"
 #include "game/menus/selection1.h"
 
@@ -36,7 +37,7 @@ public:
         mover = addChild(Sprite::create("c_comb.png"), 2);
         mover->setPosition(100, 500);
         mover->run(repeatForever(sequence(moveTo(0.5, {200, 500}), moveTo(0.5, {100, 500}))));
-        if (frame().hasNextButton) buildNextButton();
+        if (!game::nextSceneOf(sceneName()).empty()) buildNextButton();
         starBurst = game::addStarBurst(this, {320, 528});
         buildExitDialog();
         return true;

@@ -1,13 +1,14 @@
 // What the customer table promises across a customer's four scenes, and
 // how the activity scenes take a second finger.
 
+#include "game/customers/customer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/scene.h"
-#include "game/customers/customer.h"
 #include "game/kit/scene_map.h"
 #include "game/kit/store_keys.h"
 #include "game/road/road.h"
@@ -104,8 +105,7 @@ TEST_F(CustomerTableTest, ASecondFingerWhileAToolIsHeldPicksNothingUp) {
         down(c.grip.x, c.grip.y, 1);
         down(c.elsewhere.x, c.elsewhere.y, 2);
         EXPECT_EQ(inHand(), std::vector<std::string>{c.tool}) << c.scene;
-        EXPECT_EQ(countEvents("effect", "m_select.mp3"), 0)
-            << c.scene << ": nothing more picked up";
+        EXPECT_EQ(countEvents("effect", "m_select.mp3"), 0) << c.scene << ": nothing more picked up";
 
         move(40, 900, 1);
         frames(1);
