@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
+#include "game/menus/customer_selection.h"
+#include "game/menus/final_picture.h"
 #include "game/menus/home.h"
-#include "game/menus/play17.h"
-#include "game/menus/selection1.h"
 #include "game/scenes/dry/dry_scene.h"
 #include "game/scenes/shave/shave_scene.h"
 #include "game/scenes/style/style_scene.h"

@@ -13,8 +13,8 @@
 #include "game/kit/effects.h"
 #include "game/kit/scene_frame.h"
 #include "game/kit/scene_map.h"
-#include "game/menus/play17.h"
-#include "game/menus/selection1.h"
+#include "game/menus/customer_selection.h"
+#include "game/menus/final_picture.h"
 
 namespace kit_tests {
 

@@ -16,6 +16,7 @@
 #include "engine/geometry.h"
 #include "engine/particles.h"
 #include "engine/scene.h"
+#include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
 #include "game/road/road.h"
 

@@ -1,4 +1,4 @@
-#include "game/menus/play17.h"
+#include "game/menus/final_picture.h"
 
 #include <string>
 
@@ -39,9 +39,8 @@ bool Play17::build() {
 
 void Play17::buildReplayButton(engine::Menu* menu) {
     using namespace engine;
-    replayButton =
-        menu->addButton(Button::create("p17_replay.png", "p17_replay_p.png",
-                                       [this](Node* sender) { onReplayPressed(sender); }));
+    replayButton = menu->addButton(Button::create(
+        "p17_replay.png", "p17_replay_p.png", [this](Node* sender) { onReplayPressed(sender); }));
     replayButton->setPosition(kReplayPos);
     replayButton->setVisible(true);
     replayButton->run(repeatForever(sequence(scaleTo(0.3, 1.1f), scaleTo(0.3, 1.0f))));

@@ -1,8 +1,8 @@
 #pragma once
-// The customer selection: the pulsing customers, each where his row puts
-// his button; the first one touched is
-// shown alone, enlarged, moving up, and 2 s after the touch the choice is
-// stored under "final" and his wash scene fades in.
+// The customer selection, the scene Selection1: the pulsing customers, each
+// where his row puts his button; the first one touched is shown alone,
+// enlarged, moving up, and 2 s after the touch the choice is stored under
+// "final" and his wash scene fades in.
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
-// The final scene: the chosen customer with the chosen beard, blinking, a
-// burst of stars; next starts over at the customer selection, replay goes
-// home.
+// The final picture, the scene Play17: the chosen customer with the chosen
+// beard, blinking, a burst of stars; next starts over at the customer
+// selection, replay goes home.
 
 #include <cstdint>
 #include <memory>

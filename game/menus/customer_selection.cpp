@@ -1,4 +1,4 @@
-#include "game/menus/selection1.h"
+#include "game/menus/customer_selection.h"
 
 #include <string>
 
