@@ -9,6 +9,8 @@
 
 namespace game {
 
+// The flag keeps its name in the library's symbols; the game itself reads and
+// writes it only through the two functions below.
 int musicState = 1;
 
 int getMusicState() { return musicState; }

@@ -102,12 +102,12 @@ void ShaveScene::startOpeningMoves() {
 void ShaveScene::computeHitRects() {
     for (Tool* tool : {&trimmer, &shavingCream, &razor}) tool->takeRect();
     for (int i = 0; i < regions(); ++i) {
-        beardRects[i] = drawnHitRect(beardLayers[i], numbered(variant_.beardPrefix, i + 1), "shave",
-                                     sceneName());
+        beardRects[i] =
+            drawnHitRect(beardLayers[i], numbered(variant_.beardPrefix, i + 1), "shave");
     }
     for (int i = 0; i < variant_.creamRectCount; ++i) {
-        creamRects[i] = drawnHitRect(creamLayers[i], numbered(variant_.creamPrefix, i + 1), "shave",
-                                     sceneName());
+        creamRects[i] =
+            drawnHitRect(creamLayers[i], numbered(variant_.creamPrefix, i + 1), "shave");
     }
 }
 

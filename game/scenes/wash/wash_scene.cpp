@@ -133,10 +133,9 @@ void WashScene::startOpeningMoves() {
 void WashScene::computeHitRects() {
     for (Tool* tool : {&shampoo, &towel, &shower}) tool->takeRect();
     for (int k = 0; k < parts(); ++k) {
-        foamRects[k] =
-            drawnHitRect(foamParts[k], numbered(variant_.foamPrefix, k + 1), "wash", sceneName());
+        foamRects[k] = drawnHitRect(foamParts[k], numbered(variant_.foamPrefix, k + 1), "wash");
     }
-    headRect = drawnHitRect(beardPicture, head_, "wash", sceneName());
+    headRect = drawnHitRect(beardPicture, head_, "wash");
 }
 
 // Touches -----------------------------------------------------------------
