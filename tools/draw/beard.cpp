@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // How far below the bare face's mouth the smile in a bushy beard sits.
-constexpr double kBeardMouthDrop = 14;
+constexpr double kBeardMouthDrop = 18;
 // Every beard and stubble picture lies within these design rows.
 constexpr std::array<int, 2> kBeardRows{100, 800};
 
@@ -97,18 +97,18 @@ void massPath(cairo_t* cr, const Customer& c, const Circles& bumps) {
     for (const auto& b : bumps) circlePath(cr, b[0], b[1], b[2]);
 }
 
-// The moustache on top of a bushy beard: two full lobes from under the nose,
-// drooping over the mouth, with a fringe along their lower edge.
+// The moustache on top of a bushy beard: two full lobes from under the nose
+// whose lower edge stays above the smile, so the whole smile shows under it.
 void bushyMoustache(cairo_t* cr, const Customer& c) {
-    const double x = c.cx, y = c.mouthY, w = c.mouthHalf + 40;
+    const double x = c.cx, y = c.mouthY, w = c.mouthHalf + 32;
     const double top = c.noseY - c.noseSize * 0.72;
     auto lobe = [&](int s) {
         cairo_move_to(cr, x, top - 6);
         cairo_curve_to(cr, x + s * w * 0.45, top + 10, x + s * w * 0.95, top - 8, x + s * (w + 8),
-                       y - 14);
-        cairo_curve_to(cr, x + s * (w - 8), y - 30, x + s * w * 0.55, y - 18, x + s * w * 0.3,
-                       y - 4);
-        cairo_curve_to(cr, x + s * w * 0.18, y + 2, x + s * 8, y + 4, x, y + 10);
+                       y + 2);
+        cairo_curve_to(cr, x + s * (w - 10), y - 8, x + s * w * 0.6, y + 2, x + s * w * 0.3,
+                       y + 6);
+        cairo_curve_to(cr, x + s * w * 0.15, y + 9, x + s * 8, y + 10, x, y + 14);
         cairo_close_path(cr);
     };
     const Rgba fill = shade(c.beard, 1.12);
@@ -258,10 +258,6 @@ void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
     cairo_close_path(cr);
     cairo_restore(cr);
-}
-
-void mouthHole(cairo_t* cr, const Customer& c, double grow) {
-    ellipsePath(cr, c.cx, c.mouthY - 12, c.mouthHalf + 10 + grow, 30 + grow);
 }
 
 void hairTexture(cairo_t* cr, const Customer& c, const std::string& texture, double x0, double y0,

@@ -44,6 +44,5 @@ void stubbleDots(cairo_t* cr, const Customer& c, unsigned seed, double density);
 // to the left one, pushed out by `out` (more towards the chin by `drop`).
 std::vector<Point> jawLine(const Customer& c, double top, double out, double drop);
 void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
-void mouthHole(cairo_t* cr, const Customer& c, double grow);
 
 }  // namespace draw

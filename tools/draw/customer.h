@@ -57,6 +57,8 @@ void drawHair(cairo_t* cr, const Customer& c, bool front);
 void drawHead(cairo_t* cr, const Customer& c, Finish finish);  // ears, face, nose, blush, hair
 // `drop` lowers the mouth: under a bushy moustache the smile shows below it.
 void drawMouth(cairo_t* cr, const Customer& c, Finish finish, double drop = 0);
+// The skin left bare round the smile, grown by `grow`, as a cairo path.
+void mouthHole(cairo_t* cr, const Customer& c, double grow);
 void drawAfterShaveLips(cairo_t* cr, const Customer& c);
 void drawBrows(cairo_t* cr, const Customer& c);
 void drawGlasses(cairo_t* cr, const Customer& c);

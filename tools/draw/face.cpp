@@ -29,57 +29,91 @@ void circlePath(cairo_t* cr, double x, double y, double r) {
     cairo_close_path(cr);
 }
 
+// The open smile: its corners lifted well above its middle, a wide top edge
+// over a row of teeth and a deep round bottom over the tongue.
+struct Smile {
+    double x, y, w, lift, depth;
+};
+
+Smile smileOf(const Customer& c, Finish finish, double drop) {
+    const bool finished = finish == Finish::Finished;
+    const double w = c.mouthHalf * (finished ? 1.08 : 1.0);
+    return {c.cx, c.mouthY - drop, w, w * 0.3, finished ? 50.0 : 44.0};
+}
+
+void smilePath(cairo_t* cr, const Smile& s) {
+    const double x = s.x, y = s.y, w = s.w, top = y + s.lift;
+    cairo_move_to(cr, x - w, top);
+    cairo_curve_to(cr, x - w * 0.55, y + s.lift * 0.15, x + w * 0.55, y + s.lift * 0.15, x + w,
+                   top);
+    cairo_curve_to(cr, x + w * 0.85, y - s.depth, x - w * 0.85, y - s.depth, x - w, top);
+    cairo_close_path(cr);
+}
+
 }  // namespace
 
 void drawMouth(cairo_t* cr, const Customer& c, Finish finish, double drop) {
-    const double x = c.cx, y = c.mouthY - drop,
-                 w = c.mouthHalf * (finish == Finish::Finished ? 1.1 : 1.0);
-    const double depth = finish == Finish::Finished ? 48 : 38;
-    cairo_move_to(cr, x - w, y + 10);
-    cairo_curve_to(cr, x - w * 0.5, y + 2, x + w * 0.5, y + 2, x + w, y + 10);
-    cairo_curve_to(cr, x + w * 0.8, y - depth, x - w * 0.8, y - depth, x - w, y + 10);
-    cairo_close_path(cr);
-    fillAndOutline(cr, shade(c.lips, 0.55), c.outline(), 6);
-    // Teeth and tongue.
+    const Smile s = smileOf(c, finish, drop);
+    smilePath(cr, s);
+    fillAndOutline(cr, shade(c.lips, 0.5), c.outline(), 6);
+    // Teeth along the top edge and the tongue in the bottom.
     cairo_save(cr);
-    cairo_move_to(cr, x - w, y + 10);
-    cairo_curve_to(cr, x - w * 0.5, y + 2, x + w * 0.5, y + 2, x + w, y + 10);
-    cairo_curve_to(cr, x + w * 0.8, y - depth, x - w * 0.8, y - depth, x - w, y + 10);
-    cairo_close_path(cr);
+    smilePath(cr, s);
     cairo_clip(cr);
     setColour(cr, {1, 1, 1, 1});
-    cairo_rectangle(cr, x - w, y - 6, 2 * w, 20);
+    cairo_rectangle(cr, s.x - s.w, s.y - 9, 2 * s.w, s.lift + 12);
     cairo_fill(cr);
     setColour(cr, {0.97, 0.45, 0.5, 1});
-    ellipsePath(cr, x + 4, y - depth + 4, w * 0.45, 18);
+    ellipsePath(cr, s.x + 4, s.y - s.depth * 0.75 + 6, s.w * 0.46, 17);
     cairo_fill(cr);
     cairo_restore(cr);
-    // Smile creases at the corners.
+    // Dimples curling round the lifted corners.
     setColour(cr, c.outline());
     cairo_set_line_width(cr, 5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int side : {-1, 1}) {
-        cairo_move_to(cr, x + side * (w + 4), y + 20);
-        cairo_curve_to(cr, x + side * (w + 10), y + 12, x + side * (w + 10), y + 4,
-                       x + side * (w + 4), y);
+        const double cx = s.x + side * (s.w + 3), top = s.y + s.lift;
+        cairo_move_to(cr, cx - side * 2, top + 9);
+        cairo_curve_to(cr, cx + side * 8, top + 5, cx + side * 8, top - 4, cx + side * 1, top - 9);
         cairo_stroke(cr);
     }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
+void mouthHole(cairo_t* cr, const Customer& c, double grow) {
+    const Smile s = smileOf(c, Finish::InChair, 0);
+    const double m = 12 + grow, top = s.y + s.lift;
+    splinePath(cr,
+               {{s.x - s.w - m, top + 8},
+                {s.x - s.w * 0.55, s.y + s.lift * 0.6 + m},
+                {s.x, s.y + s.lift * 0.4 + m},
+                {s.x + s.w * 0.55, s.y + s.lift * 0.6 + m},
+                {s.x + s.w + m, top + 8},
+                {s.x + s.w * 0.62, s.y - s.depth * 0.62 - m * 0.8},
+                {s.x, s.y - s.depth * 0.72 - m},
+                {s.x - s.w * 0.62, s.y - s.depth * 0.62 - m * 0.8}},
+               true, 1.0);
 }
 
 void drawAfterShaveLips(cairo_t* cr, const Customer& c) {
-    const double x = c.cx, y = c.mouthY, w = c.mouthHalf;
-    cairo_move_to(cr, x - w - 6, y + 8);
-    cairo_curve_to(cr, x - w * 0.5, y + 34, x - 10, y + 30, x, y + 22);
-    cairo_curve_to(cr, x + 10, y + 30, x + w * 0.5, y + 34, x + w + 6, y + 8);
-    cairo_curve_to(cr, x + w * 0.7, y - 34, x - w * 0.7, y - 34, x - w - 6, y + 8);
+    // Closed lips in a broad smile: the line between them dips in the middle
+    // and rises to the corners.
+    const double x = c.cx, y = c.mouthY, w = c.mouthHalf + 4, lift = w * 0.3;
+    cairo_move_to(cr, x - w, y + lift);
+    cairo_curve_to(cr, x - w * 0.6, y + lift + 16, x - 14, y + 26, x, y + 18);
+    cairo_curve_to(cr, x + 14, y + 26, x + w * 0.6, y + lift + 16, x + w, y + lift);
+    cairo_curve_to(cr, x + w * 0.7, y - 36, x - w * 0.7, y - 36, x - w, y + lift);
     cairo_close_path(cr);
     fillAndOutline(cr, c.lips, c.outline(), 6);
-    setColour(cr, shade(c.lips, 0.6));
+    setColour(cr, shade(c.lips, 0.55));
     cairo_set_line_width(cr, 5);
-    cairo_move_to(cr, x - w - 2, y + 8);
-    cairo_curve_to(cr, x - w * 0.4, y - 4, x + w * 0.4, y - 4, x + w + 2, y + 8);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, x - w + 4, y + lift - 2);
+    cairo_curve_to(cr, x - w * 0.4, y - 8, x + w * 0.4, y - 8, x + w - 4, y + lift - 2);
     cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     setColour(cr, withAlpha({1, 1, 1, 1}, 0.7));
-    ellipsePath(cr, x - w * 0.35, y - 14, 14, 6, -0.2);
+    ellipsePath(cr, x - w * 0.35, y - 16, 14, 6, -0.2);
     cairo_fill(cr);
 }
 
@@ -165,23 +199,24 @@ void drawEyesClosed(cairo_t* cr, const Customer& c) {
     const double s = c.eyeSize;
     for (int side : {-1, 1}) {
         const Point e = c.eye(side);
-        // The lid, in skin colour, then the lash line as a gentle smile.
+        // The lid, in skin colour, then the lash line as a happy upturned
+        // arc, so a blink reads as a smile.
         ellipsePath(cr, e.x, e.y, s * 0.88, s * 1.02);
         setColour(cr, c.skin);
         cairo_fill(cr);
         setColour(cr, {0.16, 0.1, 0.08, 1});
-        cairo_set_line_width(cr, 7);
-        cairo_move_to(cr, e.x - s * 0.8, e.y);
-        cairo_curve_to(cr, e.x - s * 0.4, e.y - s * 0.55, e.x + s * 0.4, e.y - s * 0.55,
-                       e.x + s * 0.8, e.y);
+        cairo_set_line_width(cr, 8);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, e.x - s * 0.78, e.y - s * 0.28);
+        cairo_curve_to(cr, e.x - s * 0.45, e.y + s * 0.42, e.x + s * 0.45, e.y + s * 0.42,
+                       e.x + s * 0.78, e.y - s * 0.28);
         cairo_stroke(cr);
+        // One lash flicking up at the outer corner.
         cairo_set_line_width(cr, 5);
-        for (int k = -1; k <= 1; ++k) {
-            const double lx = e.x + k * s * 0.42, ly = e.y - s * 0.36 + std::abs(k) * s * 0.12;
-            cairo_move_to(cr, lx, ly);
-            cairo_line_to(cr, lx + k * s * 0.12, ly - s * 0.28);
-            cairo_stroke(cr);
-        }
+        cairo_move_to(cr, e.x + side * s * 0.7, e.y - s * 0.1);
+        cairo_line_to(cr, e.x + side * s * 0.98, e.y + s * 0.08);
+        cairo_stroke(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     }
 }
 
