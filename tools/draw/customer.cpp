@@ -248,13 +248,14 @@ void drawBody(cairo_t* cr, const Customer& c) {
 }
 
 void drawHead(cairo_t* cr, const Customer& c, Finish finish) {
-    drawHair(cr, c, false);
+    const bool neat = finish == Finish::Finished;
+    drawHair(cr, c, false, neat);
     drawEars(cr, c);
     facePath(cr, c);
     fillAndOutline(cr, c.skin, c.outline(), 7);
     drawBlush(cr, c, finish == Finish::Finished ? 0.65 : 0.45);
     drawNose(cr, c);
-    drawHair(cr, c, true);
+    drawHair(cr, c, true, neat);
 }
 
 void drawCustomer(cairo_t* cr, const Customer& c, Finish finish, bool withBrows, bool withMouth) {

@@ -52,8 +52,9 @@ Customer sharedLook(const Customer& c);
 enum class Finish { InChair, Finished };
 
 void drawBody(cairo_t* cr, const Customer& c);
-// The hair behind the face (`front` false) or the fringe over it.
-void drawHair(cairo_t* cr, const Customer& c, bool front);
+// The hair behind the face (`front` false) or the fringe over it; `neat`
+// is the fresh cut he leaves the shop with.
+void drawHair(cairo_t* cr, const Customer& c, bool front, bool neat);
 void drawHead(cairo_t* cr, const Customer& c, Finish finish);  // ears, face, nose, blush, hair
 // `drop` lowers the mouth: under a bushy moustache the smile shows below it.
 void drawMouth(cairo_t* cr, const Customer& c, Finish finish, double drop = 0);

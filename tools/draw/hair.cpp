@@ -2,6 +2,7 @@
 // and the fringe in front of it.
 #include <array>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "customer.h"
@@ -54,7 +55,7 @@ std::vector<std::array<double, 3>> arcOfCircles(double cx, double cy, double rx,
     return out;
 }
 
-void hairCurly(cairo_t* cr, const Customer& c, bool front) {
+void hairCurly(cairo_t* cr, const Customer& c, bool front, bool) {
     const Rgba line = shade(c.hair, 0.45);
     if (!front) {
         auto back = arcOfCircles(c.cx, c.templeY - 10, c.templeHalf + 12, c.crownY - c.templeY + 40,
@@ -75,53 +76,69 @@ void hairCurly(cairo_t* cr, const Customer& c, bool front) {
     cairo_stroke(cr);
 }
 
-void hairQuiff(cairo_t* cr, const Customer& c, bool front) {
+// A quiff swept up and over to the right; combed `neat` it sits lower and
+// closer to the head.
+void hairQuiff(cairo_t* cr, const Customer& c, bool front, bool neat) {
     const Rgba line = shade(c.hair, 0.45);
     const double x = c.cx, th = c.templeHalf, ty = c.templeY, top = c.crownY;
+    const double up = neat ? 0.7 : 1.0, out = neat ? 0.75 : 1.0, side = neat ? 0.2 : 1.0;
     if (!front) {
         splinePath(cr,
                    {{x - th - 14, ty - 60},
-                    {x - th - 10, ty + 80},
-                    {x, top + 30},
-                    {x + th + 10, ty + 80},
-                    {x + th + 14, ty - 60},
+                    {x - th - 10, ty + 80 * up},
+                    {x, top + 30 * up},
+                    {x + th + 10 * side, ty + 80 * up},
+                    {x + th + 14 * side, ty - 60},
                     {x, ty + 40}},
                    true);
         fillAndOutline(cr, c.hair, line, 6);
         return;
     }
-    std::vector<Point> wave = {
-        {x - th - 8, ty - 30}, {x - th + 5, ty + 90},  {x - 90, top + 45},
-        {x + 40, top + 95},    {x + 170, top + 60},    {x + th + 12, ty + 70},
-        {x + th + 6, ty - 20}, {x + th - 30, ty + 40}, {x + 90, top - 40},
-        {x - 10, top - 60},    {x - 110, top - 75},    {x - th + 30, ty + 20}};
+    std::vector<Point> wave = {{x - th - 8, ty - 30},
+                               {x - th + 5, ty + 90 * up},
+                               {x - 90, top + 45 * up},
+                               {x + 40 * out, top + 95 * up},
+                               {x + 170 * out, top + 60 * up},
+                               {x + th + 12 * side, ty + 70 * up},
+                               {x + th + 6 * side, ty - 20},
+                               {x + th - 30, ty + 40 * up},
+                               {x + 90 * out, top - 40},
+                               {x - 10, top - 60},
+                               {x - 110, top - 75},
+                               {x - th + 30, ty + 20}};
     splinePath(cr, wave, true);
     fillAndOutline(cr, c.hair, line, 6);
     setColour(cr, shade(c.hair, 0.75));
     cairo_set_line_width(cr, 5);
     for (int i = 0; i < 4; ++i) {
-        const double dx = -90 + i * 55;
-        splinePath(
-            cr,
-            {{x + dx, top - 40 - i * 6}, {x + dx + 40, top + 30}, {x + dx + 95, top + 52 - i * 6}},
-            false);
+        const double dx = -90 + i * 55 * out;
+        splinePath(cr,
+                   {{x + dx, top - 40 - i * 6},
+                    {x + dx + 40 * out, top + 30 * up},
+                    {x + dx + 95 * out, top + (52 - i * 6) * up}},
+                   false);
         cairo_stroke(cr);
     }
     setColour(cr, withAlpha(shade(c.hair, 1.5), 0.7));
     cairo_set_line_width(cr, 9);
-    splinePath(cr, {{x - 60, top + 40}, {x + 20, top + 75}, {x + 100, top + 70}}, false);
+    splinePath(
+        cr,
+        {{x - 60, top + 40 * up}, {x + 20 * out, top + 75 * up}, {x + 100 * out, top + 70 * up}},
+        false);
     cairo_stroke(cr);
 }
 
-void hairAfro(cairo_t* cr, const Customer& c, bool front) {
+// A round afro; trimmed `neat` it hugs the head more closely.
+void hairAfro(cairo_t* cr, const Customer& c, bool front, bool neat) {
     const Rgba line = shade(c.hair, 0.45);
     if (!front) {
         std::vector<std::array<double, 3>> cloud;
         // Wide, but clear of the picture's right edge.
-        auto ring = arcOfCircles(c.cx, c.templeY + 30, c.templeHalf + 18, c.crownY - c.templeY + 40,
-                                 -25, 205, 17, 48, 21);
+        auto ring =
+            arcOfCircles(c.cx, c.templeY + 30, c.templeHalf + (neat ? -4 : 18),
+                         c.crownY - c.templeY + (neat ? 12 : 40), -25, 205, 17, neat ? 32 : 48, 21);
         cloud.insert(cloud.end(), ring.begin(), ring.end());
-        cloud.push_back({c.cx, c.templeY + 60, c.templeHalf + 30});
+        cloud.push_back({c.cx, c.templeY + (neat ? 50 : 60), c.templeHalf + (neat ? 10 : 30)});
         fluffyMass(cr, cloud, c.hair, line, 6);
         setColour(cr, shade(c.hair, 1.35));
         cairo_set_line_width(cr, 5);
@@ -137,7 +154,7 @@ void hairAfro(cairo_t* cr, const Customer& c, bool front) {
     fluffyMass(cr, fringe, c.hair, line, 6);
 }
 
-void hairBald(cairo_t* cr, const Customer& c, bool front) {
+void hairBald(cairo_t* cr, const Customer& c, bool front, bool) {
     if (!front) return;
     const Rgba line = shade(c.hair, 0.5);
     for (int side : {-1, 1}) {
@@ -157,18 +174,15 @@ void hairBald(cairo_t* cr, const Customer& c, bool front) {
 
 }  // namespace
 
-void drawHair(cairo_t* cr, const Customer& c, bool front) {
-    if (c.hairStyle == "curly")
-        hairCurly(cr, c, front);
-    else if (c.hairStyle == "quiff")
-        hairQuiff(cr, c, front);
-    else if (c.hairStyle == "afro")
-        hairAfro(cr, c, front);
-    else if (c.hairStyle == "bald")
-        hairBald(cr, c, front);
-    else
+void drawHair(cairo_t* cr, const Customer& c, bool front, bool neat) {
+    using Style = void (*)(cairo_t*, const Customer&, bool, bool);
+    static const std::map<std::string, Style> styles = {
+        {"curly", hairCurly}, {"quiff", hairQuiff}, {"afro", hairAfro}, {"bald", hairBald}};
+    const auto it = styles.find(c.hairStyle);
+    if (it == styles.end())
         throw std::runtime_error("customer " + std::to_string(c.number) + ": unknown hair style " +
                                  c.hairStyle);
+    it->second(cr, c, front, neat);
 }
 
 }  // namespace draw
