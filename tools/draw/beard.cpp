@@ -92,9 +92,27 @@ Circles fluffAlong(cairo_t* cr, const Customer& c) {
     return bumps;
 }
 
+// The outline and its bumps as one path. The bumps turn the same way round
+// as the outline, so where they overlap it they add to it instead of
+// cancelling out of a fill or a clip.
 void massPath(cairo_t* cr, const Customer& c, const Circles& bumps) {
+    cairo_new_path(cr);
     wholeBeardPath(cr, c);
-    for (const auto& b : bumps) circlePath(cr, b[0], b[1], b[2]);
+    const std::vector<Point> outline = flatPoints(cr);
+    double area = 0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Point& a = outline[i];
+        const Point& b = outline[(i + 1) % outline.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    for (const auto& b : bumps) {
+        cairo_new_sub_path(cr);
+        if (area > 0)
+            cairo_arc(cr, b[0], b[1], b[2], 0, 2 * kPi);
+        else
+            cairo_arc_negative(cr, b[0], b[1], b[2], 0, -2 * kPi);
+        cairo_close_path(cr);
+    }
 }
 
 // The moustache on top of a bushy beard: two full lobes from under the nose
@@ -106,8 +124,7 @@ void bushyMoustache(cairo_t* cr, const Customer& c) {
         cairo_move_to(cr, x, top - 6);
         cairo_curve_to(cr, x + s * w * 0.45, top + 10, x + s * w * 0.95, top - 8, x + s * (w + 8),
                        y + 2);
-        cairo_curve_to(cr, x + s * (w - 10), y - 8, x + s * w * 0.6, y + 2, x + s * w * 0.3,
-                       y + 6);
+        cairo_curve_to(cr, x + s * (w - 10), y - 8, x + s * w * 0.6, y + 2, x + s * w * 0.3, y + 6);
         cairo_curve_to(cr, x + s * w * 0.15, y + 9, x + s * 8, y + 10, x, y + 14);
         cairo_close_path(cr);
     };
@@ -337,6 +354,11 @@ std::function<bool(Point)> onBeard(const Customer& c, double puff) {
     for (auto& b : bumps) b[2] += puff;
     massPath(cr, c, bumps);
     return [scratch, cr](Point p) { return cairo_in_fill(cr, p.x, p.y) != 0; };
+}
+
+void wholeBeardOutline(cairo_t* cr, const Customer& c) {
+    const Circles bumps = fluffAlong(cr, c);
+    massPath(cr, c, bumps);
 }
 
 void drawWholeBeard(cairo_t* cr, const Customer& c) {

@@ -14,6 +14,8 @@
 namespace draw {
 
 void drawWholeBeard(cairo_t* cr, const Customer& c);
+// The whole beard's outline, fluffy edge and all, as a cairo path.
+void wholeBeardOutline(cairo_t* cr, const Customer& c);
 // Whether a point lies on the customer's beard, its fluffy edge puffed out
 // by `puff`.
 std::function<bool(Point)> onBeard(const Customer& c, double puff);

@@ -1,5 +1,6 @@
 #include "groups.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -39,6 +40,39 @@ unsigned seedOf(const std::string& name) {
     unsigned h = 2166136261u;
     for (char ch : name) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
     return h;
+}
+
+// One water picture is laid on several customers, each scene placing it
+// where its own beard needs it; the water stays on the beard in every one of
+// them, so none shows it on the wall beside his face. `beards` gives the
+// outline of each of those beards in the picture's own pixels.
+void everyBeardOf(const Kit& kit, const std::string& picture,
+                  const std::function<void(const Customer&, double dx, double dy)>& beards) {
+    for (const HitArea& a : kit.areas) {
+        if (a.picture != picture) continue;
+        if (a.scene < 1) throw std::runtime_error("hit_areas.txt: " + picture + " names no scene");
+        beards(customerNumber(kit.customers, (a.scene - 1) / 4 + 1), 320 - a.atX, 548 - a.atY);
+    }
+}
+
+void drawWaterOn(Canvas& canvas, const Kit& kit, const std::string& picture) {
+    cairo_t* cr = canvas.cr();
+    std::vector<std::function<bool(Point)>> onEvery;
+    cairo_save(cr);
+    everyBeardOf(kit, picture, [&](const Customer& c, double dx, double dy) {
+        cairo_save(cr);
+        cairo_translate(cr, dx, dy);
+        wholeBeardOutline(cr, c);
+        cairo_restore(cr);
+        cairo_clip(cr);
+        onEvery.push_back([on = onBeard(c, 0), dx, dy](Point p) {
+            return on({p.x - dx, p.y - dy});
+        });
+    });
+    drawWater(cr, boxesFor(kit, picture), seedOf(picture), [&](Point p) {
+        return std::all_of(onEvery.begin(), onEvery.end(), [p](const auto& on) { return on(p); });
+    });
+    cairo_restore(cr);
 }
 
 // The customer as the selection shows him: in a round frame, beard and all.
@@ -137,9 +171,7 @@ const std::map<std::string, LayerDraw>& layerKinds() {
              drawCream(cv.cr(), boxesFor(k, r.names[0]), seedOf(r.names[0]));
          }},
         {"water",
-         [](Canvas& cv, const Kit& k, const Record& r) {
-             drawWater(cv.cr(), boxesFor(k, r.names[0]), seedOf(r.names[0]));
-         }},
+         [](Canvas& cv, const Kit& k, const Record& r) { drawWaterOn(cv, k, r.names[0]); }},
         {"tousled",
          [](Canvas& cv, const Kit& k, const Record& r) {
              // Tousled hair grows from the beard, not from the air beside it.

@@ -103,7 +103,8 @@ void drawCream(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed) {
     }
 }
 
-void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed) {
+void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed,
+               const std::function<bool(Point)>& wet) {
     Random rnd(seed);
     // A wet film with a sheen (just over half opaque, so a touch finds it), the
     // hair showing through, and drops on it.
@@ -124,6 +125,9 @@ void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed) {
         for (int i = 0; i < count; ++i) {
             const double x = rnd.range(b.x0 + 6, b.x1 - 6), y = rnd.range(b.y0 + 6, b.y1 - 14);
             const double r = rnd.range(7, 13);
+            if (!wet({x, y}) || !wet({x - r, y}) || !wet({x + r, y}) || !wet({x, y - r}) ||
+                !wet({x, y + 2.2 * r}))
+                continue;
             cairo_move_to(cr, x, y + 2.2 * r);
             cairo_curve_to(cr, x + 0.35 * r, y + 1.5 * r, x + r, y + 0.8 * r, x + r, y);
             cairo_arc_negative(cr, x, y, r, 0, -kPi);

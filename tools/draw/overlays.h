@@ -16,7 +16,10 @@ struct Box {
 
 void drawFoam(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed);
 void drawCream(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed);
-void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed);
+// Only the drops that lie wholly where `wet` holds are drawn; the film is
+// cut to the clip the caller set.
+void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed,
+               const std::function<bool(Point)>& wet);
 // Only the puffs and flicks that start where `grows` holds are drawn, so the
 // hair keeps its outline all round.
 void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned seed,
