@@ -116,6 +116,22 @@ Canvas::~Canvas() {
     cairo_surface_destroy(surface_);
 }
 
+int Canvas::alpha(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    cairo_surface_flush(surface_);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface_) +
+        static_cast<ptrdiff_t>(height_ - 1 - y) * cairo_image_surface_get_stride(surface_);
+    return static_cast<int>(reinterpret_cast<const uint32_t*>(row)[x] >> 24);
+}
+
+void Canvas::clear() {
+    cairo_save(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+}
+
 void Canvas::paint(const Canvas& other, double x, double y, double scale, double alpha) {
     cairo_save(cr_);
     // Undo the flip for the source, whose rows are stored top-down.

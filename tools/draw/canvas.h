@@ -39,6 +39,12 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // The alpha (0..255) of the pixel at (x, y) in picture coordinates; 0
+    // outside the picture.
+    int alpha(int x, int y) const;
+    // Makes every pixel clear again.
+    void clear();
+
     // Draws another canvas with its bottom-left corner at (x, y), scaled.
     void paint(const Canvas& other, double x = 0, double y = 0, double scale = 1, double alpha = 1);
 

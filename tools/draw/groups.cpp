@@ -20,8 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How far past the beard's fluffy edge tousled hair may start.
-constexpr double kTousledPuff = 20;
+// Tousled hair grows on the beard. Where a region's rectangle reaches off
+// the beard, the curls may spring past its edge by as many steps of this as
+// it takes to cover the rectangle as a child's dryer finds it: its middle
+// and this share of it drawn.
+constexpr double kTousledStep = 4;
+constexpr double kTousledCovered = 0.62;
 
 struct Kit {
     std::vector<Customer> customers;
@@ -73,6 +77,29 @@ void drawWaterOn(Canvas& canvas, const Kit& kit, const std::string& picture) {
         return std::all_of(onEvery.begin(), onEvery.end(), [p](const auto& on) { return on(p); });
     });
     cairo_restore(cr);
+}
+
+// Whether the picture drawn on `canvas` covers the box as the game's hit test
+// needs it: its middle and `share` of its pixels opaque.
+bool covers(const Canvas& canvas, const Box& b, double share) {
+    long all = 0, hit = 0;
+    for (int y = static_cast<int>(b.y0); y < b.y1; ++y)
+        for (int x = static_cast<int>(b.x0); x < b.x1; ++x, ++all) hit += canvas.alpha(x, y) > 128;
+    return canvas.alpha(static_cast<int>((b.x0 + b.x1) / 2), static_cast<int>((b.y0 + b.y1) / 2)) >
+               128 &&
+           hit >= share * static_cast<double>(all);
+}
+
+void drawTousledOn(Canvas& canvas, const Kit& kit, const std::string& picture, const Customer& c) {
+    const std::vector<Box> boxes = boxesFor(kit, picture);
+    for (double puff = 0; puff <= 20 * kTousledStep; puff += kTousledStep) {
+        canvas.clear();
+        drawTousled(canvas.cr(), boxes, c.beard, seedOf(picture), onBeard(c, puff));
+        if (std::all_of(boxes.begin(), boxes.end(),
+                        [&](const Box& b) { return covers(canvas, b, kTousledCovered); }))
+            return;
+    }
+    throw std::runtime_error(picture + ": the curls cannot cover its rectangle");
 }
 
 // The customer as the selection shows him: in a round frame, beard and all.
@@ -172,12 +199,8 @@ const std::map<std::string, LayerDraw>& layerKinds() {
          }},
         {"water",
          [](Canvas& cv, const Kit& k, const Record& r) { drawWaterOn(cv, k, r.names[0]); }},
-        {"tousled",
-         [](Canvas& cv, const Kit& k, const Record& r) {
-             // Tousled hair grows from the beard, not from the air beside it.
-             drawTousled(cv.cr(), boxesFor(k, r.names[0]), who(k, r).beard, seedOf(r.names[0]),
-                         onBeard(who(k, r), kTousledPuff));
-         }},
+        {"tousled", [](Canvas& cv, const Kit& k,
+                       const Record& r) { drawTousledOn(cv, k, r.names[0], who(k, r)); }},
     };
     return kinds;
 }

@@ -20,8 +20,8 @@ void drawCream(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed);
 // cut to the clip the caller set.
 void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed,
                const std::function<bool(Point)>& wet);
-// Only the puffs and flicks that start where `grows` holds are drawn, so the
-// hair keeps its outline all round.
+// Springy curls over the boxes; only those lying wholly where `grows` holds
+// are drawn.
 void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned seed,
                  const std::function<bool(Point)>& grows);
 
