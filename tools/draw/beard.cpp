@@ -280,12 +280,15 @@ void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
 void hairTexture(cairo_t* cr, const Customer& c, const std::string& texture, double x0, double y0,
                  double x1, double y1, unsigned seed) {
     Random rnd(seed);
-    const Rgba dark = shade(c.beard, 0.7), light = shade(c.beard, 1.35);
+    // Salt and pepper: near-white and near-black strands, half of each.
+    const Rgba dark = shade(c.beard, c.grizzled ? 0.38 : 0.7),
+               light = c.grizzled ? mix(c.beard, {1, 1, 1, 1}, 0.8) : shade(c.beard, 1.35);
+    const int lightEvery = c.grizzled ? 2 : 3;
     const int count = static_cast<int>((x1 - x0) * (y1 - y0) / 700);
     cairo_set_line_width(cr, 5);
     for (int i = 0; i < count; ++i) {
         const double x = rnd.range(x0, x1), y = rnd.range(y0, y1);
-        setColour(cr, i % 3 == 0 ? light : dark);
+        setColour(cr, i % lightEvery == 0 ? light : dark);
         if (texture == "curly") {
             cairo_new_sub_path(cr);
             const double a = rnd.range(0, 2 * kPi);
@@ -333,18 +336,24 @@ void clipToStubble(cairo_t* cr, const Customer& c) {
 }
 
 void stubbleDots(cairo_t* cr, const Customer& c, unsigned seed, double density) {
-    Random rnd(seed);
     setColour(cr, withAlpha(mix(c.skin, c.beard, 0.5), 0.5));
     cairo_paint(cr);
-    setColour(cr, withAlpha(shade(c.beard, 0.55), 0.9));
+    // Dark dots; a salt-and-pepper beard has every third one white.
     const int count = static_cast<int>(2600 * density);
-    for (int i = 0; i < count; ++i) {
-        const double x = rnd.range(c.cx - c.cheekHalf - 30, c.cx + c.cheekHalf + 30);
-        const double y = rnd.range(c.chinY - 60, c.sideTop + 30);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x, y, rnd.range(1.6, 2.8), 0, 2 * kPi);
+    for (int pass = 0; pass < (c.grizzled ? 2 : 1); ++pass) {
+        setColour(cr, pass == 0 ? withAlpha(shade(c.beard, c.grizzled ? 0.4 : 0.55), 0.9)
+                                : withAlpha({1, 1, 1, 1}, 0.9));
+        Random at(seed);
+        for (int i = 0; i < count; ++i) {
+            const double x = at.range(c.cx - c.cheekHalf - 30, c.cx + c.cheekHalf + 30);
+            const double y = at.range(c.chinY - 60, c.sideTop + 30);
+            const double r = at.range(1.6, 2.8);
+            if (c.grizzled && (i % 3 == 0) != (pass == 1)) continue;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x, y, r, 0, 2 * kPi);
+        }
+        cairo_fill(cr);
     }
-    cairo_fill(cr);
 }
 
 std::function<bool(Point)> onBeard(const Customer& c, double puff) {

@@ -150,6 +150,7 @@ Customer sharedLook(const Customer& c) {
     Customer look = c;
     look.beard = c.sharedBeard;
     look.skin = shade(c.sharedBeard, 1.6);
+    look.grizzled = true;
     return look;
 }
 

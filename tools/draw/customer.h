@@ -37,6 +37,9 @@ struct Customer {
     // styles and the stubble), when those suit both better than his own.
     bool hasSharedBeard = false;
     Rgba sharedBeard;
+    // Salt and pepper: strands and stubble of near-white and near-black mixed
+    // into the beard colour (the shared look).
+    bool grizzled = false;
 
     Rgba outline() const { return shade(skin, 0.35); }
     Point eye(int side) const { return {cx + side * eyeGap, eyeY}; }
@@ -45,7 +48,8 @@ struct Customer {
 std::vector<Customer> loadCustomers(const std::filesystem::path& path);
 const Customer& customerNumber(const std::vector<Customer>& all, int number);
 // The customer as his shared pictures draw him: in the shared beard colour,
-// the stubble's shadow a neutral tint of it rather than of his own skin.
+// salt and pepper, the stubble's shadow a neutral tint of it rather than of
+// his own skin.
 Customer sharedLook(const Customer& c);
 
 // ---- the parts of a face, each drawn onto `cr` in design points ------------
