@@ -357,12 +357,13 @@ void stubbleDots(cairo_t* cr, const Customer& c, unsigned seed, double density) 
 }
 
 std::function<bool(Point)> onBeard(const Customer& c, double puff) {
-    auto scratch = std::make_shared<Canvas>(1, 1);
-    cairo_t* cr = scratch->cr();
-    Circles bumps = fluffAlong(cr, c);
-    for (auto& b : bumps) b[2] += puff;
-    massPath(cr, c, bumps);
-    return [scratch, cr](Point p) { return cairo_in_fill(cr, p.x, p.y) != 0; };
+    auto mask = std::make_shared<Mask>(640, 1096, [&](cairo_t* cr) {
+        Circles bumps = fluffAlong(cr, c);
+        for (auto& b : bumps) b[2] += puff;
+        massPath(cr, c, bumps);
+        cairo_fill(cr);
+    });
+    return [mask](Point p) { return mask->contains(p); };
 }
 
 void wholeBeardOutline(cairo_t* cr, const Customer& c) {

@@ -1,6 +1,7 @@
 #include "groups.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -60,34 +61,35 @@ void everyBeardOf(const Kit& kit, const std::string& picture,
 }
 
 void drawWaterOn(Canvas& canvas, const Kit& kit, const std::string& picture) {
-    cairo_t* cr = canvas.cr();
-    std::vector<std::function<bool(Point)>> onEvery;
-    cairo_save(cr);
-    everyBeardOf(kit, picture, [&](const Customer& c, double dx, double dy) {
-        cairo_save(cr);
-        cairo_translate(cr, dx, dy);
-        wholeBeardOutline(cr, c);
-        cairo_restore(cr);
-        cairo_clip(cr);
-        onEvery.push_back([on = onBeard(c, 0), dx, dy](Point p) {
-            return on({p.x - dx, p.y - dy});
+    // Where every one of those beards lies: the first filled, each next one
+    // keeping only what it covers too.
+    bool first = true;
+    const Mask wet(canvas.width(), canvas.height(), [&](cairo_t* cr) {
+        everyBeardOf(kit, picture, [&](const Customer& c, double dx, double dy) {
+            cairo_save(cr);
+            cairo_translate(cr, dx, dy);
+            wholeBeardOutline(cr, c);
+            cairo_restore(cr);
+            cairo_set_operator(cr, first ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_IN);
+            cairo_fill(cr);
+            first = false;
         });
     });
-    drawWater(cr, boxesFor(kit, picture), seedOf(picture), [&](Point p) {
-        return std::all_of(onEvery.begin(), onEvery.end(), [p](const auto& on) { return on(p); });
-    });
-    cairo_restore(cr);
+    cairo_t* cr = canvas.cr();
+    cairo_push_group(cr);
+    drawWater(cr, boxesFor(kit, picture), seedOf(picture),
+              [&](Point p) { return wet.contains(p); });
+    cairo_pop_group_to_source(cr);
+    wet.paintThrough(cr);
 }
 
 // Whether the picture drawn on `canvas` covers the box as the game's hit test
 // needs it: its middle and `share` of its pixels opaque.
 bool covers(const Canvas& canvas, const Box& b, double share) {
-    long all = 0, hit = 0;
-    for (int y = static_cast<int>(b.y0); y < b.y1; ++y)
-        for (int x = static_cast<int>(b.x0); x < b.x1; ++x, ++all) hit += canvas.alpha(x, y) > 128;
-    return canvas.alpha(static_cast<int>((b.x0 + b.x1) / 2), static_cast<int>((b.y0 + b.y1) / 2)) >
-               128 &&
-           hit >= share * static_cast<double>(all);
+    const int x0 = static_cast<int>(b.x0), y0 = static_cast<int>(b.y0);
+    const int x1 = static_cast<int>(std::ceil(b.x1)), y1 = static_cast<int>(std::ceil(b.y1));
+    return canvas.alpha((x0 + x1) / 2, (y0 + y1) / 2) > 128 &&
+           canvas.opaqueShare(x0, y0, x1, y1) >= share;
 }
 
 void drawTousledOn(Canvas& canvas, const Kit& kit, const std::string& picture, const Customer& c) {
