@@ -55,11 +55,13 @@ std::vector<std::array<double, 3>> arcOfCircles(double cx, double cy, double rx,
     return out;
 }
 
-void hairCurly(cairo_t* cr, const Customer& c, bool front, bool) {
+// Curls all round; cut `neat`, the outer ones sit a little closer.
+void hairCurly(cairo_t* cr, const Customer& c, bool front, bool neat) {
     const Rgba line = shade(c.hair, 0.45);
     if (!front) {
-        auto back = arcOfCircles(c.cx, c.templeY - 10, c.templeHalf + 12, c.crownY - c.templeY + 40,
-                                 -15, 195, 15, 46, 11);
+        auto back =
+            arcOfCircles(c.cx, c.templeY - 10, c.templeHalf + (neat ? 6 : 12),
+                         c.crownY - c.templeY + (neat ? 32 : 40), -15, 195, 15, neat ? 43 : 46, 11);
         fluffyMass(cr, back, c.hair, line, 6);
         return;
     }
@@ -138,7 +140,7 @@ void hairAfro(cairo_t* cr, const Customer& c, bool front, bool neat) {
             arcOfCircles(c.cx, c.templeY + 30, c.templeHalf + (neat ? -4 : 18),
                          c.crownY - c.templeY + (neat ? 12 : 40), -25, 205, 17, neat ? 32 : 48, 21);
         cloud.insert(cloud.end(), ring.begin(), ring.end());
-        cloud.push_back({c.cx, c.templeY + (neat ? 50 : 60), c.templeHalf + (neat ? 10 : 30)});
+        cloud.push_back({c.cx, c.templeY + (neat ? 44 : 60), c.templeHalf + (neat ? -4 : 30)});
         fluffyMass(cr, cloud, c.hair, line, 6);
         setColour(cr, shade(c.hair, 1.35));
         cairo_set_line_width(cr, 5);

@@ -146,8 +146,8 @@ void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned
     Random rnd(seed);
     // Blown-up curls in a lighter tone of the hair, so they stand out from
     // the beard under them, even a black one; outlined in its dark tone.
-    const Rgba light = mix(hair, {1, 1, 1, 1}, 0.38), line = shade(hair, 0.42),
-               coil = mix(shade(hair, 0.72), light, 0.2);
+    const Rgba light = mix(hair, {1, 1, 1, 1}, 0.45), line = shade(hair, 0.42),
+               coil = mix(shade(hair, 0.78), light, 0.3);
     // Round curls of mixed sizes packed into the oval round each box, so the
     // blown hair puffs up in a rounded heap rather than a block.
     std::vector<Circle> curls;
