@@ -15,7 +15,9 @@ int getMusicState() { return musicState; }
 void setMusicState(int value) { musicState = value; }
 
 const engine::AppInfo& appInfo() {
-    static const engine::AppInfo info{"Barbershop", {640, 1096}};
+    // Beside the game, on a screen wider or taller than it: the shop's
+    // wallpaper, dimmed and out of focus.
+    static const engine::AppInfo info{"Barbershop", {640, 1096}, "c_backdrop.jpg"};
     return info;
 }
 

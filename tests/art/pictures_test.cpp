@@ -21,6 +21,7 @@
 
 #include "art/picture.h"
 #include "game/kit/hit_areas.h"
+#include "game/shell/game_application.h"
 
 namespace {
 
@@ -101,6 +102,8 @@ TEST(Pictures, ManifestNamesEveryPictureTheScenesBuild) {
                                          "e_overlay.png",     "e_exitGame.png",
                                          "p9_lips.png",       "p1_after_shave_lips.png",
                                          "particle_drop.png", "icon_64.png"};
+    // The window's backdrop beside the game.
+    expected.push_back(game::appInfo().backdrop);
     auto series = [&](const std::string& prefix, int from, int to, const std::string& suffix) {
         for (int i = from; i <= to; ++i) expected.push_back(prefix + std::to_string(i) + suffix);
     };

@@ -479,22 +479,27 @@ TEST_P(WashTowel, APointInTwoPartsDriesBothAndTheStageEndsOnce) {
     moves(onlyPart3, 14);
     EXPECT_EQ(water(2)->opacity(), 0);
 
-    // Over a dry part the towel's sound starts and stops at once, and the
-    // part stays dry.
+    // Over a dry part the towel passes: nothing is heard, and the part
+    // stays dry.
     eng().clearEvents();
     moves(onlyPart1, 1);
     EXPECT_EQ(water(0)->opacity(), 0);
-    EXPECT_EQ(sounds(), (std::vector<std::string>{"m_towel.mp3", "stop"}));
+    EXPECT_EQ(sounds(), std::vector<std::string>{});
 
-    // The last wet part dries on a point that also lies in a dry one: the
-    // towel leaves the hand there and the scene finishes once.
+    // A stroke over a wet part and a dry one together: the wet part's sound
+    // starts once and plays on while the dry part is crossed.
     moves(parts2and3, 13);
     EXPECT_EQ(water(1)->opacity(), 25);
+    EXPECT_EQ(water(2)->opacity(), 0);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"m_towel.mp3"});
+
+    // The last wet part dries there: the towel leaves the hand and the scene
+    // finishes once.
     eng().clearEvents();
     moves(parts2and3, 1);
     EXPECT_EQ(water(1)->opacity(), 0);
     EXPECT_TRUE(nextButton()->isVisibleInTree());
-    const std::vector<std::string> finished{"m_towel.mp3", "stop", "stop", "adjust.mp3"};
+    const std::vector<std::string> finished{"stop", "stop", "adjust.mp3"};
     EXPECT_EQ(sounds(), finished);
     moves(parts2and3, 3);
     EXPECT_EQ(sounds(), finished);
