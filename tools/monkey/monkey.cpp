@@ -79,7 +79,7 @@ void keepReplay(const Options& o, std::unique_ptr<Session> session, Report& r) {
 
 }  // namespace
 
-int customerOf(const std::string& scene) { return game::customerIndexOf(scene); }
+int customerOf(const std::string& scene) { return game::customerOfScene(scene); }
 
 Report run(const Options& options) {
     Report report;

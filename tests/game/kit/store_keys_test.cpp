@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/road/road.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -38,11 +39,15 @@ TEST_F(StoreKeysTest, CustomerNumberIsFinalPlusOneOrTheFirstCustomer) {
     }
 }
 
-TEST(StoreKeys, NumberedPictureNames) {
-    EXPECT_EQ(game::numbered("p1_chr_", 2), "p1_chr_2.png");
-    EXPECT_EQ(game::numbered("p17_chr_", 4, "_eyes_open.png"), "p17_chr_4_eyes_open.png");
-    EXPECT_EQ(game::numbered("p5_b", 0), "p5_b0.png");
-    EXPECT_EQ(game::numbered("p9_b", std::int64_t{INT_MAX} + 1), "p9_b2147483648.png");
+// A road of five customers (a test's) lets "final" name the fifth; the
+// game's own road has four again.
+TEST_F(StoreKeysTest, TheRoadSaysHowManyCustomersFinalMayName) {
+    game::useCustomerCount(5);
+    engine::store().setInt(game::kFinalKey, 4);
+    EXPECT_EQ(game::readCustomerNumber(), 5);
+    EXPECT_TRUE(logLines().empty());
+    game::useTheRoad();
+    EXPECT_EQ(game::readCustomerNumber(), 1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/menus/play17.h"
+#include "game/menus/final_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/menus/selection1.h"
+#include "game/menus/customer_selection.h"
 #include "menus_test_support.h"
 #include "support/headless_fixture.h"
 
@@ -66,12 +66,14 @@ TEST_F(Play17Test, ShowsTheChosenCustomerWithHisBeard) {
             "final " + std::to_string(c.final) + " id " + std::to_string(c.id);
         game::Play17* scene = start(c.final, c.id);
         ASSERT_NE(scene, nullptr) << label;
+        ASSERT_NE(scene->customer, nullptr) << label;
         const std::string chr = c.customer.substr(0, c.customer.size() - 4);
         EXPECT_EQ(scene->customer->picture(), c.customer) << label;
         EXPECT_EQ(scene->eyesOpen->picture(), chr + "_eyes_open.png") << label;
         EXPECT_EQ(scene->eyesClosed->picture(), chr + "_eyes_close.png") << label;
         EXPECT_EQ(scene->eyebrows->picture(), chr + "_eyebrows.png") << label;
         EXPECT_EQ(scene->afterShaveLips->isVisible(), c.lips) << label;
+        EXPECT_EQ(logLinesContaining("cannot load"), 0) << label;
         if (c.beard.empty()) {
             EXPECT_EQ(scene->appliedBeard, nullptr) << label;
         } else {
@@ -82,7 +84,6 @@ TEST_F(Play17Test, ShowsTheChosenCustomerWithHisBeard) {
         const bool customerKnown = c.final >= 0 && c.final <= 3;
         EXPECT_EQ(logLinesContaining("no beard style"), c.beard.empty() ? 1 : 0) << label;
         EXPECT_EQ(logLinesContaining("no customer's"), customerKnown ? 0 : 1) << label;
-        EXPECT_EQ(logLinesContaining("cannot load"), 0) << label;
     }
 }
 
