@@ -9,12 +9,12 @@
 #include <cmath>
 #include <random>
 
-#include "engine/internal/action_impl.h"
-#include "engine/internal/draw_order.h"
+#include "engine/scene_graph/action_impl.h"
+#include "engine/scene_graph/draw_order.h"
 #include "engine/internal/frame_stats.h"
 #include "engine/internal/picture_prefetch.h"
 #include "engine/internal/services_impl.h"
-#include "engine/internal/touch_router.h"
+#include "engine/scene_graph/touch_router.h"
 #include "engine/switches.h"
 
 namespace engine {

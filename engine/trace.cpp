@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/decimal.h"
-#include "engine/internal/draw_order.h"
+#include "engine/scene_graph/draw_order.h"
 #include "engine/internal/json.h"
 #include "engine/node.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "engine/internal/action_impl.h"
+#include "engine/scene_graph/action_impl.h"
 #include "engine/node.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/internal/action_impl.h"
-#include "engine/internal/draw_order.h"
+#include "engine/scene_graph/action_impl.h"
+#include "engine/scene_graph/draw_order.h"
 
 namespace engine {
 

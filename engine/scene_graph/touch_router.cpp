@@ -1,8 +1,8 @@
-#include "engine/internal/touch_router.h"
+#include "engine/scene_graph/touch_router.h"
 
 #include <functional>
 
-#include "engine/internal/draw_order.h"
+#include "engine/scene_graph/draw_order.h"
 
 namespace engine {
 
