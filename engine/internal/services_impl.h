@@ -13,7 +13,7 @@
 
 #include "engine/backend/audio_device.h"
 #include "engine/backend/core.h"
-#include "engine/internal/picture_load.h"
+#include "engine/pictures/picture_load.h"
 #include "engine/services.h"
 #include "engine/trace.h"
 

@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "engine/draw_list.h"
-#include "engine/internal/opaque_parts.h"
+#include "engine/pictures/opaque_parts.h"
 #include "engine/sdl_drawing/offscreen_target.h"
 #include "engine/sprite.h"
 #include "engine_test_support.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/pixel_store.h"
+#include "engine/pictures/pixel_store.h"
 
 namespace engine_tests {
 namespace {

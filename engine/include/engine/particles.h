@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/node.h"
-#include "engine/texture.h"
+#include "engine/pictures/texture.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/texture.h"
+#include "engine/pictures/texture.h"
 
 namespace engine {
 

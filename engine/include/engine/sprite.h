@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/node.h"
-#include "engine/texture.h"
+#include "engine/pictures/texture.h"
 
 namespace engine {
 

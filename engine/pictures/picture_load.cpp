@@ -1,7 +1,7 @@
 // Pictures: what a file's header says, decoding and trimming into bands, and
 // the loader threads that decode ahead of the first frame.
 
-#include "engine/internal/picture_load.h"
+#include "engine/pictures/picture_load.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/internal/opaque_parts.h"
-#include "engine/internal/picture_formats.h"
+#include "engine/pictures/opaque_parts.h"
+#include "engine/pictures/picture_formats.h"
 #include "engine/switches.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/texture.h"
+#include "engine/pictures/texture.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/internal/opaque_parts.h"
+#include "engine/pictures/opaque_parts.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/backend/texture_internals.h"
-#include "engine/internal/picture_load.h"
+#include "engine/pictures/picture_load.h"
 #include "engine/internal/services_impl.h"
 
 namespace engine {

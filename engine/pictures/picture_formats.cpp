@@ -1,4 +1,4 @@
-#include "engine/internal/picture_formats.h"
+#include "engine/pictures/picture_formats.h"
 
 #include <SDL_image.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/internal/picture_load.h"
+#include "engine/pictures/picture_load.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/pixel_store.h"
+#include "engine/pictures/pixel_store.h"
 
 #include <algorithm>
 #include <bit>

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/pixel_store.h"
-#include "engine/texture.h"
+#include "engine/pictures/pixel_store.h"
+#include "engine/pictures/texture.h"
 
 namespace engine {
 

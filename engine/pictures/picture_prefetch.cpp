@@ -1,4 +1,4 @@
-#include "engine/internal/picture_prefetch.h"
+#include "engine/pictures/picture_prefetch.h"
 
 #include <algorithm>
 
