@@ -1,4 +1,4 @@
-#include "engine/internal/store_file.h"
+#include "engine/store/store_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

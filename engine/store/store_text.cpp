@@ -1,4 +1,4 @@
-#include "engine/internal/store_text.h"
+#include "engine/store/store_text.h"
 
 #include <charconv>
 #include <cstdio>

@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "engine/internal/services_impl.h"
-#include "engine/internal/store_file.h"
-#include "engine/internal/store_text.h"
+#include "engine/store/store_file.h"
+#include "engine/store/store_text.h"
 
 namespace engine {
 
