@@ -15,7 +15,7 @@
 #include "engine/backend/core.h"
 #include "engine/pictures/picture_load.h"
 #include "engine/services.h"
-#include "engine/trace.h"
+#include "engine/trace/trace.h"
 
 namespace engine {
 

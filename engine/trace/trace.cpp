@@ -1,4 +1,4 @@
-#include "engine/trace.h"
+#include "engine/trace/trace.h"
 
 #include <cmath>
 #include <cerrno>
@@ -7,7 +7,7 @@
 
 #include "engine/decimal.h"
 #include "engine/scene_graph/draw_order.h"
-#include "engine/internal/json.h"
+#include "engine/trace/json.h"
 #include "engine/node.h"
 
 namespace engine {
