@@ -16,7 +16,7 @@
 
 #include "engine/backend/audio_device.h"
 #include "engine/engine.h"
-#include "engine/renderer.h"
+#include "engine/backend/renderer.h"
 #include "engine/trace/trace.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/draw_list.h"
+#include "engine/core/draw_list.h"
 #include "engine/sdl_drawing/hidden_parts.h"
 #include "engine/sdl_drawing/offscreen_target.h"
 

@@ -14,7 +14,7 @@
 
 #include "engine/pictures/opaque_parts.h"
 #include "engine/pictures/picture_formats.h"
-#include "engine/switches.h"
+#include "engine/core/switches.h"
 
 namespace engine {
 

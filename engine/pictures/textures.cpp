@@ -6,7 +6,7 @@
 
 #include "engine/backend/texture_internals.h"
 #include "engine/pictures/picture_load.h"
-#include "engine/internal/services_impl.h"
+#include "engine/core/services_impl.h"
 
 namespace engine {
 

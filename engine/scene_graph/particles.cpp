@@ -8,7 +8,7 @@
 #include <pugixml.hpp>
 
 #include "engine/engine.h"
-#include "engine/renderer.h"
+#include "engine/backend/renderer.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/menu.h"
-#include "engine/renderer.h"
+#include "engine/backend/renderer.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include "engine/sdl/backdrop.h"
 #include "engine/sdl/changed_area.h"
 #include "engine/sdl_drawing/hidden_parts.h"
-#include "engine/switches.h"
+#include "engine/core/switches.h"
 
 namespace engine::sdl {
 

@@ -17,7 +17,7 @@
 #include "engine/sdl/touch_input.h"
 #include "engine/sdl/window_loop.h"
 #include "engine/sdl_drawing/sdl_renderer.h"
-#include "engine/switches.h"
+#include "engine/core/switches.h"
 
 namespace engine::sdl {
 namespace {

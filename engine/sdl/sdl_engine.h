@@ -12,7 +12,7 @@
 
 #include "engine/app_info.h"
 #include "engine/backend/core.h"
-#include "engine/renderer.h"
+#include "engine/backend/renderer.h"
 
 namespace engine::sdl {
 

@@ -6,7 +6,7 @@
 
 #include "engine/sdl_drawing/call_boxes.h"
 #include "engine/sdl_drawing/picture_copies.h"
-#include "engine/switches.h"
+#include "engine/core/switches.h"
 
 namespace engine::sdl {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/sdl_drawing/own_blits.h"
-#include "engine/switches.h"
+#include "engine/core/switches.h"
 
 namespace engine::sdl {
 

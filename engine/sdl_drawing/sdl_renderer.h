@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
-#include "engine/renderer.h"
+#include "engine/backend/renderer.h"
 #include "engine/sdl_drawing/own_copy.h"
 
 namespace engine::sdl {

@@ -1,4 +1,4 @@
-#include "engine/internal/services_impl.h"
+#include "engine/core/services_impl.h"
 
 namespace engine {
 

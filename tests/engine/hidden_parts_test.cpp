@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/draw_list.h"
+#include "engine/core/draw_list.h"
 #include "engine/pictures/opaque_parts.h"
 #include "engine/sdl_drawing/offscreen_target.h"
 #include "engine/sprite.h"

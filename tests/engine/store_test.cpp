@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/internal/services_impl.h"
+#include "engine/core/services_impl.h"
 #include "engine/store/store_text.h"
 #include "engine_test_support.h"
 

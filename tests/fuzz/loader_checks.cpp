@@ -11,7 +11,7 @@
 
 #include "engine/engine.h"
 #include "engine/headless/headless_engine.h"
-#include "engine/internal/services_impl.h"
+#include "engine/core/services_impl.h"
 #include "engine/store/store_text.h"
 #include "engine/particles.h"
 #include "engine/sdl_drawing/offscreen_target.h"

@@ -1,4 +1,4 @@
-#include "engine/draw_list.h"
+#include "engine/core/draw_list.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/internal/frame_stats.h"
+#include "engine/core/frame_stats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "engine/renderer.h"
+#include "engine/backend/renderer.h"
 
 namespace engine {
 

@@ -11,11 +11,11 @@
 
 #include "engine/scene_graph/action_impl.h"
 #include "engine/scene_graph/draw_order.h"
-#include "engine/internal/frame_stats.h"
+#include "engine/core/frame_stats.h"
 #include "engine/pictures/picture_prefetch.h"
-#include "engine/internal/services_impl.h"
+#include "engine/core/services_impl.h"
 #include "engine/scene_graph/touch_router.h"
-#include "engine/switches.h"
+#include "engine/core/switches.h"
 
 namespace engine {
 

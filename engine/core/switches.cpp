@@ -1,4 +1,4 @@
-#include "engine/switches.h"
+#include "engine/core/switches.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/renderer.h"
+#include "engine/backend/renderer.h"
 
 namespace engine {
 
