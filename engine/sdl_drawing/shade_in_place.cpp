@@ -1,6 +1,6 @@
 #include "engine/sdl_drawing/shade_in_place.h"
 
-#include "engine/internal/pixel_math.h"
+#include "engine/sdl_drawing/pixel_math.h"
 #include "engine/core/switches.h"
 
 namespace engine::sdl {
