@@ -11,7 +11,7 @@
 
 #include "engine/sdl/sdl_engine.h"
 #include "engine/sdl/renderer_choice.h"
-#include "engine/sdl/window_loop.h"
+#include "engine/sdl/frame_loop.h"
 
 namespace engine::sdl {
 namespace {

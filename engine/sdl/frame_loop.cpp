@@ -15,7 +15,7 @@
 #include "engine/sdl/backdrop.h"
 #include "engine/sdl/presenter.h"
 #include "engine/sdl/touch_input.h"
-#include "engine/sdl/window_loop.h"
+#include "engine/sdl/frame_loop.h"
 #include "engine/sdl_drawing/sdl_renderer.h"
 #include "engine/core/switches.h"
 
