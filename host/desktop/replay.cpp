@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "game/shell/game_application.h"
-#include "host/desktop/host_output.h"
+#include "host/common/host_output.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/desktop/host_output.h"
+#include "host/common/host_output.h"
 
 namespace host {
 
