@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "art/picture.h"
+#include "game/customers/customer.h"
 #include "game/kit/hit_areas.h"
 
 namespace {
@@ -98,25 +99,23 @@ TEST(Looks, RewardStarIsAllLight) {
     EXPECT_EQ(dark, 0);
 }
 
-// "wash 5" and "wash 5, head" give 5; anything else 0.
-int washScene(const std::string& where) {
-    return where.rfind("wash ", 0) == 0 ? std::atoi(where.c_str() + 5) : 0;
+// The scene a water row is drawn for: "drawing 5" names Play5.
+std::string sceneOfWaterRow(const std::string& where) {
+    return where.rfind("drawing ", 0) == 0 ? "Play" + where.substr(8) : "";
 }
 
 // Wherever a wash scene lays a water picture, the water lies on that
 // scene's beard: none of it shows on the wall beside the face.
 TEST(Looks, WaterStaysOnTheBeardOfEveryWashScene) {
-    std::map<int, std::string> beardOf;
-    for (const game::HitArea& a : game::hitAreas())
-        if (std::string(a.where).find("head") != std::string::npos && washScene(a.where) > 0)
-            beardOf[washScene(a.where)] = a.picture;
+    std::map<std::string, std::string> beardOf;  // a wash scene's head picture
+    for (const game::Customer* c : game::gameCustomers()) beardOf[c->scenes[game::wash]] = c->head;
     int rows = 0;
     for (const game::HitArea& a : game::hitAreas()) {
         if (std::string(a.picture).rfind("c_water_drop", 0) != 0) continue;
         ++rows;
-        ASSERT_TRUE(beardOf.count(washScene(a.where))) << a.picture << ": " << a.where;
+        ASSERT_TRUE(beardOf.count(sceneOfWaterRow(a.where))) << a.picture << ": " << a.where;
         const Picture& water = picture(a.picture);
-        const Picture& beard = picture(beardOf[washScene(a.where)]);
+        const Picture& beard = picture(beardOf[sceneOfWaterRow(a.where)]);
         ASSERT_TRUE(water.ok() && beard.ok());
         long wet = 0, off = 0;
         for (int y = 0; y < water.height(); ++y)
