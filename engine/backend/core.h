@@ -15,8 +15,8 @@
 #include <string>
 
 #include "engine/backend/audio_device.h"
-#include "engine/engine.h"
 #include "engine/backend/renderer.h"
+#include "engine/engine.h"
 #include "engine/trace/trace.h"
 
 namespace engine {
@@ -70,9 +70,9 @@ public:
     // not (menus check their own buttons). Touches down stay down while the
     // loop is stopped; one lifted meanwhile gets its end when the game is
     // back in the foreground.
-    virtual void touchDown(int finger, Vec2 point) = 0;
-    virtual void touchMove(int finger, Vec2 point) = 0;
-    virtual void touchUp(int finger, Vec2 point) = 0;
+    virtual void touchDown(Vec2 point, int finger) = 0;
+    virtual void touchMove(Vec2 point, int finger) = 0;
+    virtual void touchUp(Vec2 point, int finger) = 0;
     virtual void touchCancel(int finger) = 0;
     virtual void keyReleased(Key key) = 0;
 

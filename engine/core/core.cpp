@@ -9,13 +9,13 @@
 #include <cmath>
 #include <random>
 
+#include "engine/core/frame_stats.h"
+#include "engine/core/services_impl.h"
+#include "engine/core/switches.h"
+#include "engine/pictures/picture_prefetch.h"
 #include "engine/scene_graph/action_impl.h"
 #include "engine/scene_graph/draw_order.h"
-#include "engine/core/frame_stats.h"
-#include "engine/pictures/picture_prefetch.h"
-#include "engine/core/services_impl.h"
 #include "engine/scene_graph/touch_router.h"
-#include "engine/core/switches.h"
 
 namespace engine {
 
@@ -180,9 +180,9 @@ public:
         pictures_.prepareIncoming(renderer);
     }
 
-    void touchDown(int finger, Vec2 point) override { touches_.touchDown(finger, point); }
-    void touchMove(int finger, Vec2 point) override { touches_.touchMove(finger, point); }
-    void touchUp(int finger, Vec2 point) override { touches_.touchUp(finger, point); }
+    void touchDown(Vec2 point, int finger) override { touches_.touchDown(point, finger); }
+    void touchMove(Vec2 point, int finger) override { touches_.touchMove(point, finger); }
+    void touchUp(Vec2 point, int finger) override { touches_.touchUp(point, finger); }
     void touchCancel(int finger) override { touches_.touchCancel(finger); }
     void keyReleased(Key key) override { touches_.keyReleased(key); }
 

@@ -126,9 +126,9 @@ public:
     std::int64_t frameCount() const override { return frameCount_; }
 
     // Input ------------------------------------------------------------------------
-    void touchDown(Vec2 p, int finger) override { core_->touchDown(finger, p); }
-    void touchMove(Vec2 p, int finger) override { core_->touchMove(finger, p); }
-    void touchUp(Vec2 p, int finger) override { core_->touchUp(finger, p); }
+    void touchDown(Vec2 p, int finger) override { core_->touchDown(p, finger); }
+    void touchMove(Vec2 p, int finger) override { core_->touchMove(p, finger); }
+    void touchUp(Vec2 p, int finger) override { core_->touchUp(p, finger); }
     void key(Key k) override { core_->keyReleased(k); }
 
     // Output -------------------------------------------------------------------------

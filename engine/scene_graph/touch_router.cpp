@@ -11,7 +11,7 @@ std::vector<TouchRouter::Claim> TouchRouter::listenersTopmostFirst() const {
     auto nodes = nodesInDrawOrder(*gate_.inputScene());
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         for (const TouchListener& l : (*it)->touchListeners()) {
-            out.push_back({*it, std::make_shared<TouchListener>(l)});
+            out.push_back(std::make_shared<TouchListener>(l));
         }
     }
     return out;
@@ -28,27 +28,27 @@ void TouchRouter::endLiftedTouches() {
     }
     for (int id : lifted) {
         if (auto it = fingers_.find(id); it != fingers_.end() && it->second.lifted)
-            touchUp(id, it->second.touch.location);
+            touchUp(it->second.touch.location, id);
     }
 }
 
-void TouchRouter::touchDown(int id, Vec2 point) {
+void TouchRouter::touchDown(Vec2 point, int id) {
     if (auto it = fingers_.find(id); it != fingers_.end())
         touchCancel(id);  // a lost up: end it first
     Finger& finger = fingers_[id];
     finger.touch = {id, point, point, point};
     if (blocked()) return;
     for (const Claim& c : listenersTopmostFirst()) {
-        if (!c.listener->began) continue;
-        const bool claimed = c.listener->began(finger.touch);
+        if (!c->began) continue;
+        const bool claimed = c->began(finger.touch);
         if (blocked()) return;  // it started a hand-over: the touch is gone with the scene
         if (!claimed) continue;
         finger.claims.push_back(c);
-        if (c.listener->swallow) break;
+        if (c->swallow) break;
     }
 }
 
-void TouchRouter::touchMove(int id, Vec2 point) {
+void TouchRouter::touchMove(Vec2 point, int id) {
     auto it = fingers_.find(id);
     if (it == fingers_.end() || it->second.lifted) return;  // not down (a mouse with no button)
     Touch& t = it->second.touch;
@@ -58,12 +58,12 @@ void TouchRouter::touchMove(int id, Vec2 point) {
     const Touch touch = t;
     const auto claims = it->second.claims;
     for (const Claim& c : claims) {
-        if (c.listener->moved) c.listener->moved(touch);
+        if (c->moved) c->moved(touch);
         if (blocked()) return;
     }
 }
 
-void TouchRouter::touchUp(int id, Vec2 point) {
+void TouchRouter::touchUp(Vec2 point, int id) {
     auto it = fingers_.find(id);
     if (it == fingers_.end()) return;
     if (gate_.inputPaused()) {
@@ -79,7 +79,7 @@ void TouchRouter::touchUp(int id, Vec2 point) {
     fingers_.erase(it);
     if (blocked()) return;
     for (const Claim& c : claims) {
-        if (c.listener->ended) c.listener->ended(touch);
+        if (c->ended) c->ended(touch);
         if (blocked()) return;
     }
 }
@@ -91,7 +91,7 @@ void TouchRouter::touchCancel(int id) {
     const auto claims = std::move(it->second.claims);
     fingers_.erase(it);
     for (const Claim& c : claims) {
-        if (c.listener->cancelled) c.listener->cancelled(touch);
+        if (c->cancelled) c->cancelled(touch);
         if (blocked()) return;
     }
 }

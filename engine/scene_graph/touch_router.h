@@ -28,9 +28,9 @@ class TouchRouter {
 public:
     explicit TouchRouter(const InputGate& gate) : gate_(gate) {}
 
-    void touchDown(int finger, Vec2 point);
-    void touchMove(int finger, Vec2 point);
-    void touchUp(int finger, Vec2 point);
+    void touchDown(Vec2 point, int finger);
+    void touchMove(Vec2 point, int finger);
+    void touchUp(Vec2 point, int finger);
     void touchCancel(int finger);
     void keyReleased(Key key);
 
@@ -40,10 +40,9 @@ public:
     void endLiftedTouches();
 
 private:
-    struct Claim {
-        Node* node;
-        std::shared_ptr<TouchListener> listener;
-    };
+    // A listener that claimed a finger, as it was asked: its own copy, so
+    // a node that changes its listeners meanwhile changes none of this touch.
+    using Claim = std::shared_ptr<TouchListener>;
     struct Finger {
         Touch touch;
         std::vector<Claim> claims;

@@ -2,6 +2,8 @@
 // touch fingers as touches, the back key, minimise as background, F11 full
 // screen and F12 screenshots.
 
+#include "engine/sdl/frame_loop.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -12,12 +14,11 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/core/switches.h"
 #include "engine/sdl/backdrop.h"
 #include "engine/sdl/presenter.h"
 #include "engine/sdl/touch_input.h"
-#include "engine/sdl/frame_loop.h"
 #include "engine/sdl_drawing/sdl_renderer.h"
-#include "engine/core/switches.h"
 
 namespace engine::sdl {
 namespace {
@@ -164,9 +165,9 @@ private:
     }
 
     static TouchSink sinkFor(EngineCore& core) {
-        return {[&core](int finger, Vec2 at) { core.touchDown(finger, at); },
-                [&core](int finger, Vec2 at) { core.touchMove(finger, at); },
-                [&core](int finger, Vec2 at) { core.touchUp(finger, at); },
+        return {[&core](Vec2 at, int finger) { core.touchDown(at, finger); },
+                [&core](Vec2 at, int finger) { core.touchMove(at, finger); },
+                [&core](Vec2 at, int finger) { core.touchUp(at, finger); },
                 [&core](int finger) { core.touchCancel(finger); }};
     }
 
