@@ -11,7 +11,7 @@
 namespace engine {
 
 struct DrawStyle {
-    Color3 color;          // multiplies the picture
+    Color3 color;  // multiplies the picture
     uint8_t opacity = 255;
     bool additive = false;
 };

@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/switches.h"
 #include "engine/pictures/opaque_parts.h"
 #include "engine/pictures/picture_formats.h"
-#include "engine/core/switches.h"
 
 namespace engine {
 

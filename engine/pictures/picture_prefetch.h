@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/services_impl.h"
 #include "engine/backend/renderer.h"
+#include "engine/core/services_impl.h"
 #include "engine/scene.h"
 
 namespace engine {

@@ -116,7 +116,7 @@ PixelStore PixelStore::runs(const std::vector<uint32_t>& rgba) {
         putRuns(rgba.data(), from, std::min(rgba.size(), from + kRunStep), store.alphaKept_, all);
     }
     if (!store.alphaKept_ && !all.empty()) all.push_back(0);  // what the last colour's load reads
-    store.bytes_.assign(all.begin(), all.end());  // no spare capacity kept
+    store.bytes_.assign(all.begin(), all.end());              // no spare capacity kept
     return store;
 }
 
@@ -143,9 +143,7 @@ void PixelStore::read(std::size_t first, std::size_t count, uint32_t* out) const
             for (std::size_t i = 0; i < count; ++i, p += 3) out[i] = colourAt(p, false);
             return;
         }
-        case Form::runs:
-            readRuns(first, count, out);
-            return;
+        case Form::runs: readRuns(first, count, out); return;
     }
 }
 

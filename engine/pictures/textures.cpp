@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/backend/texture_internals.h"
-#include "engine/pictures/picture_load.h"
 #include "engine/core/services_impl.h"
+#include "engine/pictures/picture_load.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <utility>
 
-#include "engine/scene_graph/action_impl.h"
 #include "engine/node.h"
+#include "engine/scene_graph/action_impl.h"
 
 namespace engine {
 

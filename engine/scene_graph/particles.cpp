@@ -7,8 +7,8 @@
 #include <optional>
 #include <pugixml.hpp>
 
-#include "engine/engine.h"
 #include "engine/backend/renderer.h"
+#include "engine/engine.h"
 
 namespace engine {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/sdl/sdl_engine.h"
-#include "engine/sdl/renderer_choice.h"
 #include "engine/sdl/frame_loop.h"
+#include "engine/sdl/renderer_choice.h"
+#include "engine/sdl/sdl_engine.h"
 
 namespace engine::sdl {
 namespace {

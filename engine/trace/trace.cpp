@@ -1,14 +1,14 @@
 #include "engine/trace/trace.h"
 
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/decimal.h"
+#include "engine/node.h"
 #include "engine/scene_graph/draw_order.h"
 #include "engine/trace/json.h"
-#include "engine/node.h"
 
 namespace engine {
 

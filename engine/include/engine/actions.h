@@ -40,8 +40,8 @@ Action moveTo(double seconds, Vec2 target);
 Action scaleTo(double seconds, float scale);
 Action rotateTo(double seconds, float degrees);  // clockwise positive
 Action tintTo(double seconds, Color3 color);
-Action fadeIn(double seconds);                   // opacity to 255
-Action fadeOut(double seconds);                  // opacity to 0
+Action fadeIn(double seconds);   // opacity to 255
+Action fadeOut(double seconds);  // opacity to 0
 Action fadeTo(double seconds, uint8_t opacity);
 Action delay(double seconds);
 Action call(std::function<void()> fn);

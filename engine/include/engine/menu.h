@@ -49,7 +49,9 @@ class Menu : public Node {
 public:
     Menu();
     static std::unique_ptr<Menu> create() { return std::make_unique<Menu>(); }
-    Button* addButton(std::unique_ptr<Button> button, int z = 0) { return addChild(std::move(button), z); }
+    Button* addButton(std::unique_ptr<Button> button, int z = 0) {
+        return addChild(std::move(button), z);
+    }
     const char* kind() const override { return "menu"; }
 
 private:

@@ -30,10 +30,10 @@ class RunningAction;
 class Texture;
 
 struct Touch {
-    int id = 0;            // finger number; the mouse is finger 0
-    Vec2 location;         // design points
-    Vec2 startLocation;    // where the finger went down
-    Vec2 previousLocation; // the location of the event before this one
+    int id = 0;             // finger number; the mouse is finger 0
+    Vec2 location;          // design points
+    Vec2 startLocation;     // where the finger went down
+    Vec2 previousLocation;  // the location of the event before this one
 };
 
 // A single-touch listener: began returns whether it claims the touch. A
@@ -49,7 +49,7 @@ struct TouchListener {
 };
 
 enum class Key {
-    Back,   // the device's back key (Escape and Backspace on a desktop)
+    Back,  // the device's back key (Escape and Backspace on a desktop)
     Other,
 };
 
@@ -89,7 +89,10 @@ public:
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     Vec2 contentSize() const { return contentSize_; }
     void setContentSize(Vec2 size) { contentSize_ = size; }
 
@@ -140,7 +143,8 @@ public:
     virtual std::string picture() const { return {}; }  // file shown, for dumps
     // Every picture this node may draw (a button's normal and pressed
     // pictures), so the engine can decode them ahead of the first frame.
-    virtual void forEachPicture(const std::function<void(const std::shared_ptr<Texture>&)>&) const {}
+    virtual void forEachPicture(const std::function<void(const std::shared_ptr<Texture>&)>&) const {
+    }
     virtual const char* kind() const { return "node"; }
 
     std::string name;  // optional, for logs and dumps

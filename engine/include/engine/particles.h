@@ -18,33 +18,33 @@ namespace engine {
 
 struct ParticleSettings {
     int maxParticles = 0;
-    double emitSeconds = -1;     // how long it emits after a restart; -1 for ever
-    float emissionRate = 0;      // particles per second; 0 means maxParticles / life
-    float angle = 0;             // degrees, counter-clockwise from +x
+    double emitSeconds = -1;  // how long it emits after a restart; -1 for ever
+    float emissionRate = 0;   // particles per second; 0 means maxParticles / life
+    float angle = 0;          // degrees, counter-clockwise from +x
     float angleVariance = 0;
-    float speed = 0;             // points per second
+    float speed = 0;  // points per second
     float speedVariance = 0;
-    float life = 1;              // seconds; a particle's life is clamped at 0
+    float life = 1;  // seconds; a particle's life is clamped at 0
     float lifeVariance = 0;
-    float startSize = 10;        // points
+    float startSize = 10;  // points
     float startSizeVariance = 0;
-    float endSize = -1;          // -1: the same as the start size
+    float endSize = -1;  // -1: the same as the start size
     float endSizeVariance = 0;
-    float startSpin = 0;         // degrees
+    float startSpin = 0;  // degrees
     float startSpinVariance = 0;
     float endSpin = 0;
     float endSpinVariance = 0;
-    Vec2 gravity;                // points per second squared
+    Vec2 gravity;  // points per second squared
     float radialAccel = 0;
     float radialAccelVariance = 0;
     float tangentialAccel = 0;
     float tangentialAccelVariance = 0;
     Vec2 positionVariance;
-    Color4F startColor;          // 0..1, clamped
+    Color4F startColor;  // 0..1, clamped
     Color4F startColorVariance{0, 0, 0, 0};
     Color4F endColor;
     Color4F endColorVariance{0, 0, 0, 0};
-    std::string texture;         // picture file of one particle
+    std::string texture;  // picture file of one particle
     bool additive = false;
 };
 
