@@ -18,6 +18,7 @@
 #include "engine/sdl/backdrop.h"
 #include "engine/sdl/presenter.h"
 #include "engine/sdl/touch_input.h"
+#include "engine/sdl/window_parts.h"
 #include "engine/sdl_drawing/sdl_renderer.h"
 
 namespace engine::sdl {

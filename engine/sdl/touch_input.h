@@ -14,7 +14,7 @@
 #include <set>
 
 #include "engine/geometry.h"
-#include "engine/sdl/sdl_engine.h"
+#include "engine/sdl/window_parts.h"
 
 namespace engine::sdl {
 

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "engine/sdl/frame_loop.h"
+#include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/renderer_choice.h"
 #include "engine/sdl/sdl_engine.h"
+#include "engine/sdl/window_parts.h"
 
 namespace engine::sdl {
 namespace {

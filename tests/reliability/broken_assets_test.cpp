@@ -15,7 +15,7 @@
 #include "engine/backend/core.h"
 #include "engine/engine.h"
 #include "engine/headless/headless_engine.h"
-#include "engine/sdl/sdl_engine.h"
+#include "engine/sdl/mixer_audio.h"
 #include "game/kit/scene_map.h"
 #include "game/shell/game_application.h"
 #include "support/headless_fixture.h"
