@@ -17,7 +17,6 @@
 #include "engine/backend/audio_device.h"
 #include "engine/backend/renderer.h"
 #include "engine/engine.h"
-#include "engine/trace/trace.h"
 
 namespace engine {
 
@@ -78,6 +77,9 @@ public:
 
     virtual void dumpRunningScene() = 0;  // a "dump" record
     virtual void finishTrace() = 0;       // the "end" record, once
+    // Why the trace could not be written (a full disk), from the first
+    // failure on; empty while every record has reached its file.
+    virtual const std::string& traceError() const = 0;
 
     virtual const std::vector<CoreEvent>& events() const = 0;
     virtual void clearEvents() = 0;

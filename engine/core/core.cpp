@@ -55,7 +55,6 @@ public:
     Audio& audio() override { return audio_; }
     Store& store() override { return store_; }
     Host& host() override { return host_; }
-    Trace& trace() override { return recorder_.trace(); }
     void log(const std::string& text) override { recorder_.log(text); }
 
     void setDesignResolution(Vec2 size, ResolutionPolicy policy) override {
@@ -200,6 +199,8 @@ public:
         recorder_.end();
         recorder_.trace().close();
     }
+
+    const std::string& traceError() const override { return recorder_.trace().error(); }
 
     const std::vector<CoreEvent>& events() const override { return recorder_.events(); }
     void clearEvents() override { recorder_.clearEvents(); }

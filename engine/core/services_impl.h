@@ -24,6 +24,7 @@ public:
     explicit Recorder(std::function<double()> clock) : clock_(std::move(clock)) {}
 
     Trace& trace() { return trace_; }
+    const Trace& trace() const { return trace_; }
     const std::vector<CoreEvent>& events() const { return events_; }
     void clearEvents() { events_.clear(); }
     void setLogSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }

@@ -75,7 +75,6 @@ public:
     Audio& audio() override { return core_->audio(); }
     Store& store() override { return core_->store(); }
     Host& host() override { return core_->host(); }
-    Trace& trace() override { return core_->trace(); }
     void log(const std::string& text) override { core_->log(text); }
     void setDesignResolution(Vec2 size, ResolutionPolicy policy) override {
         core_->setDesignResolution(size, policy);
@@ -157,6 +156,7 @@ public:
     }
     void dump() override { core_->dumpRunningScene(); }
     void finishTrace() override { core_->finishTrace(); }
+    const std::string& traceError() const override { return core_->traceError(); }
     const std::vector<Event>& events() const override { return core_->events(); }
     void clearEvents() override { core_->clearEvents(); }
     EngineCore& core() override { return *core_; }

@@ -31,6 +31,8 @@ Sprite::Sprite(const std::string& file) {
 
 void Sprite::setTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
 
+Vec2 Sprite::textureSize() const { return pictureSize(texture_); }
+
 void Sprite::draw(Renderer& renderer, const Affine& toDesign) const {
     drawPicture(renderer, texture_, toDesign, *this);
 }

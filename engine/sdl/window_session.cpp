@@ -134,9 +134,9 @@ private:
         finished_ = true;
         core_->finishTrace();
         loop_->flushEvents();
-        if (!core_->trace().error().empty()) {
+        if (!core_->traceError().empty()) {
             reportError(options_, "cannot write the trace " + options_.tracePath + ": " +
-                                      core_->trace().error());
+                                      core_->traceError());
             status_ = 1;
         }
     }

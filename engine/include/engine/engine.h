@@ -22,9 +22,6 @@
 
 namespace engine {
 
-class Renderer;
-class Trace;
-
 // What a game's application object answers: the host's life-cycle.
 class Application {
 public:
@@ -53,7 +50,6 @@ public:
     virtual Audio& audio() = 0;
     virtual Store& store() = 0;
     virtual Host& host() = 0;
-    virtual Trace& trace() = 0;
     virtual void log(const std::string& text) = 0;
 
     // View and frame loop ----------------------------------------------

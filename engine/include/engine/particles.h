@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/node.h"
-#include "engine/pictures/texture.h"
 
 namespace engine {
 

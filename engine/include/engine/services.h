@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/pictures/texture.h"
-
 namespace engine {
+
+// A picture as the engine keeps it. A game only holds one, to hand it to a
+// sprite (Sprite::setTexture, and Sprite::textureSize for its size); what it
+// keeps inside is the engine's own.
+class Texture;
 
 // A cache by file name. A missing or broken file is logged once and gives an
 // empty texture (never null).

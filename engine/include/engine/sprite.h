@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/geometry.h"
 #include "engine/node.h"
-#include "engine/pictures/texture.h"
 
 namespace engine {
 
@@ -21,6 +21,9 @@ public:
     // Swaps the picture; the content size is left to the caller.
     void setTexture(std::shared_ptr<Texture> texture);
     const std::shared_ptr<Texture>& texture() const { return texture_; }
+    // The picture's logical size in pixels (0 x 0 without one): the content
+    // size a swap to it gives.
+    Vec2 textureSize() const;
 
     void draw(Renderer& renderer, const Affine& toDesign) const override;
     std::string picture() const override;
