@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/actions.h"
+#include "engine/app_info.h"
 #include "engine/engine.h"
 #include "engine/headless/headless_engine.h"
 #include "engine/scene.h"

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "engine/actions.h"
+#include "engine/app_info.h"
 #include "engine/engine.h"
 #include "engine/headless/headless_engine.h"
 #include "engine/menu.h"

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/actions.h"
+#include "engine/app_info.h"
 #include "engine/engine.h"
 #include "engine/headless/headless_engine.h"
 #include "engine/scene.h"
