@@ -36,20 +36,21 @@ public:
 
 private:
     struct Kept {
-        SDL_Rect area{};                    // output pixels, inside the design area
-        std::size_t below = 0;              // the calls under this index that reach `area`...
+        SDL_Rect area{};         // output pixels, inside the design area
+        std::size_t below = 0;   // the calls under this index that reach `area`...
         std::vector<DrawList::Call> calls;  // ...are these
         std::vector<uint8_t> pixels;        // area.h rows of area.w pixels
         std::uint64_t used = 0;
     };
 
-    Kept* keptFor(const SDL_Rect& clip, const std::vector<DrawList::Call>& now, const Viewport& vp);
+    Kept* keptFor(const SDL_Rect& clip, const std::vector<DrawList::Call>& now,
+                  const Viewport& vp);
     // Where to keep what lies under `part`: a little room round it to move
     // and grow in (and the room kept for it `before`), where that does not
     // cost much more than the part.
     SDL_Rect roomAround(const SDL_Rect& part, const SDL_Rect& before,
-                        const std::vector<DrawList::Call>& now, const Viewport& vp, int outputWidth,
-                        int outputHeight) const;
+                        const std::vector<DrawList::Call>& now, const Viewport& vp,
+                        int outputWidth, int outputHeight) const;
     void play(const std::vector<DrawList::Call>& calls, std::size_t from, std::size_t to,
               const SDL_Rect& area, const Viewport& vp);
     Kept& slot(const SDL_Rect& part, std::size_t below);

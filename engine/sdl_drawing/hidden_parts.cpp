@@ -133,9 +133,8 @@ PlannedCall piecesOf(const SDL_Rect& area, const std::vector<SDL_Rect>& covers, 
     if (std::any_of(hits.begin(), hits.end(),
                     [&area](const SDL_Rect& h) { return contains(h, area); }))
         return {false, {}};
-    std::stable_sort(hits.begin(), hits.end(), [](const SDL_Rect& a, const SDL_Rect& b) {
-        return pixelsIn(a) > pixelsIn(b);
-    });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const SDL_Rect& a, const SDL_Rect& b) { return pixelsIn(a) > pixelsIn(b); });
     std::vector<SDL_Rect> left{area};
     for (const SDL_Rect& h : hits) {
         left = without(left, h);

@@ -117,8 +117,8 @@ SDL_Texture* SdlRenderer::turnedCopy(const Texture& texture, Copies& c) {
             pixels::toArgb(to, static_cast<std::size_t>(b.width), to);
         }
     }
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, uploadAccess(), w, trim.height + 2);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, uploadAccess(), w,
+                                       trim.height + 2);
     if (t) {
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         SDL_UpdateTexture(t, nullptr, scratch_.data(), w * 4);

@@ -151,8 +151,8 @@ void SdlRenderer::drawBands(const Texture& texture, const std::vector<SDL_Textur
         const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
         if (!count(rotatedBounds(dst, place.degrees, {w / 2, h / 2}))) return;
         const SDL_RendererFlip flip = place.sy > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-        if (SDL_Surface* s = ownTarget(); s && own_.copyEx(renderer_, s, t, dst, place.degrees,
-                                                           {dst.w / 2.0f, dst.h / 2.0f}, flip))
+        if (SDL_Surface* s = ownTarget();
+            s && own_.copyEx(renderer_, s, t, dst, place.degrees, {dst.w / 2.0f, dst.h / 2.0f}, flip))
             return;
         SDL_RenderCopyExF(renderer_, t, nullptr, &dst, place.degrees, nullptr, flip);
     };
