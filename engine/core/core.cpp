@@ -10,12 +10,15 @@
 #include <random>
 
 #include "engine/core/frame_stats.h"
+#include "engine/core/paths.h"
 #include "engine/core/services_impl.h"
 #include "engine/core/switches.h"
 #include "engine/pictures/picture_prefetch.h"
+#include "engine/pictures/texture_cache.h"
 #include "engine/scene_graph/action_impl.h"
 #include "engine/scene_graph/draw_order.h"
 #include "engine/scene_graph/touch_router.h"
+#include "engine/store/file_store.h"
 
 namespace engine {
 

@@ -1,79 +1,19 @@
 #pragma once
-// The engine's own services behind the interfaces in services.h, and the
-// recorder that writes every call to the outside into the trace and the
-// event list in the order the calls are made.
+// The core's own services behind the interfaces in services.h that have no
+// folder of their own: the sound, which the backend's audio device plays,
+// and the bridge to the host. The texture cache (engine/pictures), the store
+// (engine/store) and the recorder every service reports to (engine/trace)
+// are declared beside their code.
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "engine/backend/audio_device.h"
-#include "engine/backend/core.h"
-#include "engine/pictures/picture_load.h"
 #include "engine/services.h"
-#include "engine/trace/trace.h"
+#include "engine/trace/recorder.h"
 
 namespace engine {
-
-class Recorder {
-public:
-    explicit Recorder(std::function<double()> clock) : clock_(std::move(clock)) {}
-
-    Trace& trace() { return trace_; }
-    const Trace& trace() const { return trace_; }
-    const std::vector<CoreEvent>& events() const { return events_; }
-    void clearEvents() { events_.clear(); }
-    void setLogSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
-
-    void scene(const std::string& name, double fade);
-    void host(const std::string& message);
-    void log(const std::string& text);
-    void music(const std::string& file, bool loop);
-    void musicStop();
-    void effect(const std::string& file, bool loop);
-    void effectsStopped();
-    void store(const std::string& key, int value);
-    void end();
-
-private:
-    CoreEvent& add(const char* type, std::string name = {});
-    std::function<double()> clock_;
-    Trace trace_;
-    std::vector<CoreEvent> events_;
-    std::function<void(const std::string&)> sink_;
-};
-
-class TextureCache final : public Textures {
-public:
-    TextureCache(Recorder& recorder, std::string assetsDir);
-    ~TextureCache() override;
-    std::shared_ptr<Texture> get(const std::string& file) override;
-    std::size_t bytesHeld() const override;  // decoded pixels
-    void clear() override { cache_.clear(); }
-
-    // Starts decoding on a loader thread, if it still waits.
-    void decodeAhead(const std::shared_ptr<Texture>& texture);
-    // Pictures the loader threads have decoded become their textures' own
-    // (what the cache holds is then what it says it holds).
-    void collectDecoded();
-    // Forgets every picture nothing else holds, except those named in `keep`.
-    void dropUnused(const std::set<std::string>& keep);
-    // The pictures something besides the cache holds.
-    std::set<std::string> namesInUse() const;
-
-private:
-    std::function<void(const std::string&)> errorSink();
-    Recorder& recorder_;
-    std::string assetsDir_;
-    std::unordered_map<std::string, std::shared_ptr<Texture>> cache_;
-    std::vector<std::weak_ptr<Texture>> decoding_;  // given to the loader threads
-    std::shared_ptr<bool> alive_;  // a decode finished after the cache is gone reports nothing
-    PictureLoader loader_;         // last: its threads stop before the rest goes
-};
 
 class AudioService final : public Audio {
 public:
@@ -92,26 +32,6 @@ private:
     std::set<std::string> reported_;
 };
 
-// Integers by key in `key=value` lines; every write merges this game's
-// changes into the file as it is then and replaces it atomically. An empty
-// path keeps them in memory only.
-class FileStore final : public Store {
-public:
-    FileStore(Recorder& recorder, std::string path);
-    int getInt(const std::string& key, int defaultValue) override;
-    void setInt(const std::string& key, int value) override;
-
-private:
-    void load();
-    bool save(std::string& error);
-    void warnUnreadable(const std::string& error);
-    Recorder& recorder_;
-    std::string path_;
-    std::map<std::string, int> values_;
-    std::map<std::string, int> changed_;  // written here, not yet in the file
-    bool unreadable_ = false;             // exists but cannot be read: never replaced
-};
-
 class HostService final : public Host {
 public:
     explicit HostService(Recorder& recorder) : recorder_(recorder) {}
@@ -120,7 +40,5 @@ public:
 private:
     Recorder& recorder_;
 };
-
-std::string joinPath(const std::string& dir, const std::string& file);
 
 }  // namespace engine

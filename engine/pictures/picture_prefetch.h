@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/backend/renderer.h"
-#include "engine/core/services_impl.h"
+#include "engine/pictures/texture_cache.h"
 #include "engine/scene.h"
 
 namespace engine {

@@ -5,8 +5,9 @@
 #include <memory>
 
 #include "engine/backend/texture_internals.h"
-#include "engine/core/services_impl.h"
+#include "engine/core/paths.h"
 #include "engine/pictures/picture_load.h"
+#include "engine/pictures/texture_cache.h"
 
 namespace engine {
 

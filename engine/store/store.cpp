@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "engine/core/services_impl.h"
+#include "engine/store/file_store.h"
 #include "engine/store/store_file.h"
 #include "engine/store/store_text.h"
 

@@ -1,4 +1,4 @@
-#include "engine/core/services_impl.h"
+#include "engine/trace/recorder.h"
 
 namespace engine {
 
@@ -55,38 +55,6 @@ void Recorder::store(const std::string& key, int value) {
 void Recorder::end() {
     add("end");
     trace_.end(clock_());
-}
-
-std::string joinPath(const std::string& dir, const std::string& file) {
-    if (dir.empty()) return file;
-    if (dir.back() == '/') return dir + file;
-    return dir + "/" + file;
-}
-
-// Audio -------------------------------------------------------------------------
-
-void AudioService::reportMissing(const std::string& file) {
-    if (reported_.insert(file).second) recorder_.log("cannot play sound " + file);
-}
-
-void AudioService::playMusic(const std::string& file, bool loop) {
-    recorder_.music(file, loop);
-    if (!device_->playMusic(joinPath(assetsDir_, file), loop)) reportMissing(file);
-}
-
-void AudioService::stopMusic() {
-    recorder_.musicStop();
-    device_->stopMusic();
-}
-
-void AudioService::playEffect(const std::string& file, bool loop) {
-    recorder_.effect(file, loop);
-    if (!device_->playEffect(joinPath(assetsDir_, file), loop)) reportMissing(file);
-}
-
-void AudioService::stopAllEffects() {
-    recorder_.effectsStopped();
-    device_->stopAllEffects();
 }
 
 }  // namespace engine

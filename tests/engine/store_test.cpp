@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/services_impl.h"
+#include "engine/store/file_store.h"
 #include "engine/store/store_text.h"
 #include "engine_test_support.h"
 

@@ -9,11 +9,11 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/core/services_impl.h"
 #include "engine/engine.h"
 #include "engine/headless/headless_engine.h"
 #include "engine/particles.h"
 #include "engine/sdl_drawing/offscreen_target.h"
+#include "engine/store/file_store.h"
 #include "engine/store/store_text.h"
 #include "game/shell/game_application.h"
 #include "host/desktop/script.h"
