@@ -1,7 +1,9 @@
 #pragma once
 // A picture as the engine keeps it: its logical size (what content sizes and
 // hit rectangles are computed from) and only its non-transparent pixels,
-// which is all that is stored and drawn.
+// which is all that is stored and drawn. A game never sees this: the
+// interface only names Texture (engine/services.h), and a sprite tells its
+// size.
 
 #include <cstdint>
 #include <memory>

@@ -1,13 +1,16 @@
 #pragma once
-// The one process-wide engine. A backend (engine/sdl, engine/headless)
+// The one process-wide engine. A driver (engine/sdl, engine/headless)
 // creates it and installs it; the game reaches it through the free functions
 // below, so a scene's static createScene() takes no arguments. A test
 // installs a fresh headless engine per case.
 //
-// One frame: deliver queued input -> advance actions and scheduled updates by
-// dt -> apply a pending scene replacement -> draw. While the frame loop is
-// stopped (the app is in the background) frames do nothing; when it starts
-// again the clock restarts, so no time jumps.
+// One frame: the input that came since the last one, each touch and key
+// handed to the listeners at once, as the driver passes it on (a window
+// passes on a finger's moves once a frame, as a phone does) -> advance
+// actions and scheduled updates by dt -> apply a pending scene replacement
+// -> draw. While the frame loop is stopped (the app is in the background)
+// frames do nothing; when it starts again the clock restarts, so no time
+// jumps.
 
 #include <cstdint>
 #include <functional>
