@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/services.h"
 
 namespace game {
 namespace {
