@@ -321,6 +321,8 @@ const cases = [
     await context.close();
   }],
 ];
+// The first visit on a phone network, as a benchmark (its figures are printed).
+cases.push(...require('./first_visit').cases);
 
 // --- Running ----------------------------------------------------------------------
 

@@ -53,4 +53,4 @@ function serve(root, fixtures = {}) {
   });
 }
 
-module.exports = { serve };
+module.exports = { serve, types };
