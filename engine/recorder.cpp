@@ -63,25 +63,50 @@ std::string joinPath(const std::string& dir, const std::string& file) {
     return dir + "/" + file;
 }
 
-// Audio -------------------------------------------------------------------------
-
 void AudioService::reportMissing(const std::string& file) {
     if (reported_.insert(file).second) recorder_.log("cannot play sound " + file);
 }
 
+std::string AssetFiles::open(const std::string& file) const {
+    if (onOpened_) onOpened_(file);
+    return joinPath(dir_, file);
+}
+
+// Audio -------------------------------------------------------------------------
+
+void AudioService::startMusic(const Music& music) {
+    if (!device_->playMusic(files_.open(music.file), music.loop)) reportMissing(music.file);
+}
+
+// The call is recorded when the game makes it; a file still on its way is
+// played when it comes, and what played before stops now, as it would have.
 void AudioService::playMusic(const std::string& file, bool loop) {
     recorder_.music(file, loop);
-    if (!device_->playMusic(joinPath(assetsDir_, file), loop)) reportMissing(file);
+    waitingMusic_.reset();
+    if (arrivals_.hasFile(file)) {
+        startMusic({file, loop});
+        return;
+    }
+    device_->stopMusic();
+    waitingMusic_ = Music{file, loop};
+}
+
+void AudioService::startArrivedMusic() {
+    if (!waitingMusic_ || !arrivals_.hasFile(waitingMusic_->file)) return;
+    const Music music = *waitingMusic_;
+    waitingMusic_.reset();
+    startMusic(music);
 }
 
 void AudioService::stopMusic() {
     recorder_.musicStop();
+    waitingMusic_.reset();
     device_->stopMusic();
 }
 
 void AudioService::playEffect(const std::string& file, bool loop) {
     recorder_.effect(file, loop);
-    if (!device_->playEffect(joinPath(assetsDir_, file), loop)) reportMissing(file);
+    if (!device_->playEffect(files_.open(file), loop)) reportMissing(file);
 }
 
 void AudioService::stopAllEffects() {

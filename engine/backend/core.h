@@ -27,6 +27,12 @@ struct CoreOptions {
     std::string storePath;  // the store file; empty keeps the store in memory only
     std::string tracePath;  // empty writes no trace
     uint32_t seed = 1;
+    // Where the files come from when not all are there at the start (a
+    // browser's parts); null: all are here.
+    std::shared_ptr<Arrivals> arrivals;
+    // Told the name of every file of the assets folder the game opens, each
+    // time it is opened (the web build's tools record what each scene needs).
+    std::function<void(const std::string& file)> onFileOpened;
 };
 
 // A call the core made to the outside, in order (for tests and tools).

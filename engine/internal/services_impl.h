@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -46,9 +47,22 @@ private:
     std::function<void(const std::string&)> sink_;
 };
 
+// Where the assets folder is. Every file of it the game opens has its path
+// made here, which names the file to whoever listens (see CoreOptions).
+class AssetFiles {
+public:
+    AssetFiles(std::string dir, std::function<void(const std::string&)> onOpened)
+        : dir_(std::move(dir)), onOpened_(std::move(onOpened)) {}
+    std::string open(const std::string& file) const;
+
+private:
+    std::string dir_;
+    std::function<void(const std::string&)> onOpened_;
+};
+
 class TextureCache final : public Textures {
 public:
-    TextureCache(Recorder& recorder, std::string assetsDir);
+    TextureCache(Recorder& recorder, const AssetFiles& files, Arrivals& arrivals);
     ~TextureCache() override;
     std::shared_ptr<Texture> get(const std::string& file) override;
     std::size_t bytesHeld() const override;  // decoded pixels
@@ -67,7 +81,8 @@ public:
 private:
     std::function<void(const std::string&)> errorSink();
     Recorder& recorder_;
-    std::string assetsDir_;
+    const AssetFiles& files_;
+    Arrivals& arrivals_;
     std::unordered_map<std::string, std::shared_ptr<Texture>> cache_;
     std::vector<std::weak_ptr<Texture>> decoding_;  // given to the loader threads
     std::shared_ptr<bool> alive_;  // a decode finished after the cache is gone reports nothing
@@ -76,19 +91,29 @@ private:
 
 class AudioService final : public Audio {
 public:
-    AudioService(Recorder& recorder, std::unique_ptr<AudioDevice> device, std::string assetsDir)
-        : recorder_(recorder), device_(std::move(device)), assetsDir_(std::move(assetsDir)) {}
+    AudioService(Recorder& recorder, std::unique_ptr<AudioDevice> device, const AssetFiles& files,
+                 Arrivals& arrivals)
+        : recorder_(recorder), device_(std::move(device)), files_(files), arrivals_(arrivals) {}
     void playMusic(const std::string& file, bool loop) override;
     void stopMusic() override;
     void playEffect(const std::string& file, bool loop) override;
     void stopAllEffects() override;
+    // Music asked for before its file had come starts once it has (each frame).
+    void startArrivedMusic();
 
 private:
+    struct Music {
+        std::string file;
+        bool loop = false;
+    };
+    void startMusic(const Music& music);
     void reportMissing(const std::string& file);
     Recorder& recorder_;
     std::unique_ptr<AudioDevice> device_;
-    std::string assetsDir_;
+    const AssetFiles& files_;
+    Arrivals& arrivals_;
     std::set<std::string> reported_;
+    std::optional<Music> waitingMusic_;
 };
 
 // Integers by key in `key=value` lines; every write merges this game's

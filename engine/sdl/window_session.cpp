@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/sdl/sdl_engine.h"
 #include "engine/sdl/renderer_choice.h"
+#include "engine/sdl/sdl_engine.h"
 #include "engine/sdl/window_loop.h"
 
 namespace engine::sdl {
@@ -214,6 +214,7 @@ bool Session::open(const WindowOptions& given,
     CoreOptions coreOptions;
     coreOptions.app = options.app;
     coreOptions.assetsDir = options.assetsDir;
+    coreOptions.arrivals = options.arrivals;
     coreOptions.tracePath = options.tracePath;
     coreOptions.storePath = storePathFor(options.dataDir, options.app, storeWarning);
     core_ = EngineCore::create(coreOptions, std::move(audio));

@@ -13,18 +13,19 @@
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "game/kit/hand_over.h"
 
 namespace game {
 
 // How a scene's frame behaves: its next button (where it leads is the
 // scene map's, see scene_map.h) and what happens as the scene fades out.
 struct FrameSpec {
-    bool hasNextButton = true;   // Selection1 has none
+    bool hasNextButton = true;  // Selection1 has none
     bool nextShownAtStart = false;
     engine::Vec2 nextButtonPos{540, 958};  // (540, 138) in the final scene
-    bool freezeBeforeNext = false;  // stop every action before the next fade
-    bool freezeBeforeBack = false;  // stop every action before the back-key fade
-    bool backKeyRearms = false;     // clear backKeyHandled 1 s after the back key
+    bool freezeBeforeNext = false;         // stop every action before the next fade
+    bool freezeBeforeBack = false;         // stop every action before the back-key fade
+    bool backKeyRearms = false;            // clear backKeyHandled 1 s after the back key
 };
 
 // An activity scene's frame: its next button at the top, hidden until the
@@ -36,12 +37,6 @@ inline constexpr FrameSpec kActivityFrame{.hasNextButton = true,
                                           .freezeBeforeNext = false,
                                           .freezeBeforeBack = true,
                                           .backKeyRearms = true};
-
-constexpr double kHandOverFade = 1.0;
-
-// Builds the scene of that name and fades to it. A name that builds no scene
-// is logged and nothing happens (false): the player stays where he is.
-bool handOverTo(const std::string& sceneName, double fadeSeconds = kHandOverFade);
 
 // The exit confirmation dialog: built hidden in every scene; nothing shows it.
 struct ExitDialog {
