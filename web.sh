@@ -49,7 +49,7 @@ build_assets() {
   else
     configure -DBARBERSHOP_TESTS=OFF >/dev/null
   fi
-  build --target assets
+  build --target assets web_data
 }
 
 build_program() {
@@ -60,7 +60,6 @@ build_program() {
   emcmake cmake -S "$ROOT/host/web" -B "$WEB_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$libs" -DCMAKE_FIND_ROOT_PATH="$libs" \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
-    -DBARBERSHOP_ASSETS_DIR="$BARBERSHOP_BUILD/assets" \
     -DBARBERSHOP_WERROR="$([ "${CI:-}" = "true" ] && echo ON || echo OFF)" >/dev/null
   cmake --build "$WEB_BUILD" --target barbershop --parallel "$BARBERSHOP_JOBS"
   echo "web.sh: web program built in $((SECONDS - started)) s"
@@ -80,12 +79,9 @@ prepare_site() {
 
 assemble_site() {
   prepare_site
-  cp "$WEB_BUILD/barbershop.js" "$WEB_BUILD/barbershop.wasm" "$WEB_BUILD/barbershop.data" "$site/"
-  if [ -f "$ROOT/host/web/site/assemble.sh" ]; then
-    bash "$ROOT/host/web/site/assemble.sh" "$site" "$BARBERSHOP_BUILD/assets"
-  else
-    cp "$ROOT/tools/web/bare_page.html" "$site/index.html"
-  fi
+  cp "$WEB_BUILD/barbershop.js" "$WEB_BUILD/barbershop.wasm" "$site/"
+  cp "$BARBERSHOP_BUILD"/web-data/site/* "$site/"
+  bash "$ROOT/host/web/site/assemble.sh" "$site" "$BARBERSHOP_BUILD/assets"
   local size
   size=$(cd "$site" && find . -type f ! -name '.*' -exec gzip -9 -c {} \; | wc -c)
   echo "web.sh: the site is in $site ($((size / 1024)) KB compressed with gzip)"

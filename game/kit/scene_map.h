@@ -5,6 +5,7 @@
 // buttons and --scene read it from here, so the kit never reaches up into
 // the game for a scene.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,11 +14,13 @@
 
 namespace game {
 
-using SceneFactory = std::unique_ptr<engine::Scene> (*)();
+// A function, so a tool can wrap the game's own (the web build's records
+// which scene opens which file).
+using SceneFactory = std::function<std::unique_ptr<engine::Scene>()>;
 
 struct SceneEntry {
     std::string name;
-    SceneFactory create = nullptr;
+    SceneFactory create;
     std::string next;  // where its next button leads; empty where it has none
 };
 

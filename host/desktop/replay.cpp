@@ -11,7 +11,8 @@ namespace {
 
 class Replay {
 public:
-    explicit Replay(engine::headless::HeadlessEngine& eng) : eng_(eng) {}
+    Replay(engine::headless::HeadlessEngine& eng, const ReplayWatch& watch)
+        : eng_(eng), watch_(watch) {}
 
     // Runs one command; false once the game has ended.
     bool run(const ScriptCommand& c) {
@@ -35,7 +36,12 @@ public:
     // Prints what the engine recorded since the last call; false once the
     // game has ended.
     bool flush() {
-        for (const auto& event : eng_.events()) printEvent(event);
+        for (const auto& event : eng_.events()) {
+            if (watch_.onEvent)
+                watch_.onEvent(event);
+            else
+                printEvent(event);
+        }
         eng_.clearEvents();
         return !eng_.director().hasEnded();
     }
@@ -82,24 +88,28 @@ private:
     }
 
     engine::headless::HeadlessEngine& eng_;
+    const ReplayWatch& watch_;
     bool shotFailed_ = false;
 };
 
 }  // namespace
 
-int runReplay(const CommandLine& options, const std::vector<ScriptCommand>& commands) {
+int runReplay(const CommandLine& options, const std::vector<ScriptCommand>& commands,
+              const ReplayWatch& watch) {
     engine::headless::Options engineOptions;
     engineOptions.app = game::appInfo();
     engineOptions.assetsDir = options.assetsDir;
     engineOptions.dataDir = options.dataDir;
     engineOptions.tracePath = options.tracePath;
+    engineOptions.onFileOpened = watch.onFileOpened;
     auto eng = engine::headless::HeadlessEngine::create(engineOptions);
     engine::install(eng.get());
 
-    Replay replay(*eng);
+    Replay replay(*eng, watch);
     for (const auto& setting : options.settings) eng->store().setInt(setting.key, setting.value);
     game::GameApplication& app = game::nativeStart();
     if (!options.scene.empty()) app.setFirstScene(options.scene);
+    if (watch.beforeLaunch) watch.beforeLaunch();
     eng->launch(app);
     if (replay.flush()) {
         for (const auto& command : commands) {

@@ -1,6 +1,7 @@
 // The game in a browser: the window session driven by the browser's frames
 // (no blocking loop), options from the page's URL, the store kept in
-// IndexedDB and the hooks the page uses (see host/web/pre.js and the page).
+// IndexedDB, the files as the page fetches them, and the hooks the page uses
+// (see host/web/pre.js and the page).
 
 #include <emscripten.h>
 
@@ -14,6 +15,7 @@
 #include "game/shell/game_application.h"
 #include "host/desktop/command_line.h"
 #include "host/desktop/host_output.h"
+#include "host/web/arrivals.h"
 #include "host/web/url_options.h"
 
 namespace {
@@ -79,6 +81,7 @@ std::unique_ptr<engine::sdl::WindowSession> openSession() {
     window.app = game::appInfo();
     window.assetsDir = kAssets;
     window.dataDir = kData;
+    window.arrivals = std::make_shared<host::web::PageArrivals>();
     window.tracePath = options.tracePath;
     window.onEvent = onEvent;
     window.onError = [](const std::string& message) { host::printError(message); };

@@ -1,12 +1,23 @@
 // Set up before the game starts: the store's folder kept in the browser's
-// IndexedDB, and a device that writes each trace record to the console.
+// IndexedDB, a device that writes each trace record to the console, and the
+// game's files, which the page fetches in parts (site/parts.js): the start
+// waits for the first of them.
 
 Module['preRun'] = Module['preRun'] || [];
 if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
 Module['preRun'].push(function () {
   barbershopStore.mount();
   barbershopTraceDevice();
+  barbershopFiles();
 });
+
+function barbershopFiles() {
+  addRunDependency('barbershop-files');
+  barbershopParts.whenStarted(function () {
+    barbershopParts.attach(FS, '/assets');
+    removeRunDependency('barbershop-files');
+  });
+}
 
 var barbershopStore = {
   folder: '/data',

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Puts the page around the compiled game: copies the page's files and icons
-# into SITE_DIR (which already holds barbershop.js, .wasm and .data) and
-# writes the service worker, versioned by a hash of every file it keeps.
+# into SITE_DIR (which already holds barbershop.js and .wasm, and the game's
+# files in parts with their table, parts.json), writes the table into the
+# page, and writes the service worker, versioned by a hash of every file it
+# keeps.
 #   host/web/site/assemble.sh SITE_DIR ASSETS_DIR
 set -euo pipefail
 
@@ -13,7 +15,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 site="$1"
 assets="$2"
 
-for file in barbershop.js barbershop.wasm barbershop.data; do
+for file in barbershop.js barbershop.wasm parts.json; do
   if [ ! -f "$site/$file" ]; then
     echo "assemble.sh: $site/$file is missing; compile the game first" >&2
     exit 1
@@ -26,7 +28,12 @@ for size in 32 192 512; do
   fi
 done
 
-cp "$here/index.html" "$here/page.css" "$here/page.js" "$here/manifest.webmanifest" "$site/"
+cp "$here/page.css" "$here/page.js" "$here/parts.js" "$here/manifest.webmanifest" "$site/"
+# The page knows the parts (and the program's size, for its loading bar)
+# before anything else arrives.
+table="{\"wasm\":$(stat -c %s "$site/barbershop.wasm"),$(tr -d '\n' < "$site/parts.json" | cut -c2-)"
+awk -v table="$table" '{ at = index($0, "@PARTS@"); if (at) $0 = substr($0, 1, at - 1) table substr($0, at + 7); print }' \
+  "$here/index.html" > "$site/index.html"
 for size in 32 192 512; do
   cp "$assets/icon_$size.png" "$site/"
 done

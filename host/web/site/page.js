@@ -86,23 +86,7 @@
     loadingBar.setAttribute('aria-valuenow', String(percent));
   }
 
-  // The data download reports "Downloading data... (done/total)"; the rest of
-  // the start-up (compiling the program) only counts what is left to do.
-  var mostDependencies = 0;
-  var downloadSeen = false;
-  function setStatus(text) {
-    var match = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-    if (match && Number(match[2]) > 0) {
-      downloadSeen = true;
-      setProgress(Number(match[1]) / Number(match[2]));
-    }
-  }
-  function monitorRunDependencies(left) {
-    mostDependencies = Math.max(mostDependencies, left);
-    if (!downloadSeen && mostDependencies > 0) {
-      setProgress((mostDependencies - left) / mostDependencies);
-    }
-  }
+  barbershopParts.onProgress(setProgress);
 
   // --- The back button --------------------------------------------------------
   // While the game is past its first screen one extra history entry is kept:
@@ -152,6 +136,8 @@
       requestAnimationFrame(function () {
         if (performance.mark) performance.mark('barbershop-first-frame');
       });
+      // The rest of the game's files, now that the first screen shows.
+      barbershopParts.startBackground();
     }
     if (isFirstScreen(scene)) {
       dropGuard();
@@ -203,12 +189,24 @@
     if (!started) fail('load', String(event.reason));
   });
 
+  // The files the start needs and the program come side by side; the
+  // program compiles as it downloads.
+  barbershopParts.begin(function (why) { fail('load', why); });
+  var program = barbershopParts.compileWasm('barbershop.wasm');
+  program.catch(function (error) { fail('load', 'barbershop.wasm: ' + error); });
+
   window.Module = {
     canvas: canvas,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
-    setStatus: setStatus,
-    monitorRunDependencies: monitorRunDependencies,
+    instantiateWasm: function (imports, receive) {
+      program.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          receive(instance, module);
+        });
+      }).catch(function (error) { fail('load', 'barbershop.wasm: ' + error); });
+      return {};
+    },
     onAbort: function (what) { fail(started ? 'crash' : 'load', String(what)); },
     onBarbershopScene: onScene,
     onBarbershopEnd: onEnd

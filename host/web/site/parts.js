@@ -1,0 +1,228 @@
+// The game's files, fetched in parts (the build's web_data step made them
+// and wrote the table into index.html): first what the start needs, then,
+// from the first frame on, the rest one part at a time in the order a child
+// meets them; the part of a scene the child is on his way to goes before
+// the others. Arrived parts are written into the program's file system; the
+// game asks (host/web/arrivals.cpp) whether a scene's parts or a file have
+// come. The program's own .wasm is fetched here too, so the loading bar
+// counts it.
+var barbershopParts = (function () {
+  'use strict';
+
+  var tableElement = document.getElementById('barbershop-parts');
+  var table = tableElement ? JSON.parse(tableElement.textContent) : { parts: [], needs: {} };
+  var byName = {};
+  var partOfFile = {};
+  var linkTarget = {};
+  table.parts.forEach(function (part) {
+    byName[part.name] = part;
+    part.received = 0;
+    part.bytes = null;    // the whole part, until written
+    part.written = false;
+    part.fetching = false;
+    part.files.forEach(function (entry) { partOfFile[entry[0]] = part.name; });
+    part.links.forEach(function (link) {
+      partOfFile[link[0]] = part.name;
+      linkTarget[link[0]] = link[1];
+    });
+  });
+
+  var fs = null;          // the program's file system, once it runs
+  var folder = '/assets';
+  var queue = [];         // parts waiting for the background, in order
+  var background = false; // the first frame has shown
+  var busy = false;       // a background part is on its way
+  var startWaiters = [];
+  var progressListeners = [];
+  var wasm = { size: table.wasm || 0, received: 0 };
+
+  function needsOf(scene) {
+    return table.needs[scene] || [];
+  }
+
+  // The parts the start waits for: the first, and those of the scene the
+  // address asks for (?scene=...).
+  function startParts() {
+    var wanted = new URLSearchParams(location.search).get('scene');
+    var names = table.parts.length ? [table.parts[0].name] : [];
+    needsOf(wanted).forEach(function (name) {
+      if (names.indexOf(name) < 0) names.push(name);
+    });
+    return names;
+  }
+  var start = startParts();
+
+  function notifyProgress() {
+    var total = wasm.size;
+    var got = Math.min(wasm.received, wasm.size);
+    start.forEach(function (name) {
+      total += byName[name].size;
+      got += Math.min(byName[name].received, byName[name].size);
+    });
+    var fraction = total > 0 ? got / total : 0;
+    progressListeners.forEach(function (listener) { listener(fraction); });
+  }
+
+  // The body of `url`, counting the bytes as they come (decoded: a
+  // compressed response counts what it unpacks to).
+  function fetchCounted(url, onBytes) {
+    return fetch(url).then(function (response) {
+      if (!response.ok) throw new Error(url + ': ' + response.status);
+      if (!response.body || !response.body.getReader) {
+        return response.arrayBuffer().then(function (buffer) {
+          onBytes(buffer.byteLength);
+          return new Uint8Array(buffer);
+        });
+      }
+      var reader = response.body.getReader();
+      var chunks = [];
+      var length = 0;
+      function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var all = new Uint8Array(length);
+            var at = 0;
+            chunks.forEach(function (chunk) { all.set(chunk, at); at += chunk.length; });
+            return all;
+          }
+          chunks.push(step.value);
+          length += step.value.length;
+          onBytes(step.value.length);
+          return pump();
+        });
+      }
+      return pump();
+    });
+  }
+
+  function write(part) {
+    if (!fs || part.written || !part.bytes) return;
+    part.files.forEach(function (entry) {
+      fs.writeFile(folder + '/' + entry[0], part.bytes.subarray(entry[1], entry[1] + entry[2]));
+    });
+    part.links.forEach(function (link) { fs.symlink(folder + '/' + link[1], folder + '/' + link[0]); });
+    part.bytes = null;
+    part.written = true;
+  }
+
+  // A part's fetch, again and again after a while should the network fail:
+  // a child is waiting for it.
+  function fetchPart(part, retryMs) {
+    part.fetching = true;
+    part.received = 0;
+    return fetchCounted(part.file, function (count) {
+      part.received += count;
+      if (start.indexOf(part.name) >= 0) notifyProgress();
+    }).then(function (bytes) {
+      part.bytes = bytes;
+      part.fetching = false;
+      write(part);
+      return part;
+    }, function (error) {
+      if (retryMs === null) throw error;
+      console.warn('barbershop [page] ' + part.file + ' did not come (' + error + '); trying again');
+      return new Promise(function (again) { setTimeout(again, retryMs); })
+        .then(function () { return fetchPart(part, Math.min(retryMs * 2, 16000)); });
+    });
+  }
+
+  function next() {
+    if (!background || busy) return;
+    while (queue.length && (byName[queue[0]].written || byName[queue[0]].fetching)) queue.shift();
+    if (!queue.length) return;
+    busy = true;
+    fetchPart(byName[queue.shift()], 1000).then(function () {
+      busy = false;
+      next();
+    });
+  }
+
+  var startFetch = null;
+  var startFailure = null;
+
+  return {
+    // Begins fetching what the start needs (once); `failed` hears why it
+    // cannot come.
+    begin: function (failed) {
+      if (startFetch) return;
+      startFetch = Promise.all(start.map(function (name) { return fetchPart(byName[name], null); }))
+        .then(function () {
+          startWaiters.splice(0).forEach(function (waiter) { waiter(); });
+        }, function (error) {
+          startFailure = error;
+          failed(String(error));
+        });
+    },
+    // `ready` once what the start needs has come (never when it failed).
+    whenStarted: function (ready) {
+      var all = start.every(function (name) { return byName[name].bytes || byName[name].written; });
+      if (all) ready();
+      else if (!startFailure) startWaiters.push(ready);
+    },
+    // The program's file system: the parts that have come go into `where`,
+    // and those still to come as they come.
+    attach: function (fileSystem, where) {
+      fs = fileSystem;
+      folder = where;
+      fs.mkdirTree(folder);
+      table.parts.forEach(write);
+    },
+    // The first frame has shown: the rest comes, in order.
+    startBackground: function () {
+      if (background) return;
+      background = true;
+      table.parts.forEach(function (part) {
+        if (!part.written && !part.fetching && queue.indexOf(part.name) < 0) queue.push(part.name);
+      });
+      next();
+    },
+    onProgress: function (listener) { progressListeners.push(listener); },
+    // The program's .wasm compiled as it downloads, counted into the loading
+    // bar; a browser without streams compiles it once it is all there.
+    compileWasm: function (url) {
+      var count = function (bytes) {
+        wasm.received += bytes;
+        notifyProgress();
+      };
+      var streams = typeof TransformStream === 'function' && WebAssembly.compileStreaming;
+      if (!streams) return fetchCounted(url, count).then(function (bytes) { return WebAssembly.compile(bytes); });
+      return fetch(url).then(function (response) {
+        if (!response.ok) throw new Error(url + ': ' + response.status);
+        var counted = response.body.pipeThrough(new TransformStream({
+          transform: function (chunk, out) {
+            count(chunk.length);
+            out.enqueue(chunk);
+          }
+        }));
+        return WebAssembly.compileStreaming(new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }));
+      });
+    },
+
+    // What the game asks.
+    arrived: function (scene) {
+      var names = needsOf(scene);
+      var total = 0;
+      var got = 0;
+      var all = true;
+      names.forEach(function (name) {
+        var part = byName[name];
+        total += part.size;
+        got += part.written ? part.size : Math.min(part.received, part.size);
+        all = all && part.written;
+      });
+      if (all) return 1;
+      return total > 0 ? Math.min(got / total, 0.999) : 0;
+    },
+    comingUp: function (scene) {
+      var wanted = needsOf(scene).filter(function (name) { return !byName[name].written; });
+      queue = wanted.concat(queue.filter(function (name) { return wanted.indexOf(name) < 0; }));
+      next();
+    },
+    hasFile: function (file) {
+      var part = partOfFile[file];
+      if (!part) return true;
+      if (!byName[part].written) return false;
+      return linkTarget[file] ? this.hasFile(linkTarget[file]) : true;
+    }
+  };
+})();
