@@ -69,13 +69,17 @@ struct Kept {
     std::string part;
 };
 
+std::string listJson(const std::vector<std::string>& names) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < names.size(); ++i) out += (i ? "," : "") + jsonString(names[i]);
+    return out + "]";
+}
+
 std::string needsJson(const Plan& plan) {
     std::string out = "{";
     for (const auto& [scene, parts] : plan.needs) {
         if (out.size() > 1) out += ",";
-        out += jsonString(scene) + ":[";
-        for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? "," : "") + jsonString(parts[i]);
-        out += "]";
+        out += jsonString(scene) + ":" + listJson(parts);
     }
     return out + "}";
 }
@@ -84,6 +88,8 @@ std::string needsJson(const Plan& plan) {
 
 void pack(const Plan& plan, const std::vector<std::string>& from, const std::string& outDir,
           std::ostream& report) {
+    // The folder is the pack's own: what an earlier pack wrote goes.
+    fs::remove_all(outDir);
     fs::create_directories(outDir);
     std::map<std::string, Kept> byBytes;  // a file's bytes -> where they were first kept
     std::string parts;
@@ -109,7 +115,8 @@ void pack(const Plan& plan, const std::vector<std::string>& from, const std::str
                      std::to_string(data.size()) + "," + std::to_string(bytes.size()) + "]";
             data += bytes;
         }
-        const std::string file = "barbershop-" + part.name + ".data";
+        const bool alone = part.files.size() == 1 && links.empty();
+        const std::string file = alone ? part.files.front() : "barbershop-" + part.name + ".data";
         writeFile(fs::path(outDir) / file, data);
         total += data.size();
         parts += std::string(parts.empty() ? "" : ",") + "{\"name\":" + jsonString(part.name) +
@@ -126,8 +133,9 @@ void pack(const Plan& plan, const std::vector<std::string>& from, const std::str
         for (const std::string& name : plan.leftOut) report << ' ' << name;
         report << "\n";
     }
-    writeFile(fs::path(outDir) / "parts.json",
-              "{\"parts\":[" + parts + "],\"needs\":" + needsJson(plan) + "}\n");
+    writeFile(fs::path(outDir) / "parts.json", "{\"parts\":[" + parts +
+                                                   "],\"needs\":" + needsJson(plan) +
+                                                   ",\"start\":" + listJson(plan.start) + "}\n");
 }
 
 }  // namespace web_data

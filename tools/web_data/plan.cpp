@@ -12,12 +12,13 @@ namespace {
 
 using Units = std::vector<std::string>;
 
-// The part a scene's own files go to: the start (the first scene and the
-// one it leads to with no choice of the player's), a customer's four
-// scenes together, or the scene alone.
+// The part a scene's own files go to: the first scene's, the first part
+// (the scene the first leads to with no choice of the player's), a
+// customer's four scenes together, or the scene alone.
 std::string unitOf(const std::string& scene) {
     const std::string start = game::road().front().name;
-    if (scene == start || scene == game::nextSceneOf(start)) return kFirstPart;
+    if (scene == start) return kStartPart;
+    if (scene == game::nextSceneOf(start)) return kFirstPart;
     if (const int customer = game::customerOfScene(scene); customer >= 0)
         return "customer" + std::to_string(customer + 1);
     return scene;
@@ -54,7 +55,12 @@ public:
 
     // The earliest part every road that opens `file` agrees on.
     std::string partOf(const std::string& file) const {
-        if (firstFiles_.contains(file)) return kFirstPart;
+        const std::string part = earliestPartOf(file);
+        if (firstFiles_.contains(file) && part != kStartPart) return kFirstPart;
+        return part;
+    }
+
+    std::string earliestPartOf(const std::string& file) const {
         if (recording_.music.contains(file)) return kMusicPart;
         std::set<std::string> earliest;
         for (const auto& road : recording_.roads) {
@@ -157,8 +163,10 @@ Plan makePlan(const Recording& recording, const std::set<std::string>& assetFile
         if (files[name].empty()) continue;
         plan.parts.push_back({name, files[name]});
     }
-    if (plan.parts.empty() || plan.parts.front().name != kFirstPart)
-        throw std::runtime_error("nothing for the start");
+    for (const Part& part : plan.parts) {
+        if (part.name == kStartPart || part.name == kFirstPart) plan.start.push_back(part.name);
+    }
+    if (plan.start.empty()) throw std::runtime_error("nothing for the start");
     // Every scene of the game: one no road met waits for everything.
     auto needs = planner.needs();
     for (const std::string& scene : game::sceneNames()) {
@@ -188,6 +196,9 @@ std::string planText(const Plan& plan) {
         for (const std::string& part : parts) out << ' ' << part;
         out << '\n';
     }
+    out << "start";
+    for (const std::string& part : plan.start) out << ' ' << part;
+    out << '\n';
     out << "left-out";
     for (const std::string& file : plan.leftOut) out << ' ' << file;
     out << '\n';
@@ -202,8 +213,13 @@ Plan readPlan(const std::string& text) {
         std::istringstream words(line);
         std::string kind, name, word;
         if (!(words >> kind) || kind[0] == '#') continue;
-        if (kind == "left-out") {
-            while (words >> word) plan.leftOut.insert(word);
+        if (kind == "left-out" || kind == "start") {
+            while (words >> word) {
+                if (kind == "start")
+                    plan.start.push_back(word);
+                else
+                    plan.leftOut.insert(word);
+            }
             continue;
         }
         if (!(words >> name)) throw std::runtime_error("a plan line without a name: " + line);

@@ -16,8 +16,9 @@ namespace web_data {
 namespace {
 
 // Notes each open against the scene it belongs to: the scene being built
-// (the road's factories are wrapped to say so), else the one shown, and
-// during a fade the one fading out as well.
+// (the road's factories are wrapped to say so), else the one shown (during
+// a fade the one coming in: no input reaches the one going, and what its
+// timed actions open its own run alone opens too).
 class Notes {
 public:
     explicit Notes(Recording& out) : out_(out) {}
@@ -25,7 +26,6 @@ public:
     void startRun(std::vector<Visit>* road) {
         road_ = road;
         shown_.reset();
-        before_.reset();
     }
 
     void opened(const std::string& file) {
@@ -40,13 +40,11 @@ public:
             return;
         }
         out_.opened[*shown_].insert(file);
-        if (before_ && engine::director().isFading()) out_.opened[*before_].insert(file);
     }
 
     void event(const engine::CoreEvent& event) {
         if (event.type == "scene") {
             const Visit visit{event.name, engine::store().getInt(game::kFinalKey, 0)};
-            before_ = shown_;
             shown_ = visit;
             if (road_) road_->push_back(visit);
         } else if (event.type == "music") {
@@ -76,7 +74,6 @@ private:
     Recording& out_;
     std::vector<Visit>* road_ = nullptr;
     std::optional<Visit> shown_;
-    std::optional<Visit> before_;
     std::string building_;
     bool wrapped_ = false;
 };

@@ -28,12 +28,18 @@ for size in 32 192 512; do
   fi
 done
 
-cp "$here/page.css" "$here/page.js" "$here/parts.js" "$here/manifest.webmanifest" "$site/"
-# The page knows the parts (and the program's size, for its loading bar)
-# before anything else arrives.
-table="{\"wasm\":$(stat -c %s "$site/barbershop.wasm"),$(tr -d '\n' < "$site/parts.json" | cut -c2-)"
-awk -v table="$table" '{ at = index($0, "@PARTS@"); if (at) $0 = substr($0, 1, at - 1) table substr($0, at + 7); print }' \
-  "$here/index.html" > "$site/index.html"
+cp "$here/page.css" "$here/page.js" "$here/manifest.webmanifest" "$site/"
+# The page's head holds the table of the parts (with the program's size, for
+# the loading bar) and parts.js, so the first of them is on its way before
+# anything else is asked for.
+awk -v wasm="$(stat -c %s "$site/barbershop.wasm")" '
+  FILENAME == ARGV[1] { js = js $0 "\n"; next }
+  FILENAME == ARGV[2] { table = table $0; next }
+  {
+    if ((at = index($0, "@PARTS_JS@"))) $0 = substr($0, 1, at - 1) js substr($0, at + 10)
+    if ((at = index($0, "@PARTS@"))) $0 = substr($0, 1, at - 1) "{\"wasm\":" wasm "," substr(table, 2) substr($0, at + 7)
+    print
+  }' "$here/parts.js" "$site/parts.json" "$here/index.html" > "$site/index.html"
 for size in 32 192 512; do
   cp "$assets/icon_$size.png" "$site/"
 done

@@ -189,18 +189,16 @@
     if (!started) fail('load', String(event.reason));
   });
 
-  // The files the start needs and the program come side by side; the
-  // program compiles as it downloads.
-  barbershopParts.begin(function (why) { fail('load', why); });
-  var program = barbershopParts.compileWasm('barbershop.wasm');
-  program.catch(function (error) { fail('load', 'barbershop.wasm: ' + error); });
+  // The game's files and its program are on their way (parts.js, in the
+  // page's head, started them); the program compiles as it downloads.
+  barbershopParts.onFailure(function (why) { fail('load', why); });
 
   window.Module = {
     canvas: canvas,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     instantiateWasm: function (imports, receive) {
-      program.then(function (module) {
+      barbershopParts.program().then(function (module) {
         return WebAssembly.instantiate(module, imports).then(function (instance) {
           receive(instance, module);
         });
@@ -212,11 +210,14 @@
     onBarbershopEnd: onEnd
   };
 
-  var script = document.createElement('script');
-  script.src = 'barbershop.js';
-  script.async = true;
-  script.onerror = function () { fail('load', 'barbershop.js could not be fetched'); };
-  document.body.appendChild(script);
+  // After the splash picture, which has the network to itself.
+  barbershopParts.afterPicture(function () {
+    var script = document.createElement('script');
+    script.src = 'barbershop.js';
+    script.async = true;
+    script.onerror = function () { fail('load', 'barbershop.js could not be fetched'); };
+    document.body.appendChild(script);
+  });
 
   // Offline play after the first visit; a page opened from a file or an
   // insecure origin simply plays online.

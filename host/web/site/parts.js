@@ -1,16 +1,18 @@
-// The game's files, fetched in parts (the build's web_data step made them
-// and wrote the table into index.html): first what the start needs, then,
+// The game's files, fetched in parts (the build's web_data step made them;
+// assemble.sh writes their table and this script into the page's head, so
+// they start at once): first the picture the first scene shows, which the
+// page shows until the program's first frame takes over, alone on the
+// network; then the rest of what the start needs beside the program; then,
 // from the first frame on, the rest one part at a time in the order a child
-// meets them; the part of a scene the child is on his way to goes before
-// the others. Arrived parts are written into the program's file system; the
+// meets them, the part of a scene the child is on his way to before the
+// others. Arrived parts are written into the program's file system; the
 // game asks (host/web/arrivals.cpp) whether a scene's parts or a file have
 // come. The program's own .wasm is fetched here too, so the loading bar
 // counts it.
 var barbershopParts = (function () {
   'use strict';
 
-  var tableElement = document.getElementById('barbershop-parts');
-  var table = tableElement ? JSON.parse(tableElement.textContent) : { parts: [], needs: {} };
+  var table = JSON.parse(document.getElementById('barbershop-parts').textContent);
   var byName = {};
   var partOfFile = {};
   var linkTarget = {};
@@ -40,17 +42,24 @@ var barbershopParts = (function () {
     return table.needs[scene] || [];
   }
 
-  // The parts the start waits for: the first, and those of the scene the
-  // address asks for (?scene=...).
+  // The parts the start waits for, and those of the scene the address asks
+  // for (?scene=...).
   function startParts() {
     var wanted = new URLSearchParams(location.search).get('scene');
-    var names = table.parts.length ? [table.parts[0].name] : [];
+    var names = table.start.slice();
     needsOf(wanted).forEach(function (name) {
       if (names.indexOf(name) < 0) names.push(name);
     });
     return names;
   }
   var start = startParts();
+
+  // The first part, when it is a picture on its own (the splash).
+  var picturePart = table.parts[0];
+  var pictureType = picturePart && picturePart.files.length === 1 &&
+    picturePart.file === picturePart.files[0][0] &&
+    ({ jpg: 'image/jpeg', jpeg: 'image/jpeg', png: 'image/png' })[picturePart.file.split('.').pop().toLowerCase()];
+  if (!pictureType) picturePart = null;
 
   function notifyProgress() {
     var total = wasm.size;
@@ -137,27 +146,78 @@ var barbershopParts = (function () {
     });
   }
 
-  var startFetch = null;
-  var startFailure = null;
+  // Shows the splash picture in the page's loading screen.
+  function showPicture(part) {
+    var show = function () {
+      var image = document.getElementById('loading-picture');
+      if (!image) return;
+      image.src = URL.createObjectURL(new Blob([pictureBytes], { type: pictureType }));
+    };
+    var pictureBytes = part.bytes;
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', show);
+    else show();
+  }
+
+  var failures = [];
+  var failure = null;
+  function failed(error) {
+    if (failure) return;
+    failure = String(error);
+    failures.forEach(function (listener) { listener(failure); });
+  }
+
+  // The picture first, alone; then the rest of the start and the program.
+  var pictureCame = picturePart
+    ? fetchPart(picturePart, null).then(showPicture)
+    : Promise.resolve();
+  pictureCame.catch(failed);
+  var startCame = pictureCame.then(function () {
+    return Promise.all(start.map(function (name) {
+      return byName[name].bytes || byName[name].written ? null : fetchPart(byName[name], null);
+    }));
+  });
+  startCame.then(function () {
+    startWaiters.splice(0).forEach(function (waiter) { waiter(); });
+  }, failed);
+
+  function compileWasm(url) {
+    var count = function (bytes) {
+      wasm.received += bytes;
+      notifyProgress();
+    };
+    var streams = typeof TransformStream === 'function' && WebAssembly.compileStreaming;
+    if (!streams) return fetchCounted(url, count).then(function (bytes) { return WebAssembly.compile(bytes); });
+    return fetch(url).then(function (response) {
+      if (!response.ok) throw new Error(url + ': ' + response.status);
+      var counted = response.body.pipeThrough(new TransformStream({
+        transform: function (chunk, out) {
+          count(chunk.length);
+          out.enqueue(chunk);
+        }
+      }));
+      return WebAssembly.compileStreaming(new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }));
+    });
+  }
+  var program = typeof WebAssembly === 'object'
+    ? pictureCame.then(function () { return compileWasm('barbershop.wasm'); })
+    : null;
+  if (program) program.catch(function (error) { failed('barbershop.wasm: ' + error); });
 
   return {
-    // Begins fetching what the start needs (once); `failed` hears why it
-    // cannot come.
-    begin: function (failed) {
-      if (startFetch) return;
-      startFetch = Promise.all(start.map(function (name) { return fetchPart(byName[name], null); }))
-        .then(function () {
-          startWaiters.splice(0).forEach(function (waiter) { waiter(); });
-        }, function (error) {
-          startFailure = error;
-          failed(String(error));
-        });
+    // `listener` hears why the start cannot come, if it cannot.
+    onFailure: function (listener) {
+      failures.push(listener);
+      if (failure) listener(failure);
     },
+    // `then` once the splash picture is in (the program's script may come now).
+    afterPicture: function (then) { pictureCame.then(then, function () {}); },
+    // The program, compiled as it downloads.
+    program: function () { return program; },
     // `ready` once what the start needs has come (never when it failed).
     whenStarted: function (ready) {
       var all = start.every(function (name) { return byName[name].bytes || byName[name].written; });
       if (all) ready();
-      else if (!startFailure) startWaiters.push(ready);
+      else if (!failure) startWaiters.push(ready);
     },
     // The program's file system: the parts that have come go into `where`,
     // and those still to come as they come.
@@ -176,26 +236,9 @@ var barbershopParts = (function () {
       });
       next();
     },
-    onProgress: function (listener) { progressListeners.push(listener); },
-    // The program's .wasm compiled as it downloads, counted into the loading
-    // bar; a browser without streams compiles it once it is all there.
-    compileWasm: function (url) {
-      var count = function (bytes) {
-        wasm.received += bytes;
-        notifyProgress();
-      };
-      var streams = typeof TransformStream === 'function' && WebAssembly.compileStreaming;
-      if (!streams) return fetchCounted(url, count).then(function (bytes) { return WebAssembly.compile(bytes); });
-      return fetch(url).then(function (response) {
-        if (!response.ok) throw new Error(url + ': ' + response.status);
-        var counted = response.body.pipeThrough(new TransformStream({
-          transform: function (chunk, out) {
-            count(chunk.length);
-            out.enqueue(chunk);
-          }
-        }));
-        return WebAssembly.compileStreaming(new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }));
-      });
+    onProgress: function (listener) {
+      progressListeners.push(listener);
+      notifyProgress();
     },
 
     // What the game asks.

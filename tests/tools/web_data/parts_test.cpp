@@ -60,7 +60,8 @@ std::set<std::string> assetsOf(const Recording& r, const Names& more) {
 
 Plan twoRoadPlan() {
     const Recording r = twoRoads();
-    return web_data::makePlan(r, assetsOf(r, {"icon_32.png", "c_star.png"}), {"c_star.png"});
+    return web_data::makePlan(r, assetsOf(r, {"icon_32.png", "c_star.png"}),
+                              {"c_star.png", "Splash.jpg", "e_overlay.png"});
 }
 
 std::map<std::string, Names> filesByPart(const Plan& plan) {
@@ -71,8 +72,9 @@ std::map<std::string, Names> filesByPart(const Plan& plan) {
 
 TEST(WebParts, EachFileGoesToTheEarliestPartEveryRoadThatOpensItAgreesOn) {
     const auto parts = filesByPart(twoRoadPlan());
-    EXPECT_EQ(parts.at("first"), (Names{"Splash.jpg", "c_star.png", "e_overlay.png", "h_bg.png"}))
-        << "the splash, home and what the start must have";
+    EXPECT_EQ(parts.at("start"), Names{"Splash.jpg"}) << "what the first scene shows";
+    EXPECT_EQ(parts.at("first"), (Names{"c_star.png", "e_overlay.png", "h_bg.png"}))
+        << "home and what the start must have";
     EXPECT_EQ(parts.at("Selection1"), Names{"s1_bg.jpg"});
     EXPECT_EQ(parts.at("music"), Names{"m_bg.mp3"});
     EXPECT_EQ(parts.at("shared"), Names{"c_btn_next.png"}) << "both customers use it";
@@ -86,23 +88,26 @@ TEST(WebParts, EachFileGoesToTheEarliestPartEveryRoadThatOpensItAgreesOn) {
 TEST(WebParts, PartsComeInTheOrderAChildMeetsThemWithTheMusicAfterTheNextScene) {
     Names order;
     for (const auto& part : twoRoadPlan().parts) order.push_back(part.name);
-    EXPECT_EQ(order, (Names{"first", "Selection1", "music", "shared", "customer1", "customer3",
-                            "Play17"}));
+    EXPECT_EQ(order, (Names{"start", "first", "Selection1", "music", "shared", "customer1",
+                            "customer3", "Play17"}));
 }
 
 TEST(WebParts, ASceneWaitsForEveryPartOnItsWayAndNeverForTheMusic) {
     const Plan plan = twoRoadPlan();
+    const Names all{"start", "first", "Selection1", "shared", "customer1", "customer3", "Play17"};
     const std::map<std::string, Names> expected{
-        {"SplashScene", {"first"}},
-        {"Home", {"first"}},
-        {"Selection1", {"first", "Selection1"}},
-        {"Play2", {"first", "Selection1", "shared", "customer1"}},
-        {"Play9", {"first", "Selection1", "shared", "customer3"}},
-        {"Play17", {"first", "Selection1", "shared", "customer1", "customer3", "Play17"}},
+        {"SplashScene", {"start"}},
+        {"Home", {"start", "first"}},
+        {"Selection1", {"start", "first", "Selection1"}},
+        {"Play2", {"start", "first", "Selection1", "shared", "customer1"}},
+        {"Play9", {"start", "first", "Selection1", "shared", "customer3"}},
+        {"Play17", all},
         // No road went there: it waits for everything but the music.
-        {"Play5", {"first", "Selection1", "shared", "customer1", "customer3", "Play17"}},
+        {"Play5", all},
     };
     for (const auto& [scene, parts] : expected) EXPECT_EQ(plan.needs.at(scene), parts) << scene;
+    EXPECT_EQ(plan.start, (Names{"start", "first"}))
+        << "the splash and home come before the program starts";
     EXPECT_EQ(plan.leftOut, std::set<std::string>{"icon_32.png"});
 }
 
@@ -134,7 +139,8 @@ protected:
 
 TEST_F(WebPack, PartsHoldTheirFilesOnceAndTheTableSaysWhere) {
     Plan plan;
-    plan.parts = {{"first", {"a.png", "b.png"}},
+    plan.parts = {{"start", {"splash.jpg"}},
+                  {"first", {"a.png", "b.png"}},
                   {"customer1", {"eyes.png", "c.png"}},
                   {"customer3", {"same_as_c.png"}},
                   {"Play17", {"final_eyes.png"}}};
@@ -142,6 +148,7 @@ TEST_F(WebPack, PartsHoldTheirFilesOnceAndTheTableSaysWhere) {
                   {"Play1", {"first", "customer1"}},
                   {"Play9", {"first", "customer3"}},
                   {"Play17", {"first", "customer1", "customer3", "Play17"}}};
+    file("splash.jpg", "JPEG");
     file("a.png", "AAAA");
     file("b.png", "AAAA");
     file("eyes.png", "EYES");
@@ -151,9 +158,10 @@ TEST_F(WebPack, PartsHoldTheirFilesOnceAndTheTableSaysWhere) {
     std::ostringstream report;
     web_data::pack(plan, {(dir_ / "in").string()}, (dir_ / "out").string(), report);
 
+    EXPECT_EQ(read("splash.jpg"), "JPEG") << "a part of one file is that file";
     EXPECT_EQ(read("barbershop-first.data"), "AAAA") << "the same bytes twice in one part: once";
     EXPECT_EQ(read("barbershop-customer1.data"), "EYESCC");
-    EXPECT_EQ(read("barbershop-customer3.data"), "CC")
+    EXPECT_EQ(read("same_as_c.png"), "CC")
         << "his scenes do not wait for customer 1's part: his own copy";
     EXPECT_EQ(read("barbershop-Play17.data"), "") << "the final waits for customer 1: a link";
     const std::string table = read("parts.json");
