@@ -12,7 +12,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$ROOT/setup.sh"
 WEB_BUILD="${BARBERSHOP_WEB_BUILD:-$ROOT/build-web}"
-WEB_PACKAGES=(emscripten nodejs python3)
+WEB_PACKAGES=(emscripten nodejs python3 libimagequant-dev)
 
 usage() {
   echo "usage: ./web.sh [--port N] | --build DIR" >&2
@@ -57,8 +57,12 @@ build_program() {
   # emcc's optimiser needs node to find Debian's JavaScript modules; node 20
   # rejects an option emcmake gives it when CMake runs test programs.
   export NODE_PATH=/usr/share/nodejs
+  # The packages named one by one: a build made with other libraries (other
+  # flags, another cache key) would otherwise keep finding those.
   emcmake cmake -S "$ROOT/host/web" -B "$WEB_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$libs" -DCMAKE_FIND_ROOT_PATH="$libs" \
+    -DSDL2_DIR="$libs/lib/cmake/SDL2" -DSDL2_image_DIR="$libs/lib/cmake/SDL2_image" \
+    -DSDL2_mixer_DIR="$libs/lib/cmake/SDL2_mixer" -Dpugixml_DIR="$libs/lib/cmake/pugixml" \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
     -DBARBERSHOP_WERROR="$([ "${CI:-}" = "true" ] && echo ON || echo OFF)" >/dev/null
   cmake --build "$WEB_BUILD" --target barbershop --parallel "$BARBERSHOP_JOBS"
@@ -82,9 +86,19 @@ assemble_site() {
   cp "$WEB_BUILD/barbershop.js" "$WEB_BUILD/barbershop.wasm" "$site/"
   cp "$BARBERSHOP_BUILD"/web-data/site/* "$site/"
   bash "$ROOT/host/web/site/assemble.sh" "$site" "$BARBERSHOP_BUILD/assets"
-  local size
-  size=$(cd "$site" && find . -type f ! -name '.*' -exec gzip -9 -c {} \; | wc -c)
-  echo "web.sh: the site is in $site ($((size / 1024)) KB compressed with gzip)"
+  report_sizes
+}
+
+# Each file of the site with its size and its share of the whole, largest
+# first.
+report_sizes() {
+  (cd "$site" && find . -type f ! -name '.*' -printf '%s %P\n') | sort -rn | awk -v site="$site" '
+    { size[NR] = $1; name[NR] = $2; total += $1 }
+    END {
+      printf "web.sh: the site is in %s:\n", site
+      for (i = 1; i <= NR; ++i) printf "  %-28s %9d bytes %5.1f%%\n", name[i], size[i], 100 * size[i] / total
+      printf "  %-28s %9d bytes\n", "in all", total
+    }'
 }
 
 build_assets

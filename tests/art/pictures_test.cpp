@@ -29,6 +29,15 @@ namespace fs = std::filesystem;
 
 const fs::path kSources = fs::path(BARBERSHOP_SOURCE_DIR) / "art" / "pictures";
 const fs::path kAssets = BARBERSHOP_TEST_ASSETS;
+// Another version of the pictures to check where it has them (the web's
+// palette pictures), else the assets.
+const char* const kOtherPictures = std::getenv("BARBERSHOP_TEST_PICTURES");
+
+fs::path picturePath(const std::string& name) {
+    if (kOtherPictures && fs::exists(fs::path(kOtherPictures) / name))
+        return fs::path(kOtherPictures) / name;
+    return kAssets / name;
+}
 constexpr int kLayerWidth = 640;
 constexpr int kLayerHeight = 1096;
 
@@ -108,7 +117,7 @@ private:
 const Picture& picture(const std::string& name) {
     static std::map<std::string, std::unique_ptr<Picture>> cache;
     auto& slot = cache[name];
-    if (!slot) slot = std::make_unique<Picture>(kAssets / name);
+    if (!slot) slot = std::make_unique<Picture>(picturePath(name));
     return *slot;
 }
 

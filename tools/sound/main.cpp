@@ -1,9 +1,11 @@
 // barbershop_sound: turns one sound description into an MP3 file.
 //
-//   barbershop_sound SOURCE.txt OUTPUT.mp3 [--wav OUTPUT.wav]
+//   barbershop_sound SOURCE.txt OUTPUT.mp3 [--wav OUTPUT.wav] [--bitrate KBPS]
 //
 // The optional WAV copy holds the same samples before encoding, for
-// listening and measuring while a sound is being made.
+// listening and measuring while a sound is being made. --bitrate encodes at
+// another bit rate than the game's own (the web's data keeps its music
+// smaller).
 
 #include <algorithm>
 #include <cmath>
@@ -79,9 +81,31 @@ void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 
 }  // namespace
 
+// The options after SOURCE and OUTPUT; false for anything else.
+bool readOptions(int argc, char** argv, std::string& wav, int& kbps) {
+    for (int i = 3; i < argc; i += 2) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) return false;
+        if (option == "--wav") {
+            wav = argv[i + 1];
+        } else if (option == "--bitrate") {
+            const std::string value = argv[i + 1];
+            const auto digits = value.find_first_not_of("0123456789");
+            if (value.empty() || value.size() > 3 || digits != std::string::npos) return false;
+            kbps = std::stoi(value);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--wav")) {
-        std::cerr << "usage: barbershop_sound SOURCE.txt OUTPUT.mp3 [--wav OUTPUT.wav]\n";
+    std::string wav;
+    int kbps = kBitRate;
+    if (argc < 3 || !readOptions(argc, argv, wav, kbps)) {
+        std::cerr << "usage: barbershop_sound SOURCE.txt OUTPUT.mp3 [--wav OUTPUT.wav] "
+                     "[--bitrate KBPS]\n";
         return 2;
     }
     const std::string source = argv[1];
@@ -90,8 +114,8 @@ int main(int argc, char** argv) {
         if (!in) throw std::runtime_error("cannot read the file");
         const sound::Score score = sound::readDescription(in);
         const std::vector<float> samples = renderScore(score);
-        writeFile(argv[2], sound::encodeMp3(samples, kBitRate, score.loop));
-        if (argc == 5) writeFile(argv[4], wavBytes(samples));
+        writeFile(argv[2], sound::encodeMp3(samples, kbps, score.loop));
+        if (!wav.empty()) writeFile(wav, wavBytes(samples));
     } catch (const sound::DescriptionError& e) {
         std::cerr << source << ":" << e.line() << ": " << e.what() << "\n";
         return 1;

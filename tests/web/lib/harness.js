@@ -129,6 +129,8 @@ async function playThrough(env, kind, makeHand, back) {
   const frames = await clock.frames();
   figure(`${kind}: longest frame of the play-through ${frames.longest.toFixed(1)} ms ` +
     `(${frames.count} frames, median ${frames.median.toFixed(1)} ms, 95% within ${frames.p95.toFixed(1)} ms)`);
+  figure(`${kind}: the game's own work a frame: median ${frames.work.median.toFixed(2)} ms, ` +
+    `95% within ${frames.work.p95.toFixed(2)} ms, longest ${frames.work.longest.toFixed(1)} ms`);
   fs.writeFileSync(path.join(shots, 'trace.jsonl'), seen.records.map((r) => JSON.stringify(r)).join('\n') + '\n');
   check(seen.errors.length === 0, `page errors: ${seen.errors.join(' | ')}`);
   compareRecords(seen.records, env.desktop.records);

@@ -114,11 +114,26 @@ class Mouse {
 // it. Every trace record carries its game time; after it the game advances
 // once per animation frame by the frame's length, at most 0.1 s (a long frame
 // is cut short so nothing jumps). So the game time now is the last record's
-// plus those frame lengths since. The frame lengths are kept too; the test's
-// screenshots hold the page up, so `paused` leaves their frames out of that.
+// plus those frame lengths since. The frame lengths are kept too, and the
+// time the game's own work took in each (around each run of its main loop);
+// the test's screenshots hold the page up, so `paused` leaves their frames
+// out of that.
 function clockScript() {
-  const clock = { t: null, since: 0, frames: [], last: 0, paused: false };
+  const clock = { t: null, since: 0, frames: [], work: [], workStart: 0, last: 0, paused: false };
   window.__barbershopClock = clock;
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get() { return module; },
+    set(value) {
+      module = value;
+      if (!value) return;
+      value.preMainLoop = () => { clock.workStart = performance.now(); };
+      value.postMainLoop = () => {
+        if (!clock.paused) clock.work.push(performance.now() - clock.workStart);
+      };
+    },
+  });
   const log = console.log.bind(console);
   console.log = (...args) => {
     const text = String(args[0]);
@@ -160,14 +175,21 @@ class GameClock {
     return this.page.evaluate((p) => { window.__barbershopClock.paused = p; }, paused);
   }
   // The frame lengths (ms) since the last reset: count, median, 95th
-  // percentile and the longest.
+  // percentile and the longest; `work` the same of the game's own work.
   async frames() {
-    const ms = (await this.page.evaluate(() => window.__barbershopClock.frames)).sort((a, b) => a - b);
-    const at = (q) => ms[Math.min(ms.length - 1, Math.floor(q * ms.length))] || 0;
-    return { count: ms.length, median: at(0.5), p95: at(0.95), longest: ms[ms.length - 1] || 0 };
+    const spread = (list) => {
+      const ms = list.slice().sort((a, b) => a - b);
+      const at = (q) => ms[Math.min(ms.length - 1, Math.floor(q * ms.length))] || 0;
+      return { count: ms.length, median: at(0.5), p95: at(0.95), longest: ms[ms.length - 1] || 0 };
+    };
+    const clock = await this.page.evaluate(() => window.__barbershopClock);
+    return { ...spread(clock.frames), work: spread(clock.work) };
   }
   resetFrames() {
-    return this.page.evaluate(() => { window.__barbershopClock.frames = []; });
+    return this.page.evaluate(() => {
+      window.__barbershopClock.frames = [];
+      window.__barbershopClock.work = [];
+    });
   }
 }
 
