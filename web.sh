@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game in a browser. Installs what is missing, builds the assets with the
 # native tools, the WebAssembly libraries (cached) and the web program, puts
-# the static site together and serves it:
+# the static site together (with precompressed .br and .gz copies) and
+# serves it (sending those copies to browsers that take them):
 #   ./web.sh               build, then serve on http://127.0.0.1:8000/
 #   ./web.sh --port N      the same on port N
 #   ./web.sh --build DIR   only build, writing the static site into DIR
@@ -12,7 +13,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$ROOT/setup.sh"
 WEB_BUILD="${BARBERSHOP_WEB_BUILD:-$ROOT/build-web}"
-WEB_PACKAGES=(emscripten nodejs python3 libimagequant-dev)
+WEB_PACKAGES=(emscripten nodejs python3 libimagequant-dev brotli)
 
 usage() {
   echo "usage: ./web.sh [--port N] | --build DIR" >&2
@@ -86,18 +87,47 @@ assemble_site() {
   cp "$WEB_BUILD/barbershop.js" "$WEB_BUILD/barbershop.wasm" "$site/"
   cp "$BARBERSHOP_BUILD"/web-data/site/* "$site/"
   bash "$ROOT/host/web/site/assemble.sh" "$site" "$BARBERSHOP_BUILD/assets"
+  precompress
   report_sizes
 }
 
-# Each file of the site with its size and its share of the whole, largest
-# first.
+# NAME.gz, and NAME.br where Debian's brotli is installed, beside each file
+# that a tenth or more of it compresses away; a host that sends them saves
+# that on the wire (see the README), one that does not sends the files.
+precompress() {
+  local file size
+  while IFS= read -r file; do
+    size=$(stat -c %s "$file")
+    gzip -9 -n -c "$file" > "$file.gz"
+    keep_if_smaller "$file.gz" "$size"
+    if command -v brotli >/dev/null; then
+      brotli -q 11 -c "$file" > "$file.br"
+      keep_if_smaller "$file.br" "$size"
+    fi
+  done < <(find "$site" -type f ! -name '.*' ! -name '*.gz' ! -name '*.br')
+}
+
+keep_if_smaller() {
+  [ $(($(stat -c %s "$1") * 10)) -le $(($2 * 9)) ] || rm -f "$1"
+}
+
+# Each file of the site with its size, the size a browser that takes
+# brotli (else gzip) gets, and its share of that on the wire; largest first.
 report_sizes() {
-  (cd "$site" && find . -type f ! -name '.*' -printf '%s %P\n') | sort -rn | awk -v site="$site" '
-    { size[NR] = $1; name[NR] = $2; total += $1 }
+  local file wire
+  (cd "$site" && find . -type f ! -name '.*' ! -name '*.gz' ! -name '*.br' -printf '%P\n') |
+    while IFS= read -r file; do
+      wire="$site/$file"
+      [ -f "$wire.gz" ] && wire="$wire.gz"
+      [ -f "$site/$file.br" ] && wire="$site/$file.br"
+      echo "$(stat -c %s "$wire") $(stat -c %s "$site/$file") $file"
+    done | sort -rn | awk -v site="$site" '
+    { wire[NR] = $1; size[NR] = $2; name[NR] = $3; total += $1; files += $2 }
     END {
-      printf "web.sh: the site is in %s:\n", site
-      for (i = 1; i <= NR; ++i) printf "  %-28s %9d bytes %5.1f%%\n", name[i], size[i], 100 * size[i] / total
-      printf "  %-28s %9d bytes\n", "in all", total
+      printf "web.sh: the site is in %s (file, its size, on the wire compressed, share of that):\n", site
+      for (i = 1; i <= NR; ++i)
+        printf "  %-28s %9d bytes %9d bytes %5.1f%%\n", name[i], size[i], wire[i], 100 * wire[i] / total
+      printf "  %-28s %9d bytes %9d bytes\n", "in all", files, total
     }'
 }
 
@@ -107,6 +137,5 @@ build_program "$libs"
 assemble_site
 if [ $serve -eq 1 ]; then
   echo "Barbershop is served at http://127.0.0.1:$port/ (Ctrl+C stops it)"
-  cd "$site"
-  exec python3 -m http.server "$port" --bind 127.0.0.1
+  exec python3 "$ROOT/tools/web/serve.py" "$site" "$port"
 fi

@@ -10,15 +10,47 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { execFileSync } = require('child_process');
+const http = require('http');
+const net = require('net');
+const { execFileSync, spawn } = require('child_process');
 const { serve } = require('./lib/server');
 const { launch, contexts } = require('./lib/browser');
 const play = require('./lib/play');
 const { meanDifference } = require('./lib/images');
 const {
   site, native, out, fixtures, SHOT_TOLERANCE, LOAD_TIMEOUT,
-  figure, check, runDesktop, watch, playThrough, gzipSize,
+  figure, check, runDesktop, watch, playThrough, wireSize,
 } = require('./lib/harness');
+
+// tools/web/serve.py on a free port, as ./web.sh starts it; `get` asks it
+// for a path with the given headers.
+async function serveLikeWebSh(dir) {
+  const port = await new Promise((resolve) => {
+    const probe = net.createServer().listen(0, '127.0.0.1', () => {
+      const { port: free } = probe.address();
+      probe.close(() => resolve(free));
+    });
+  });
+  const child = spawn('python3', [path.join(__dirname, '..', '..', 'tools', 'web', 'serve.py'), dir, String(port)],
+    { stdio: 'ignore' });
+  const get = (urlPath, headers) => new Promise((resolve, reject) => {
+    http.get({ host: '127.0.0.1', port, path: urlPath, headers }, (res) => {
+      const chunks = [];
+      res.on('data', (chunk) => chunks.push(chunk));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+  for (let tries = 0; ; ++tries) {
+    try {
+      await get('/', {});
+      break;
+    } catch (error) {
+      if (tries > 50) throw error;
+      await play.sleep(100);
+    }
+  }
+  return { url: `http://127.0.0.1:${port}/`, get, close: () => child.kill() };
+}
 
 // --- Cases ----------------------------------------------------------------------
 
@@ -315,12 +347,49 @@ const cases = [
     }
     // Every file of the site is kept for offline play.
     const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
-    for (const file of fs.readdirSync(site).filter((f) => f !== 'sw.js' && !f.startsWith('.'))) {
+    for (const file of fs.readdirSync(site).filter((f) => f !== 'sw.js' && !f.startsWith('.') && !/\.(br|gz)$/.test(f))) {
       check(worker.includes(`"./${file}"`), `sw.js does not keep ${file}`);
     }
     await context.close();
   }],
 ];
+// ./web.sh's own server: the precompressed copies to a browser that takes
+// them, as a site owner's host should send them (see the README).
+cases.push(['./web.sh sends a file\'s precompressed copy to a browser that takes it', async (env) => {
+  const served = await serveLikeWebSh(site);
+  try {
+    const wasm = path.join(site, 'barbershop.wasm');
+    const table = [
+      ['br, gzip', 'br', wasm + '.br'],
+      ['gzip, deflate', 'gzip', wasm + '.gz'],
+      ['identity', undefined, wasm],
+    ];
+    for (const [accept, encoding, file] of table) {
+      const answer = await served.get('/barbershop.wasm', { 'Accept-Encoding': accept });
+      check(answer.status === 200 && answer.headers['content-encoding'] === encoding,
+        `${accept}: ${answer.status} ${answer.headers['content-encoding']}`);
+      check(answer.headers['content-type'] === 'application/wasm', `${accept}: ${answer.headers['content-type']}`);
+      check(answer.headers.vary === 'Accept-Encoding', `${accept}: vary ${answer.headers.vary}`);
+      check(answer.body.equals(fs.readFileSync(file)), `${accept}: not the bytes of ${path.basename(file)}`);
+    }
+    const picture = await served.get('/Splash.jpg', { 'Accept-Encoding': 'br, gzip' });
+    check(picture.headers['content-encoding'] === undefined && picture.headers.vary === undefined,
+      'a picture without copies goes as it is');
+    const again = await served.get('/barbershop.wasm', { 'Accept-Encoding': 'br',
+      'If-Modified-Since': (await served.get('/barbershop.wasm', {})).headers['last-modified'] });
+    check(again.status === 304, `a revalidation gets ${again.status}`);
+    // And the game plays from it.
+    const context = await env.browser.newContext(contexts.phone);
+    const page = await context.newPage();
+    const seen = watch(page);
+    await page.goto(served.url + '?trace');
+    await seen.scene('Home');
+    await context.close();
+  } finally {
+    served.close();
+  }
+}]);
+
 // The first visit on a phone network, as a benchmark (its figures are printed).
 cases.push(...require('./first_visit').cases);
 
@@ -330,8 +399,8 @@ async function main() {
   const only = process.argv[2] ? new RegExp(process.argv[2]) : null;
   fs.rmSync(out, { recursive: true, force: true });
   fs.mkdirSync(out, { recursive: true });
-  const size = gzipSize(site);
-  figure(`site transfer size with gzip ${(size.total / 1e6).toFixed(2)} MB ` +
+  const size = wireSize(site);
+  figure(`site on the wire ${(size.total / 1e6).toFixed(2)} MB with its precompressed copies ` +
     `(${(size.raw / 1e6).toFixed(2)} MB as files; goal < 8 MB)`);
 
   const desktop = runDesktop('play', play.playThrough);

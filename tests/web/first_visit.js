@@ -156,6 +156,9 @@ async function firstVisits(env, profile) {
     figure(`${name} first visit: customer ${CUSTOMER + 1} picked at ${seconds(first.picked)}, his wash scene at ${seconds(first.wash)}`);
     figure(`${name} first visit: ${megabytes(beforeFrame)} before the first frame, ${megabytes(moved(firstLog))} in all ` +
       `in ${firstLog.length} responses (goal 3.5 MB)`);
+    const sent = firstLog.filter((e) => e.status === 200);
+    const by = (encoding) => sent.filter((e) => e.encoding === encoding).length;
+    figure(`${name} first visit: ${by('br')} responses as brotli, ${by('gzip')} as gzip, ${by(null)} as they are`);
     const repeated = twice(firstLog);
     if (profile.mbps < 2 && moved(firstLog) > FIRST_VISIT_GOAL_BYTES) {
       figure(`${name} first visit: ${megabytes(moved(firstLog) - FIRST_VISIT_GOAL_BYTES)} over the goal`);

@@ -44,12 +44,14 @@ for size in 32 192 512; do
   cp "$assets/icon_$size.png" "$site/"
 done
 
-# Every file but the worker itself, in a fixed order, so the same build gives
+# Every file but the worker itself (and the precompressed copies, which a
+# host sends in the files' stead), in a fixed order, so the same build gives
 # the same version.
 files=()
 while IFS= read -r file; do
   files+=("$file")
-done < <(cd "$site" && find . -type f ! -name sw.js ! -name '.*' | sed 's|^\./||' | LC_ALL=C sort)
+done < <(cd "$site" && find . -type f ! -name sw.js ! -name '.*' ! -name '*.gz' ! -name '*.br' |
+  sed 's|^\./||' | LC_ALL=C sort)
 
 # The worker's own code is part of the version too.
 version="$( (cd "$site" && sha256sum "${files[@]}"; sha256sum < "$here/sw.js.in") | sha256sum | cut -c1-16)"

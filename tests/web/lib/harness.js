@@ -4,7 +4,6 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
 const { execFileSync } = require('child_process');
 const { contexts } = require('./browser');
 const play = require('./play');
@@ -142,18 +141,21 @@ function shotNames(steps) {
   return steps.filter(([op]) => op === 'shot').map(([, name]) => name);
 }
 
-function gzipSize(dir) {
+// The site's files, and what they come to on the wire: a file's .br, else
+// its .gz copy, where the build wrote one, else the file itself.
+function wireSize(dir) {
   let total = 0;
   let raw = 0;
-  for (const file of fs.readdirSync(dir)) {
-    const body = fs.readFileSync(path.join(dir, file));
-    raw += body.length;
-    total += zlib.gzipSync(body, { level: 9 }).length;
+  for (const file of fs.readdirSync(dir).filter((f) => !/\.(br|gz)$/.test(f) && !f.startsWith('.'))) {
+    const at = path.join(dir, file);
+    raw += fs.statSync(at).size;
+    const copy = [at + '.br', at + '.gz', at].find((f) => fs.existsSync(f));
+    total += fs.statSync(copy).size;
   }
   return { raw, total };
 }
 
 module.exports = {
   site, native, out, fixtures, SHOT_TOLERANCE, LOAD_TIMEOUT,
-  figure, check, runDesktop, watch, firstFrameMs, compareShots, compareRecords, playThrough, gzipSize,
+  figure, check, runDesktop, watch, firstFrameMs, compareShots, compareRecords, playThrough, wireSize,
 };
