@@ -34,9 +34,4 @@ std::vector<std::string> sceneNames();
 // Where the next button of `scene` leads; empty when it leads nowhere.
 std::string nextSceneOf(const std::string& scene);
 
-// Files every run loads before anything else can show (the splash, the
-// dialog every scene builds, the back key's click): a folder without them
-// is not the game's assets folder.
-const std::vector<std::string>& assetsEveryRunNeeds();
-
 }  // namespace game

@@ -4,13 +4,41 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/backend/core.h"
+#include "engine/headless/headless_engine.h"
 #include "host/desktop/command_line.h"
 #include "host/desktop/script.h"
 
 namespace host {
+
+// Follows script commands on an engine the game runs on, as a replay does.
+// `step` runs after every touch, key and frame a command delivers (and after
+// each command), with what the engine recorded meanwhile still in its
+// events; it returns false to stop, as a replay does once the game has
+// ended. A replay prints and clears the events there; a test may look at the
+// game first.
+class ScriptPlayer {
+public:
+    using Step = std::function<bool()>;
+    ScriptPlayer(engine::headless::HeadlessEngine& eng, Step step)
+        : eng_(eng), step_(std::move(step)) {}
+
+    // Runs one command; false once `step` has said stop.
+    bool run(const ScriptCommand& c);
+    bool shotFailed() const { return shotFailed_; }
+
+private:
+    bool frames(int count);
+    bool drag(const ScriptCommand& c);
+    bool tap(const ScriptCommand& c);
+    void shot(const ScriptCommand& c);
+
+    engine::headless::HeadlessEngine& eng_;
+    Step step_;
+    bool shotFailed_ = false;
+};
 
 // What a tool that replays a script may watch (the web build records which
 // files each scene opens); the desktop program watches nothing.

@@ -23,6 +23,7 @@
 
 #include "game/kit/hand_over.h"
 #include "game/kit/scene_map.h"
+#include "game/shell/required_assets.h"
 #include "tools/web_data/pack.h"
 #include "tools/web_data/plan.h"
 #include "tools/web_data/record.h"

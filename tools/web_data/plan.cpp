@@ -4,8 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/customers/customer.h"
 #include "game/kit/scene_map.h"
-#include "game/road/road.h"
 
 namespace web_data {
 namespace {
@@ -16,7 +16,7 @@ using Units = std::vector<std::string>;
 // (the scene the first leads to with no choice of the player's), a
 // customer's four scenes together, or the scene alone.
 std::string unitOf(const std::string& scene) {
-    const std::string start = game::road().front().name;
+    const std::string start = game::sceneMap().front().name;
     if (scene == start) return kStartPart;
     if (scene == game::nextSceneOf(start)) return kFirstPart;
     if (const int customer = game::customerOfScene(scene); customer >= 0)

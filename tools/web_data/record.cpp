@@ -36,7 +36,7 @@ public:
         }
         // Before the first scene shows, it is being built.
         if (!shown_) {
-            out_.opened[{game::road().front().name, customer}].insert(file);
+            out_.opened[{game::sceneMap().front().name, customer}].insert(file);
             return;
         }
         out_.opened[*shown_].insert(file);
@@ -106,8 +106,10 @@ std::vector<host::ScriptCommand> roadScript(const std::string& path) {
 // that shows whichever was chosen (the final picture), or none that matters.
 std::vector<int> customersOf(const std::string& scene) {
     if (const int own = game::customerOfScene(scene); own >= 0) return {own};
-    if (scene == game::kFinalScene) return {0, 1, 2, 3};
-    return {0};
+    if (scene != game::kFinalScene) return {0};
+    std::vector<int> all;
+    for (std::size_t i = 0; i < game::customers().size(); ++i) all.push_back(static_cast<int>(i));
+    return all;
 }
 
 }  // namespace
@@ -117,7 +119,7 @@ Recording record(const std::string& assetsDir, const std::vector<std::string>& s
     game::useTheRoad();
     Recording out;
     Notes notes(out);
-    const std::string start = game::road().front().name;
+    const std::string start = game::sceneMap().front().name;
     for (const std::string& path : scripts) {
         const auto commands = roadScript(path);
         out.roads.emplace_back();
@@ -127,7 +129,7 @@ Recording record(const std::string& assetsDir, const std::vector<std::string>& s
     host::ScriptCommand sit;
     sit.kind = host::CommandKind::Wait;
     sit.seconds = sitSeconds;
-    for (const game::SceneEntry& entry : game::road()) {
+    for (const game::SceneEntry& entry : std::vector<game::SceneEntry>(game::sceneMap())) {
         for (int customer : customersOf(entry.name)) {
             notes.startRun(nullptr);
             play(notes, assetsDir, entry.name, {{game::kFinalKey, customer}, {game::kIdKey, 1}},

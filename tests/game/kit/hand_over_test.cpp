@@ -17,7 +17,7 @@
 
 #include "engine/engine.h"
 #include "game/menus/home.h"
-#include "game/menus/selection1.h"
+#include "game/menus/customer_selection.h"
 #include "game/shell/game_application.h"
 #include "support/headless_fixture.h"
 
