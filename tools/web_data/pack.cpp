@@ -84,6 +84,13 @@ std::string needsJson(const Plan& plan) {
     return out + "}";
 }
 
+std::string showsJson(const Plan& plan) {
+    std::string out = "{";
+    for (const auto& [what, file] : plan.shows)
+        out += (out.size() > 1 ? "," : "") + jsonString(what) + ":" + jsonString(file);
+    return out + "}";
+}
+
 }  // namespace
 
 void pack(const Plan& plan, const std::vector<std::string>& from, const std::string& outDir,
@@ -133,9 +140,9 @@ void pack(const Plan& plan, const std::vector<std::string>& from, const std::str
         for (const std::string& name : plan.leftOut) report << ' ' << name;
         report << "\n";
     }
-    writeFile(fs::path(outDir) / "parts.json", "{\"parts\":[" + parts +
-                                                   "],\"needs\":" + needsJson(plan) +
-                                                   ",\"start\":" + listJson(plan.start) + "}\n");
+    writeFile(fs::path(outDir) / "parts.json",
+              "{\"parts\":[" + parts + "],\"needs\":" + needsJson(plan) +
+                  ",\"start\":" + listJson(plan.start) + ",\"shows\":" + showsJson(plan) + "}\n");
 }
 
 }  // namespace web_data

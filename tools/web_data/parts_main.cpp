@@ -23,6 +23,7 @@
 
 #include "game/kit/hand_over.h"
 #include "game/kit/scene_map.h"
+#include "game/shell/game_application.h"
 #include "game/shell/required_assets.h"
 #include "tools/web_data/pack.h"
 #include "tools/web_data/plan.h"
@@ -108,8 +109,8 @@ int plan(Arguments& args) {
     std::set<std::string> first(game::assetsEveryRunNeeds().begin(),
                                 game::assetsEveryRunNeeds().end());
     first.insert(game::kWaitSignPicture);
-    const web_data::Plan plan =
-        web_data::makePlan(recording, filesIn(args.options["assets"]), first);
+    const web_data::Plan plan = web_data::makePlan(recording, filesIn(args.options["assets"]),
+                                                   first, game::appInfo().backdrop);
     writeText(args.options["out"], web_data::planText(plan));
     return 0;
 }

@@ -145,17 +145,24 @@ private:
 
 }  // namespace
 
+// A picture file, by its name.
+bool isPicture(const std::string& file) {
+    return file.ends_with(".png") || file.ends_with(".jpg") || file.ends_with(".jpeg");
+}
+
 Plan makePlan(const Recording& recording, const std::set<std::string>& assetFiles,
-              const std::set<std::string>& firstFiles) {
+              const std::set<std::string>& firstFiles, const std::string& backdrop) {
     const Planner planner(recording, firstFiles);
     std::map<std::string, std::vector<std::string>> files;
     std::set<std::string> opened(firstFiles);
     for (const auto& [visit, names] : recording.opened) opened.insert(names.begin(), names.end());
     opened.insert(recording.music.begin(), recording.music.end());
+    // Drawn by the window beside the first frame, not opened by a scene.
+    if (!backdrop.empty()) opened.insert(backdrop);
     for (const std::string& file : opened) {
         if (!assetFiles.contains(file))
             throw std::runtime_error("the game opened " + file + ", which the assets folder lacks");
-        files[planner.partOf(file)].push_back(file);
+        files[file == backdrop ? kStartPart : planner.partOf(file)].push_back(file);
     }
 
     Plan plan;
@@ -166,6 +173,12 @@ Plan makePlan(const Recording& recording, const std::set<std::string>& assetFile
     for (const Part& part : plan.parts) {
         if (part.name == kStartPart || part.name == kFirstPart) plan.start.push_back(part.name);
     }
+    // The first scene's own picture, when it has one picture alone.
+    std::vector<std::string> splash;
+    for (const std::string& file : files[kStartPart])
+        if (file != backdrop && isPicture(file)) splash.push_back(file);
+    if (splash.size() == 1) plan.shows["splash"] = splash.front();
+    if (!backdrop.empty()) plan.shows["bars"] = backdrop;
     if (plan.start.empty()) throw std::runtime_error("nothing for the start");
     // Every scene of the game: one no road met waits for everything.
     auto needs = planner.needs();
@@ -199,6 +212,7 @@ std::string planText(const Plan& plan) {
     out << "start";
     for (const std::string& part : plan.start) out << ' ' << part;
     out << '\n';
+    for (const auto& [what, file] : plan.shows) out << "shows " << what << ' ' << file << '\n';
     out << "left-out";
     for (const std::string& file : plan.leftOut) out << ' ' << file;
     out << '\n';
@@ -227,6 +241,8 @@ Plan readPlan(const std::string& text) {
         while (words >> word) rest.push_back(word);
         if (kind == "part")
             plan.parts.push_back({name, rest});
+        else if (kind == "shows" && rest.size() == 1)
+            plan.shows[name] = rest.front();
         else if (kind == "needs")
             plan.needs[name] = rest;
         else

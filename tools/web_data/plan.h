@@ -29,6 +29,10 @@ struct Plan {
     std::map<std::string, std::vector<std::string>> needs;  // scene -> parts, in fetch order
     std::set<std::string> leftOut;   // files of the assets folder the game never opened
     std::vector<std::string> start;  // the parts the program's start waits for
+    // Pictures of the start part the page shows while the program loads:
+    // "splash" (what the first scene shows) and "bars" (the backdrop the
+    // window draws beside the game).
+    std::map<std::string, std::string> shows;
 };
 
 inline constexpr const char* kStartPart = "start";
@@ -39,12 +43,13 @@ inline constexpr const char* kMusicPart = "music";
 // `assetFiles`: every file of the assets folder. `firstFiles`: files the
 // start needs whatever the recording says (the picture a waiting hand-over
 // shows, the files every run loads): each goes to the first part unless the
-// first scene opens it itself.
+// first scene opens it itself. `backdrop`: what the window draws in the bars
+// (empty for none), which comes with the first scene's own files.
 Plan makePlan(const Recording& recording, const std::set<std::string>& assetFiles,
-              const std::set<std::string>& firstFiles);
+              const std::set<std::string>& firstFiles, const std::string& backdrop = {});
 
 // The plan as text: "part NAME FILE...", "needs SCENE PART...", "start PART...",
-// "left-out FILE...".
+// "shows WHAT FILE", "left-out FILE...".
 std::string planText(const Plan& plan);
 Plan readPlan(const std::string& text);
 

@@ -1,8 +1,8 @@
 // The game's files, fetched in parts (the build's web_data step made them;
 // assemble.sh writes their table and this script into the page's head, so
-// they start at once): first the picture the first scene shows, which the
-// page shows until the program's first frame takes over, alone on the
-// network; then the rest of what the start needs beside the program; then,
+// they start at once): first the picture the first scene shows and the
+// backdrop beside it, which the page shows until the program's first frame
+// takes over, alone on the network; then the rest of what the start needs beside the program; then,
 // from the first frame on, the rest one part at a time in the order a child
 // meets them, the part of a scene the child is on his way to before the
 // others. Arrived parts are written into the program's file system; the
@@ -54,12 +54,10 @@ var barbershopParts = (function () {
   }
   var start = startParts();
 
-  // The first part, when it is a picture on its own (the splash).
-  var picturePart = table.parts[0];
-  var pictureType = picturePart && picturePart.files.length === 1 &&
-    picturePart.file === picturePart.files[0][0] &&
-    ({ jpg: 'image/jpeg', jpeg: 'image/jpeg', png: 'image/png' })[picturePart.file.split('.').pop().toLowerCase()];
-  if (!pictureType) picturePart = null;
+  // The part holding the pictures the page shows while the program loads
+  // (table.shows: the splash, and the backdrop the game draws in the bars).
+  var shows = table.shows || {};
+  var picturePart = shows.splash ? byName[partOfFile[shows.splash]] : null;
 
   function notifyProgress() {
     var total = wasm.size;
@@ -146,14 +144,24 @@ var barbershopParts = (function () {
     });
   }
 
-  // Shows the splash picture in the page's loading screen.
-  function showPicture(part) {
+  // Shows the splash picture in the page's loading screen, and the backdrop
+  // in the bars beside it, as the game's first frame will.
+  function showPictures(part) {
+    var urls = {};
+    Object.keys(shows).forEach(function (what) {
+      part.files.forEach(function (entry) {
+        if (entry[0] !== shows[what]) return;
+        var type = /\.png$/i.test(entry[0]) ? 'image/png' : 'image/jpeg';
+        var bytes = part.bytes.subarray(entry[1], entry[1] + entry[2]);
+        urls[what] = URL.createObjectURL(new Blob([bytes], { type: type }));
+      });
+    });
     var show = function () {
       var image = document.getElementById('loading-picture');
-      if (!image) return;
-      image.src = URL.createObjectURL(new Blob([pictureBytes], { type: pictureType }));
+      if (image && urls.splash) image.src = urls.splash;
+      var screen = document.getElementById('loading');
+      if (screen && urls.bars) screen.style.backgroundImage = 'url("' + urls.bars + '")';
     };
-    var pictureBytes = part.bytes;
     if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', show);
     else show();
   }
@@ -168,7 +176,7 @@ var barbershopParts = (function () {
 
   // The picture first, alone; then the rest of the start and the program.
   var pictureCame = picturePart
-    ? fetchPart(picturePart, null).then(showPicture)
+    ? fetchPart(picturePart, null).then(showPictures)
     : Promise.resolve();
   pictureCame.catch(failed);
   var startCame = pictureCame.then(function () {

@@ -60,8 +60,8 @@ std::set<std::string> assetsOf(const Recording& r, const Names& more) {
 
 Plan twoRoadPlan() {
     const Recording r = twoRoads();
-    return web_data::makePlan(r, assetsOf(r, {"icon_32.png", "c_star.png"}),
-                              {"c_star.png", "Splash.jpg", "e_overlay.png"});
+    return web_data::makePlan(r, assetsOf(r, {"icon_32.png", "c_star.png", "c_backdrop.jpg"}),
+                              {"c_star.png", "Splash.jpg", "e_overlay.png"}, "c_backdrop.jpg");
 }
 
 std::map<std::string, Names> filesByPart(const Plan& plan) {
@@ -72,7 +72,8 @@ std::map<std::string, Names> filesByPart(const Plan& plan) {
 
 TEST(WebParts, EachFileGoesToTheEarliestPartEveryRoadThatOpensItAgreesOn) {
     const auto parts = filesByPart(twoRoadPlan());
-    EXPECT_EQ(parts.at("start"), Names{"Splash.jpg"}) << "what the first scene shows";
+    EXPECT_EQ(parts.at("start"), (Names{"Splash.jpg", "c_backdrop.jpg"}))
+        << "what the first scene shows, and the window beside it";
     EXPECT_EQ(parts.at("first"), (Names{"c_star.png", "e_overlay.png", "h_bg.png"}))
         << "home and what the start must have";
     EXPECT_EQ(parts.at("Selection1"), Names{"s1_bg.jpg"});
