@@ -322,6 +322,11 @@ const cases = [
   }],
 ];
 
+// The cases kept in their own files, one file a subject.
+for (const file of fs.readdirSync(path.join(__dirname, 'cases')).sort()) {
+  cases.push(...require(path.join(__dirname, 'cases', file)).cases);
+}
+
 // --- Running ----------------------------------------------------------------------
 
 async function main() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Puts the page around the compiled game: copies the page's files and icons
 # into SITE_DIR (which already holds barbershop.js, .wasm and .data) and
-# writes the service worker, versioned by a hash of every file it keeps.
+# writes the service worker with each file's hash and a version made of them.
 #   host/web/site/assemble.sh SITE_DIR ASSETS_DIR
 set -euo pipefail
 
@@ -31,20 +31,22 @@ for size in 32 192 512; do
   cp "$assets/icon_$size.png" "$site/"
 done
 
-# Every file but the worker itself, in a fixed order, so the same build gives
-# the same version.
+# Every file but the worker itself, in a fixed order, each with its SHA-256:
+# the worker keeps a new version only when every file it fetched matches.
 files=()
 while IFS= read -r file; do
   files+=("$file")
 done < <(cd "$site" && find . -type f ! -name sw.js ! -name '.*' | sed 's|^\./||' | LC_ALL=C sort)
 
-# The worker's own code is part of the version too.
-version="$( (cd "$site" && sha256sum "${files[@]}"; sha256sum < "$here/sw.js.in") | sha256sum | cut -c1-16)"
-list="["
-for file in "${files[@]}"; do
-  list+="\"./$file\", "
-done
-list="${list%, }]"
+list="{"
+while read -r hash file; do
+  list+="\"./$file\": \"$hash\", "
+done < <(cd "$site" && sha256sum "${files[@]}")
+list="${list%, }}"
+
+# The worker's own code is part of the version too, so the same build gives
+# the same version and any change gives another.
+version="$( (printf '%s\n' "$list"; sha256sum < "$here/sw.js.in") | sha256sum | cut -c1-16)"
 
 sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" "$here/sw.js.in" > "$site/sw.js"
 echo "assemble.sh: $site holds ${#files[@]} files, offline version $version"

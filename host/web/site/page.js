@@ -36,6 +36,14 @@
     if (failed || ended) return;
     failed = true;
     if (detail) console.error('barbershop [page] ' + kind + ': ' + detail);
+    if (kind === 'load') {
+      dropKeptCopy(function () { showProblem(kind); });
+    } else {
+      showProblem(kind);
+    }
+  }
+
+  function showProblem(kind) {
     document.getElementById('problem-title').textContent = problems[kind][0];
     document.getElementById('problem-text').textContent = problems[kind][1];
     canvas.style.visibility = 'hidden';
@@ -45,6 +53,59 @@
   function reload() { location.reload(); }
   document.getElementById('problem-reload').addEventListener('click', reload);
   document.getElementById('again-button').addEventListener('click', reload);
+
+  // --- The copy kept for offline play -----------------------------------------
+  // The worker keeps only whole, checked copies, yet one may still fail to
+  // start (a file damaged on the device). Then it is dropped and the page
+  // loaded again from the network, once: the worker keeps the files again
+  // as they come. Without a network the copy is all there is, so it stays
+  // and the message shows.
+  var droppedKey = 'barbershop-dropped-kept-copy';
+  function remembered() {
+    try {
+      return sessionStorage.getItem(droppedKey) !== null;
+    } catch (e) {
+      return null;  // no session storage: a reload could not tell it was tried
+    }
+  }
+  function remember(drop) {
+    try {
+      if (drop) sessionStorage.setItem(droppedKey, '1');
+      else sessionStorage.removeItem(droppedKey);
+    } catch (e) { /* nothing to remember with */ }
+  }
+  function dropKeptCopy(otherwise) {
+    var controlled = 'serviceWorker' in navigator && navigator.serviceWorker.controller;
+    if (!controlled || !window.caches || remembered() !== false) {
+      otherwise();
+      return;
+    }
+    // The worker itself is always asked of the server: an answer means the
+    // network is there to load the game from.
+    fetch('sw.js', { cache: 'no-store' })
+      .then(function (response) {
+        if (!response.ok) throw new Error('the site answers ' + response.status);
+        return caches.keys();
+      })
+      .then(function (keys) {
+        return Promise.all(keys.filter(function (key) { return /^barbershop-/.test(key); })
+          .map(function (key) { return caches.delete(key); }));
+      })
+      .then(function () {
+        remember(true);
+        console.warn('barbershop [page] the copy kept for offline play did not start: ' +
+                     'it is dropped and the game loaded again from the network');
+        location.reload();
+      })
+      .catch(otherwise);
+  }
+  // Once the game runs, the worker fetches whatever its copy has lost.
+  function mendKeptCopy() {
+    remember(false);
+    if ('serviceWorker' in navigator && navigator.serviceWorker.controller) {
+      navigator.serviceWorker.controller.postMessage('barbershop-mend');
+    }
+  }
 
   // --- Touch: the game alone answers fingers ---------------------------------
   function prevent(event) { event.preventDefault(); }
@@ -152,6 +213,7 @@
       requestAnimationFrame(function () {
         if (performance.mark) performance.mark('barbershop-first-frame');
       });
+      mendKeptCopy();
     }
     if (isFirstScreen(scene)) {
       dropGuard();
