@@ -204,27 +204,44 @@ const cases = [
   }],
 
   ['without WebGL the game plays all the same, drawn in software', async (env) => {
-    const context = await env.browser.newContext(contexts.phone);
-    const page = await context.newPage();
-    await page.addInitScript(() => {
-      const getContext = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-        return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
-      };
-    });
-    const seen = watch(page);
-    await page.goto(env.server.url + '?trace');
-    await seen.scene('Home');
-    await page.waitForTimeout(1500);
-    check(await page.locator('#problem').isHidden(), 'a message instead of the game');
-    const box = await page.locator('#canvas').boundingBox();
-    const file = path.join(out, 'software-home.png');
-    await page.screenshot({ path: file, clip: play.designClip(box) });
-    const difference = await meanDifference(env.blank, file, path.join(env.desktop.dir, 'home.png'));
-    figure(`software drawing home: mean difference ${difference.toFixed(1)} of 255`);
-    check(difference < SHOT_TOLERANCE, `the home scene drawn in software differs by ${difference.toFixed(1)}`);
-    check(seen.errors.length === 0, `page errors: ${seen.errors.join(' | ')}`);
-    await context.close();
+    const variants = [
+      ['no WebGL', () => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+        };
+      }],
+      // WebGL that works on other canvases, yet fails on the game's after
+      // leaving a context there (which takes no 2D context after it).
+      ['WebGL failing on the game\'s canvas', () => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          const made = getContext.call(this, kind, ...rest);
+          return /webgl/.test(kind) && this.id === 'canvas' ? null : made;
+        };
+      }],
+    ];
+    for (const [what, initScript] of variants) {
+      const context = await env.browser.newContext(contexts.phone);
+      const page = await context.newPage();
+      await page.addInitScript(initScript);
+      const seen = watch(page);
+      await page.goto(env.server.url + '?trace');
+      await seen.scene('Home');
+      await page.waitForTimeout(1500);
+      check(await page.locator('#problem').isHidden(), `${what}: a message instead of the game`);
+      const box = await page.locator('#canvas').boundingBox();
+      const file = path.join(out, `software-home-${what.split(' ')[0]}.png`);
+      await page.screenshot({ path: file, clip: play.designClip(box) });
+      const difference = await meanDifference(env.blank, file, path.join(env.desktop.dir, 'home.png'));
+      figure(`software drawing home, ${what}: mean difference ${difference.toFixed(1)} of 255`);
+      check(difference < SHOT_TOLERANCE, `${what}: the home scene drawn in software differs by ${difference.toFixed(1)}`);
+      // The canvas it draws on takes the touches too.
+      await page.mouse.click(...Object.values(play.toPage(box, 465, 248)));
+      await seen.scene('Selection1', 5000);
+      check(seen.errors.length === 0, `${what}: page errors: ${seen.errors.join(' | ')}`);
+      await context.close();
+    }
   }],
 
   ['the page says clearly when the game cannot start, with a button to try again', async (env) => {

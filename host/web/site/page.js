@@ -4,7 +4,9 @@
 (function () {
   'use strict';
 
-  var canvas = document.getElementById('canvas');
+  // The game's canvas; looked up when needed, since the game may put a
+  // fresh one in its place (see the renderer choice).
+  function gameCanvas() { return document.getElementById('canvas'); }
   var loading = document.getElementById('loading');
   var loadingFill = document.getElementById('loading-fill');
   var loadingPercent = document.getElementById('loading-percent');
@@ -46,7 +48,7 @@
   function showProblem(kind) {
     document.getElementById('problem-title').textContent = problems[kind][0];
     document.getElementById('problem-text').textContent = problems[kind][1];
-    canvas.style.visibility = 'hidden';
+    gameCanvas().style.visibility = 'hidden';
     showScreen('problem');
   }
 
@@ -115,7 +117,7 @@
   document.addEventListener('dblclick', prevent, { passive: false });
   document.addEventListener('gesturestart', prevent, { passive: false });
   document.addEventListener('touchmove', function (event) {
-    if (event.target === canvas || event.touches.length > 1) event.preventDefault();
+    if (event.target === gameCanvas() || event.touches.length > 1) event.preventDefault();
   }, { passive: false });
 
   // --- What the browser must offer -------------------------------------------
@@ -229,7 +231,7 @@
   function onEnd() {
     if (ended) return;
     ended = true;
-    canvas.style.visibility = 'hidden';
+    gameCanvas().style.visibility = 'hidden';
     var steps = guarded ? 2 : 1;
     guarded = false;
     if (history.length > steps) {
@@ -266,7 +268,7 @@
   });
 
   window.Module = {
-    canvas: canvas,
+    canvas: gameCanvas(),
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     setStatus: setStatus,
