@@ -270,18 +270,39 @@ const cases = [
       await context.close();
     }
 
-    // The program fails while it runs (as a fault in the game would).
+    // The game fails while it runs: whatever the error, it says so, stops,
+    // and starts afresh on the button.
+    const faults = [
+      ['a fault of the program', () => setTimeout(() => { throw new WebAssembly.RuntimeError('unreachable'); })],
+      ['an error thrown inside a frame', () => {
+        Module.onBarbershopScene = () => { throw new TypeError("can't access property \"createImageData\", SDL2.ctx is null"); };
+      }],
+      ['a promise nobody waits for', () => { Promise.reject(new Error('lost')); }],
+    ];
     const context = await env.browser.newContext(contexts.phone);
     const page = await context.newPage();
     const seen = watch(page);
+    const logged = [];
+    page.on('console', (m) => { if (m.type() === 'error') logged.push(m.text()); });
     await page.goto(env.server.url + '?trace');
-    await seen.scene('Home');
-    await page.evaluate(() => setTimeout(() => { throw new WebAssembly.RuntimeError('unreachable'); }));
-    await page.locator('#problem').waitFor({ state: 'visible', timeout: 5000 });
-    check(/stopped/.test(await page.locator('#problem').innerText()), 'a fault while playing says nothing');
-    seen.records.length = 0;
-    await Promise.all([page.waitForEvent('load'), page.locator('#problem-reload').click()]);
-    await seen.scene('SplashScene');
+    for (const [what, fault] of faults) {
+      await seen.scene('Home');
+      await page.waitForTimeout(1000);  // the fade in takes no touches
+      await page.evaluate(fault);
+      // A scene change runs the frame that throws.
+      const box = await page.locator('#canvas').boundingBox();
+      await page.mouse.click(...Object.values(play.toPage(box, 465, 248)));
+      await page.locator('#problem').waitFor({ state: 'visible', timeout: 5000 }).catch(() => {
+        throw new Error(`${what}: no message`);
+      });
+      check(/stopped/.test(await page.locator('#problem').innerText()), `${what}: the message reads otherwise`);
+      check(logged.some((text) => /barbershop \[page\] crash/.test(text)), `${what}: nothing on the console`);
+      await page.screenshot({ path: path.join(out, `problem-${what.replace(/ /g, '-')}.png`), scale: 'css' });
+      logged.length = 0;
+      seen.records.length = 0;
+      await Promise.all([page.waitForEvent('load'), page.locator('#problem-reload').click()]);
+      await seen.scene('SplashScene');
+    }
     await context.close();
   }],
 

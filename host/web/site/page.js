@@ -46,10 +46,22 @@
   }
 
   function showProblem(kind) {
+    stopGame();
     document.getElementById('problem-title').textContent = problems[kind][0];
     document.getElementById('problem-text').textContent = problems[kind][1];
     gameCanvas().style.visibility = 'hidden';
     showScreen('problem');
+  }
+
+  // Behind a message nothing goes on: no frames, no sound.
+  function stopGame() {
+    var game = window.Module;
+    if (!game) return;
+    try {
+      if (game.pauseMainLoop) game.pauseMainLoop();
+      var sound = game.SDL2 && game.SDL2.audioContext;
+      if (sound && sound.state === 'running') sound.suspend().catch(function () {});
+    } catch (e) { /* the game is stopped as far as it goes */ }
   }
 
   function reload() { location.reload(); }
@@ -254,17 +266,17 @@
 
   // Errors thrown while the program and its data download (the data loader
   // throws from its request callbacks) mean the game will never start. Once
-  // it runs, only a fault of the program itself stops it: a frozen picture
-  // would leave a child waiting, so say so and offer to start again.
+  // it runs, any error nobody caught (a fault of the program, of the page,
+  // of the browser's drawing) may have stopped its frames: a frozen or black
+  // picture would leave a child waiting, so say so and offer to start again.
+  function uncaught(what) {
+    fail(started ? 'crash' : 'load', what);
+  }
   window.addEventListener('error', function (event) {
-    if (!started) {
-      fail('load', event.message || 'error while loading');
-    } else if (event.error instanceof WebAssembly.RuntimeError) {
-      fail('crash', event.message);
-    }
+    uncaught(event.message || String(event.error) || 'an error');
   });
   window.addEventListener('unhandledrejection', function (event) {
-    if (!started) fail('load', String(event.reason));
+    uncaught('a promise failed: ' + String(event.reason));
   });
 
   window.Module = {
