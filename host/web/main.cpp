@@ -26,8 +26,9 @@ constexpr const char* kData = "/data";  // mounted on IndexedDB by pre.js
 std::unique_ptr<engine::sdl::WindowSession> session;
 bool storeWritten = false;
 
-// The URL's parameters as "LENGTH:TEXT" pieces, key and value in turn.
-EM_JS(char*, barbershop_url_parameters, (), {
+// The URL's parameters as "LENGTH:TEXT" pieces, key and value in turn, and
+// their length in bytes: a parameter may hold any character, a NUL too.
+EM_JS(char*, barbershop_url_parameters, (int* length), {
     var text = "";
     new URLSearchParams(location.search).forEach(function(value, key) {
         text += lengthBytesUTF8(key) + ":" + key + lengthBytesUTF8(value) + ":" + value;
@@ -35,6 +36,7 @@ EM_JS(char*, barbershop_url_parameters, (), {
     var size = lengthBytesUTF8(text) + 1;
     var out = _malloc(size);
     stringToUTF8(text, out, size);
+    HEAP32[length >> 2] = size - 1;
     return out;
 });
 
@@ -56,8 +58,9 @@ EM_JS(void, barbershop_cannot_start, (),
 // scene names come from the road, and a customer's scene shows him.
 host::CommandLine urlOptions() {
     game::useTheRoad();
-    char* packed = barbershop_url_parameters();
-    const std::string text = packed;
+    int length = 0;
+    char* packed = barbershop_url_parameters(&length);
+    const std::string text(packed, static_cast<std::size_t>(length));
     std::free(packed);
     host::CommandLine options = host::web::optionsFromUrl(
         host::web::splitParameters(text), game::sceneNames(), kTraceDevice,
@@ -67,7 +70,9 @@ host::CommandLine urlOptions() {
 }
 
 void onEvent(const engine::CoreEvent& event) {
-    host::printEvent(event);
+    // Log lines and host messages are news, not warnings: the page shows
+    // what goes to stdout at the console's info level, stderr as warnings.
+    host::printEvent(event, stdout);
     if (event.type == "scene") barbershop_scene_shown(event.name.c_str());
     if (event.type == "store") storeWritten = true;
 }

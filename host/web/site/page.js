@@ -281,7 +281,9 @@
 
   window.Module = {
     canvas: gameCanvas(),
-    print: function (text) { console.log(text); },
+    // The game's log lines and host messages come on stdout, its warnings
+    // (a URL parameter left out, a trace that cannot be written) on stderr.
+    print: function (text) { console.info(text); },
     printErr: function (text) { console.warn(text); },
     setStatus: setStatus,
     monitorRunDependencies: monitorRunDependencies,
