@@ -340,9 +340,11 @@ const cases = [
     check(['fullscreen', 'standalone'].includes(manifest.display) && manifest.orientation === 'portrait',
       'manifest display and orientation');
     check(manifest.background_color, 'manifest background colour');
-    for (const size of [192, 512]) {
-      const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
-      check(icon, `no ${size} icon in the manifest`);
+    // A stable name for the installed app, whatever its start page becomes.
+    check(new URL(manifest.id, env.server.url).href === env.server.url, `manifest id ${manifest.id}`);
+    for (const [size, purpose] of [[192, 'any'], [512, 'any'], [192, 'maskable'], [512, 'maskable']]) {
+      const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}` && i.purpose === purpose);
+      check(icon, `no ${size} ${purpose} icon in the manifest`);
       const real = await page.evaluate(async (src) => {
         const image = new Image();
         image.src = src;
@@ -350,6 +352,21 @@ const cases = [
         return [image.naturalWidth, image.naturalHeight];
       }, icon.src);
       check(real[0] === size && real[1] === size, `icon ${icon.src} is ${real.join('x')}`);
+      // A maskable icon fills its square: the launcher cuts it to its shape.
+      if (purpose === 'maskable') {
+        const corner = await page.evaluate(async (src) => {
+          const image = new Image();
+          image.src = src;
+          await image.decode();
+          const canvas = document.createElement('canvas');
+          canvas.width = image.naturalWidth;
+          canvas.height = image.naturalHeight;
+          const g = canvas.getContext('2d');
+          g.drawImage(image, 0, 0);
+          return g.getImageData(0, 0, 1, 1).data[3];
+        }, icon.src);
+        check(corner === 255, `the maskable icon ${icon.src} is see-through in its corner`);
+      }
     }
     // Every file of the site is kept for offline play.
     const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');

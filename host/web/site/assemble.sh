@@ -19,16 +19,17 @@ for file in barbershop.js barbershop.wasm barbershop.data; do
     exit 1
   fi
 done
-for size in 32 192 512; do
-  if [ ! -f "$assets/icon_$size.png" ]; then
-    echo "assemble.sh: $assets/icon_$size.png is missing; build the art first" >&2
+icons=(icon_32.png icon_192.png icon_512.png icon_maskable_192.png icon_maskable_512.png)
+for icon in "${icons[@]}"; do
+  if [ ! -f "$assets/$icon" ]; then
+    echo "assemble.sh: $assets/$icon is missing; build the art first" >&2
     exit 1
   fi
 done
 
 cp "$here/index.html" "$here/page.css" "$here/page.js" "$here/manifest.webmanifest" "$site/"
-for size in 32 192 512; do
-  cp "$assets/icon_$size.png" "$site/"
+for icon in "${icons[@]}"; do
+  cp "$assets/$icon" "$site/"
 done
 
 # Every file but the worker itself, in a fixed order, each with its SHA-256:
