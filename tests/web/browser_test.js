@@ -13,6 +13,8 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const { serve } = require('./lib/server');
 const { launch, contexts } = require('./lib/browser');
+const { start: startEngine } = require('./lib/engines');
+const { stopScreen } = require('./lib/display');
 const play = require('./lib/play');
 const { meanDifference } = require('./lib/images');
 const {
@@ -402,7 +404,13 @@ async function main() {
   const server = await serve(site, { '/before.html': path.join(fixtures, 'before.html') });
   const browser = await launch();
   const blank = await browser.newPage();
-  const env = { server, browser, blank, desktop, finals };
+  // The engines of lib/engines.js, each started when a case first asks.
+  const engines = new Map();
+  const engine = (name) => {
+    if (!engines.has(name)) engines.set(name, startEngine(name));
+    return engines.get(name);
+  };
+  const env = { server, browser, blank, desktop, finals, engine };
   let passed = 0;
   let failed = 0;
   for (const [name, run] of cases) {
@@ -417,6 +425,8 @@ async function main() {
       console.log(`FAIL ${name}\n  ${error.stack || error}`);
     }
   }
+  for (const started of engines.values()) await started.then((e) => e.close(), () => {});
+  await stopScreen();
   await browser.close();
   await server.close();
   console.log(`screenshots and traces: ${out}`);

@@ -35,4 +35,18 @@ async function meanDifference(page, fileA, fileB) {
   }, { a, b, size: SMALL });
 }
 
-module.exports = { meanDifference };
+// Cuts `clip` (x, y, width, height in the picture's pixels) out of the PNG
+// in `file`, in place.
+function crop(file, clip) {
+  const { PNG } = require('pngjs');
+  const whole = PNG.sync.read(fs.readFileSync(file));
+  const x = Math.max(0, Math.round(clip.x));
+  const y = Math.max(0, Math.round(clip.y));
+  const width = Math.min(whole.width - x, Math.round(clip.width));
+  const height = Math.min(whole.height - y, Math.round(clip.height));
+  const part = new PNG({ width, height });
+  PNG.bitblt(whole, part, x, y, width, height, 0, 0);
+  fs.writeFileSync(file, PNG.sync.write(part));
+}
+
+module.exports = { meanDifference, crop };
