@@ -18,7 +18,7 @@ const { controlled } = require('../lib/kept');
 // Firefox plays with a finger headless and with the mouse in a window (its
 // WebGL there is a software rasteriser).
 const RUNS = [
-  { engine: 'chromium', hand: 'touch', view: { width: 390, height: 844, scale: 3, touch: true } },
+  { engine: 'chromium', hand: 'touch', view: { width: 390, height: 844, scale: 2, touch: true } },
   { engine: 'firefox', hand: 'touch', view: { width: 390, height: 844, scale: 2, touch: true } },
   { engine: 'firefox-window', hand: 'mouse', view: { width: 1280, height: 800, scale: 1 } },
   { engine: 'webkit', hand: 'mouse', view: { width: 600, height: 900 } },
@@ -64,13 +64,17 @@ function wholeCustomer({ engine: name, hand, view }) {
     figure(`${name}: ${engine.version}`);
     const tab = await engine.tab(view);
     try {
+      // The game's canvas covers the viewport: the gestures and the
+      // desktop's replay are ready before the game starts its clock.
       await tab.goto(env.server.url + 'before.html');
+      const box = await tab.evaluate(() => ({ x: 0, y: 0, width: innerWidth, height: innerHeight }));
+      const steps = play.onPixels(play.wholeCustomer, box);
+      const desktop = runDesktop(`whole-${name}`, steps);
       await tab.goto(env.server.url + '?trace');
       await sceneIn(tab, 'SplashScene');
       figure(`${name}: navigation to the splash's first frame ${(await firstFrame(tab)).toFixed(0)} ms`);
-      const box = await tab.canvasBox();
-      const steps = play.onPixels(play.wholeCustomer, box);
-      const desktop = runDesktop(`whole-${name}`, steps);
+      const canvas = await tab.canvasBox();
+      check(JSON.stringify(canvas) === JSON.stringify(box), `the canvas is ${JSON.stringify(canvas)}, not the viewport`);
       const shots = path.join(out, `whole-${name}`);
       fs.mkdirSync(shots, { recursive: true });
       const clock = new play.GameClock(tab);

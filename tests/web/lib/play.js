@@ -89,7 +89,7 @@ const wholeCustomer = [
   stroke('towel', scrub(BOXES.face, 1)),
   ...sceneDone('wash'),
   ['wait', 2.5], ['shot', 'dry'],
-  stroke('dryer', scrub(BOXES.hair, 2)), ['wait', 1.5],
+  stroke('dryer', scrub(BOXES.hair, 1)), ['wait', 1.5],
   stroke('comb', scrub(BOXES.head, 1)),
   ...sceneDone('dry'),
   ['wait', 2.5], ['shot', 'shave'],
@@ -370,7 +370,8 @@ const COMPARED = new Set(['scene', 'host', 'effect', 'music', 'store']);
 function comparable(records) {
   return records
     .filter((r) => COMPARED.has(r.type))
-    .map(({ t, ...rest }) => JSON.stringify(rest));
+    // Keys in one order: some engines hand objects back with theirs sorted.
+    .map(({ t, ...rest }) => JSON.stringify(rest, Object.keys(rest).sort()));
 }
 
 module.exports = { playThrough, wholeCustomer, clockScript, toScript, toPage, toDesign, onPixels, designClip, playInBrowser, comparable, Touch, Mouse, GameClock, sleep, DESIGN };
