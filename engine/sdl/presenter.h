@@ -15,9 +15,13 @@
 
 namespace engine::sdl {
 
+class Backdrop;
+
 class Presenter {
 public:
     Presenter(SDL_Renderer* sdl, SdlRenderer& renderer);
+    // What a whole frame draws in the letter-box bars (none: black).
+    void showInBars(Backdrop* backdrop) { backdrop_ = backdrop; }
 
     // Draws the core's frame on an output of that many pixels and presents
     // it, unless it is the picture presented last and `mustDraw` is false.
@@ -34,13 +38,14 @@ private:
     SDL_Renderer* sdl_;
     SdlRenderer& renderer_;
     bool skipSame_;
-    bool partial_;  // a software renderer draws only the part that changed
+    bool partial_;    // a software renderer draws only the part that changed
     bool keepBelow_;  // ...and keeps what lies under a changing picture
     BelowCache below_;
     DrawList frame_;
     DrawList shown_;
     bool onScreen_ = false;
     int width_ = 0, height_ = 0;
+    Backdrop* backdrop_ = nullptr;
 };
 
 }  // namespace engine::sdl

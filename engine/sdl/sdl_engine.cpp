@@ -12,6 +12,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/sdl/backdrop.h"
 #include "engine/sdl/presenter.h"
 #include "engine/sdl/touch_input.h"
 #include "engine/sdl/window_loop.h"
@@ -60,11 +61,14 @@ public:
           sdlRenderer_(renderer, [&core](const std::string& text) { core.log(text); }),
           renderer_(renderer),
           presenter_(renderer, sdlRenderer_),
+          backdrop_(renderer, backdropPath(options),
+                    [&core](const std::string& text) { core.log(text); }),
           core_(core),
           input_(
               sinkFor(core), [this](float x, float y) { return windowToPoint(x, y); },
               [this] { return windowSize(); }),
           last_(seconds()) {
+        presenter_.showInBars(&backdrop_);
 #ifdef __EMSCRIPTEN__
         // A hidden page gets no more frames, so the game goes to the
         // background the moment the page says it is hidden.
@@ -329,11 +333,17 @@ private:
         if (rest > 0.002) SDL_Delay(static_cast<Uint32>(rest * 1000));
     }
 
+    static std::string backdropPath(const WindowOptions& options) {
+        if (options.app.backdrop.empty()) return {};
+        return (std::filesystem::path(options.assetsDir) / options.app.backdrop).string();
+    }
+
     const WindowOptions& options_;
     SDL_Window* window_;
     SdlRenderer sdlRenderer_;
     SDL_Renderer* renderer_;
     Presenter presenter_;
+    Backdrop backdrop_;
     EngineCore& core_;
     TouchInput input_;
     Size windowed_;  // the size to go back to after full screen

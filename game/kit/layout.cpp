@@ -40,4 +40,8 @@ void swapPicture(engine::Sprite* sprite, const std::string& picture) {
     sprite->setTexture(std::move(texture));
 }
 
+std::string numbered(const std::string& prefix, std::int64_t number) {
+    return prefix + std::to_string(number) + ".png";
+}
+
 }  // namespace game

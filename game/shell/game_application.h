@@ -8,9 +8,9 @@
 
 namespace game {
 
-// 1: background music on, 0: off. Set to 1 when the application object is
-// made; not saved, so every start of the process begins with music on.
-extern int musicState;
+// The sound-on flag, musicState: 1: background music on, 0: off. Set to 1
+// when the application object is made; not saved, so every start of the
+// process begins with music on.
 int getMusicState();
 void setMusicState(int value);
 

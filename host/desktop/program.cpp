@@ -14,6 +14,7 @@
 #include "game/kit/scene_map.h"
 #include "game/road/road.h"
 #include "game/shell/game_application.h"
+#include "game/shell/required_assets.h"
 #include "host/desktop/command_line.h"
 #include "host/desktop/host_output.h"
 #include "host/desktop/paths.h"

@@ -11,6 +11,7 @@
 #include "game/kit/scene_map.h"
 #include "game/kit/store_keys.h"
 #include "measure.h"
+#include "tools/playing/touch_points.h"
 
 namespace bench {
 
@@ -34,16 +35,19 @@ public:
             out.firstPicturesMs = ms(now() - start);
         }
         startFrames_ = 1;
-        playScript({waitFor(2.5), waitFor(2.5), tapAt({465, 248}),  // play
-                    waitFor(1.2), tapAt({450, 808}),                // the second customer
+        const game::Customer& who = benchCustomer();
+        playScript({waitFor(2.5), waitFor(2.5), tapAt(playing::kPlayButton),  // play
+                    waitFor(1.2), tapAt(who.selection.position),              // the customer
                     waitFor(3.2)});
-        for (const char* scene : {"Play5", "Play6", "Play7", "Play8"}) {
-            playScript(finishingScript(familyOf(scene)));
+        out.road = "SplashScene > Home > Selection1";
+        for (const char* scene : who.scenes) {
+            playScript(finishingScript(activityOf(scene)));
             pressNext(scene, out.notes);
             playScript({waitFor(1.2)});
+            out.road += std::string(" > ") + scene;
         }
         playScript({waitFor(3.0)});
-        out.road = "SplashScene > Home > Selection1 > Play5 > Play6 > Play7 > Play8 > Play17";
+        out.road += std::string(" > ") + game::kFinalScene;
         out.simulatedSeconds = e.time() - simulatedStart;
         out.frames = static_cast<int>(frameTimes_.size());
         out.betweenMaxMs = ms(betweenMax_);
@@ -88,7 +92,7 @@ private:
                             "'s task: its next button was shown by the benchmark");
             layer->nextButton->setVisible(true);
         }
-        playScript({tapAt({547, 958})});
+        playScript({tapAt(playing::kNextButton)});
     }
 
     template <class Fn>
@@ -167,13 +171,12 @@ private:
 }  // namespace
 
 void checkScripts(const std::string& assetsDir) {
-    for (int i = 1; i <= 16; ++i) {
-        const std::string name = "Play" + std::to_string(i);
-        if (!sceneExists(name)) continue;
+    for (const std::string& name : game::sceneNames()) {
+        if (!activityOf(name)) continue;
         Session s(assetsDir);
         storeCustomerFor(s, name);
         s.handOver(game::createSceneNamed(name));
-        const Script script = finishingScript(familyOf(name));
+        const Script script = finishingScript(activityOf(name));
         s.playHeadless(script);
         engine::Scene* running = s.eng().director().runningScene();
         auto* layer = dynamic_cast<game::PlayScene*>(running->children().front().get());

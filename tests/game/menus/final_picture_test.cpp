@@ -1,5 +1,4 @@
-#include "game/menus/play17.h"
-#include "game/menus/selection1.h"
+#include "game/menus/final_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +7,9 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "support/headless_fixture.h"
+#include "game/menus/customer_selection.h"
 #include "menus_test_support.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ protected:
 struct ResultCase {
     int final;
     int id;
-    std::string customer;  // picture
+    std::string customer;  // picture, empty for none
     bool lips;
-    std::string beard;     // picture, empty for none
+    std::string beard;  // picture, empty for none
 };
 
 TEST_F(Play17Test, ShowsTheChosenCustomerWithHisBeard) {
@@ -56,19 +56,28 @@ TEST_F(Play17Test, ShowsTheChosenCustomerWithHisBeard) {
         {2, 17, "p17_chr_3.png", true, ""},
         {0, INT_MAX, "p17_chr_1.png", false, ""},
         // A store holding no customer: nothing of a customer, and no crash.
-        {INT_MAX, 3, "p17_chr_2147483648.png", false, ""},
-        {-1, 3, "p17_chr_0.png", false, ""},
+        {INT_MAX, 3, "", false, ""},
+        {-1, 3, "", false, ""},
     };
     for (const ResultCase& c : cases) {
-        const std::string label = "final " + std::to_string(c.final) + " id " + std::to_string(c.id);
+        const std::string label =
+            "final " + std::to_string(c.final) + " id " + std::to_string(c.id);
         game::Play17* scene = start(c.final, c.id);
         ASSERT_NE(scene, nullptr) << label;
-        const std::string chr = c.customer.substr(0, c.customer.size() - 4);
-        EXPECT_EQ(scene->customer->picture(), c.customer) << label;
-        EXPECT_EQ(scene->eyesOpen->picture(), chr + "_eyes_open.png") << label;
-        EXPECT_EQ(scene->eyesClosed->picture(), chr + "_eyes_close.png") << label;
-        EXPECT_EQ(scene->eyebrows->picture(), chr + "_eyebrows.png") << label;
-        EXPECT_EQ(scene->afterShaveLips->isVisible(), c.lips) << label;
+        if (c.customer.empty()) {
+            for (auto* picture : {scene->customer, scene->eyesOpen, scene->eyesClosed,
+                                  scene->eyebrows, scene->afterShaveLips}) {
+                EXPECT_EQ(picture, nullptr) << label;
+            }
+        } else {
+            const std::string chr = c.customer.substr(0, c.customer.size() - 4);
+            EXPECT_EQ(scene->customer->picture(), c.customer) << label;
+            EXPECT_EQ(scene->eyesOpen->picture(), chr + "_eyes_open.png") << label;
+            EXPECT_EQ(scene->eyesClosed->picture(), chr + "_eyes_close.png") << label;
+            EXPECT_EQ(scene->eyebrows->picture(), chr + "_eyebrows.png") << label;
+            EXPECT_EQ(scene->afterShaveLips->isVisible(), c.lips) << label;
+        }
+        EXPECT_EQ(logLinesContaining("cannot load"), 0) << label;
         if (c.beard.empty()) {
             EXPECT_EQ(scene->appliedBeard, nullptr) << label;
         } else {
@@ -86,10 +95,17 @@ TEST_F(Play17Test, DrawingOrderOfThePictures) {
     game::Play17* scene = start(1, 7);
     Names order;
     for (engine::Node* node : scene->childrenInDrawOrder()) order.push_back(node->picture());
-    const Names expected{"bg.jpg",        "p17_chr_2.png",           "p17_chr_2_eyebrows.png",
-                         "p9_lips.png",   "p5_b7.png",               "c_board.png",
-                         "p17_text.png",  "c_light.png",             "p17_chr_2_eyes_open.png",
-                         "p17_chr_2_eyes_close.png", "c_star.png"};
+    const Names expected{"bg.jpg",
+                         "p17_chr_2.png",
+                         "p17_chr_2_eyebrows.png",
+                         "p9_lips.png",
+                         "p5_b7.png",
+                         "c_board.png",
+                         "p17_text.png",
+                         "c_light.png",
+                         "p17_chr_2_eyes_open.png",
+                         "p17_chr_2_eyes_close.png",
+                         "c_star.png"};
     ASSERT_GE(order.size(), expected.size());
     EXPECT_EQ(Names(order.begin(), order.begin() + expected.size()), expected);
     EXPECT_EQ(scene->resultText->position(), (engine::Vec2{270, 98}));
@@ -123,7 +139,8 @@ TEST_F(Play17Test, ATouchBesideTheButtonsDoesNothing) {
     start(1, 7);
     frames(1);
     eng().clearEvents();
-    for (engine::Vec2 p : {engine::Vec2{320, 548}, engine::Vec2{100, 1000}, engine::Vec2{320, 98}}) {
+    for (engine::Vec2 p :
+         {engine::Vec2{320, 548}, engine::Vec2{100, 1000}, engine::Vec2{320, 98}}) {
         tap(p.x, p.y);
     }
     EXPECT_TRUE(effectsPlayed().empty());

@@ -1,4 +1,4 @@
-#include "game/menus/selection1.h"
+#include "game/menus/customer_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "engine/engine.h"
 #include "game/kit/scene_map.h"
-#include "support/headless_fixture.h"
 #include "menus_test_support.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ TEST_F(Selection1Test, BuiltWithFourPulsingCustomersAndNoneChosen) {
 
 TEST_F(Selection1Test, ATouchOutsideTheCustomersDoesNothing) {
     game::Selection1* selection = start();
-    for (engine::Vec2 p : {engine::Vec2{600, 100}, engine::Vec2{320, 1050}, engine::Vec2{20, 700}}) {
+    for (engine::Vec2 p :
+         {engine::Vec2{600, 100}, engine::Vec2{320, 1050}, engine::Vec2{20, 700}}) {
         tap(p.x, p.y);
     }
     wait(2.5);

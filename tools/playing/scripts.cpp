@@ -1,29 +1,18 @@
-#include "scripts.h"
+#include "tools/playing/scripts.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
-namespace bench {
+#include "tools/playing/touch_points.h"
+
+namespace playing {
 
 namespace {
 
 using engine::Vec2;
 
-// Where the tools wait at home once they have slid in, and the boxes their
-// work covers on the customer's face (the union of every customer's
-// regions, so one script serves all four).
-constexpr Vec2 kShampoo{120, 148};
-constexpr Vec2 kShowerHead{320, 310};
-constexpr Vec2 kTowel{520, 128};
-constexpr Vec2 kDryer{70, 120};
-constexpr Vec2 kComb{420, 128};
-constexpr Vec2 kTrimmer{120, 150};
-constexpr Vec2 kCream{320, 148};
-constexpr Vec2 kRazor{520, 148};
-constexpr Vec2 kRightArrow{520, 138};
-constexpr Vec2 kShownStyle{320, 150};
-
+// The boxes the tools' work covers on the customer's face (the union of
+// every customer's regions, so one script serves them all).
 struct Box {
     float left, bottom, right, top, stepX, stepY;
 };
@@ -74,6 +63,9 @@ Gesture work(Vec2 tool, const Box& box) {
 // The tools slide in over the scene's first two seconds.
 constexpr double kArrival = 2.5;
 
+// What a scene of no activity goes by: it only waits.
+constexpr auto kNoActivity = static_cast<game::Activity>(game::kActivities);
+
 // Shampoo to the head (the bottle squeezes its drops by itself), then the
 // foam rubbed in with a finger.
 Script washUntilRinse() {
@@ -89,41 +81,38 @@ Gesture awaitStage(double atMostSeconds) {
     return {Gesture::stage, atMostSeconds, {}, {}, false, false};
 }
 
-Family familyOf(const std::string& sceneName) {
-    if (sceneName.rfind("Play", 0) != 0) return Family::other;
-    const int number = std::atoi(sceneName.c_str() + 4);
-    if (number < 1 || number > 16) return Family::other;
-    constexpr Family byRemainder[4] = {Family::style, Family::wash, Family::dry, Family::shave};
-    return byRemainder[number % 4];
+std::optional<game::Activity> activityOf(const std::string& sceneName) {
+    const game::WhoseScene whose = game::whoseScene(sceneName);
+    if (whose.customer == nullptr) return std::nullopt;
+    return whose.activity;
 }
 
-Script midTaskScript(Family family) {
-    switch (family) {
-        case Family::wash: {
+Script midTaskScript(std::optional<game::Activity> activity) {
+    switch (activity.value_or(kNoActivity)) {
+        case game::wash: {
             // The shower in hand, half of the foam rinsed off, the spray on.
             Script s = washUntilRinse();
             s.push_back(strokeFrom(kShowerHead, firstPart(scrub(kRinse, 1), 0.5), true));
             return s;
         }
-        case Family::dry:
+        case game::dry:
             // The dryer in hand blowing, the tousled hair half grown.
             return {waitFor(kArrival), strokeFrom(kDryer, firstPart(scrub(kHair, 1), 0.3), true)};
-        case Family::shave:
+        case game::shave:
             // Trimmed; the cream in hand, half spread.
             return {waitFor(kArrival), work(kTrimmer, kBeard), waitFor(1.5),
                     strokeFrom(kCream, firstPart(scrub(kBeard, 1), 0.5), true)};
-        case Family::style:
+        case game::style:
             // A style applied and the strip sliding on to the next one.
             return {waitFor(kArrival), tapAt(kRightArrow), waitFor(1.2), tapAt(kShownStyle),
                     waitFor(0.6),      tapAt(kRightArrow), waitFor(0.15)};
-        case Family::other: break;
+        default: return {waitFor(kArrival)};
     }
-    return {waitFor(kArrival)};
 }
 
-Script finishingScript(Family family) {
-    switch (family) {
-        case Family::wash: {
+Script finishingScript(std::optional<game::Activity> activity) {
+    switch (activity.value_or(kNoActivity)) {
+        case game::wash: {
             Script s = washUntilRinse();
             s.push_back(work(kShowerHead, kRinse));
             s.push_back(waitFor(1.5));
@@ -131,16 +120,15 @@ Script finishingScript(Family family) {
             s.push_back(waitFor(1.5));
             return s;
         }
-        case Family::dry:
+        case game::dry:
             return {waitFor(kArrival), work(kDryer, kHair), waitFor(1.5), work(kComb, kHead),
                     waitFor(1.5)};
-        case Family::shave:
+        case game::shave:
             return {waitFor(kArrival), work(kTrimmer, kBeard), waitFor(1.5), work(kCream, kBeard),
                     waitFor(1.5),      work(kRazor, kBeard),   waitFor(1.5)};
-        case Family::style: return {waitFor(kArrival), tapAt(kShownStyle), waitFor(1.5)};
-        case Family::other: break;
+        case game::style: return {waitFor(kArrival), tapAt(kShownStyle), waitFor(1.5)};
+        default: return {waitFor(kArrival)};
     }
-    return {waitFor(kArrival)};
 }
 
 bool isCelebration(const engine::CoreEvent& e) {
@@ -188,4 +176,4 @@ void play(const Script& script, const Player& player) {
     }
 }
 
-}  // namespace bench
+}  // namespace playing

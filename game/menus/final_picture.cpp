@@ -1,6 +1,5 @@
-#include "game/menus/play17.h"
+#include "game/menus/final_picture.h"
 
-#include <array>
 #include <string>
 
 #include "engine/actions.h"
@@ -31,7 +30,7 @@ bool Play17::build() {
     beardNumber = engine::store().getInt(kIdKey, 0);
     buildPictures();
 
-    startBlink(eyesOpen, eyesClosed);
+    if (eyesOpen) startBlink(eyesOpen, eyesClosed);
     starBurst = addStarBurst(this, kStarBurstPos);
     celebrate("m_adjust.mp3");
     buildExitDialog();
@@ -40,42 +39,49 @@ bool Play17::build() {
 
 void Play17::buildReplayButton(engine::Menu* menu) {
     using namespace engine;
-    replayButton =
-        menu->addButton(Button::create("p17_replay.png", "p17_replay_p.png",
-                                       [this](Node* sender) { onReplayPressed(sender); }));
+    replayButton = menu->addButton(Button::create(
+        "p17_replay.png", "p17_replay_p.png", [this](Node* sender) { onReplayPressed(sender); }));
     replayButton->setPosition(kReplayPos);
     replayButton->setVisible(true);
     replayButton->run(repeatForever(sequence(scaleTo(0.3, 1.1f), scaleTo(0.3, 1.0f))));
 }
 
 void Play17::buildPictures() {
-    const std::string chr = numbered("p17_chr_", customerNumber, "");
     struct Picture {
         engine::Sprite* Play17::*field;
-        std::string file;
+        const char* file;
         engine::Vec2 position;
         int z;
     };
     // In this order: equal z-orders draw in the order added.
-    const std::array<Picture, 9> pictures{{
+    const Picture scene[] = {
         {&Play17::background, "bg.jpg", kScreenCentre, 0},
         {&Play17::board, "c_board.png", kScreenCentre, 1},
         {&Play17::resultText, "p17_text.png", resultTextPos, 1},
         {&Play17::light, "c_light.png", kScreenCentre, 1},
-        {&Play17::customer, chr + ".png", kScreenCentre, 0},
-        {&Play17::eyesOpen, chr + "_eyes_open.png", kScreenCentre, 1},
-        {&Play17::eyesClosed, chr + "_eyes_close.png", kScreenCentre, 1},
-        {&Play17::eyebrows, chr + "_eyebrows.png", kScreenCentre, 0},
-        {&Play17::afterShaveLips, "p9_lips.png", kScreenCentre, 0},
-    }};
-    for (const Picture& picture : pictures) {
+    };
+    for (const Picture& picture : scene) {
         this->*picture.field = addSprite(this, picture.file, picture.position, picture.z);
     }
+    // A store that names no customer shows none, rather than pictures of no one.
     const Customer* shown = customerNumbered(customerNumber);
-    afterShaveLips->setVisible(shown != nullptr && shown->finalShowsLips);
-
     if (shown == nullptr) return;
-    const BeardSet& set = shown->beards;
+    const FinalPictures& his = shown->finalPicture;
+    const Picture face[] = {
+        {&Play17::customer, his.customer, kScreenCentre, 0},
+        {&Play17::eyesOpen, his.eyesOpen, kScreenCentre, 1},
+        {&Play17::eyesClosed, his.eyesClosed, kScreenCentre, 1},
+        {&Play17::eyebrows, his.eyebrows, kScreenCentre, 0},
+        {&Play17::afterShaveLips, "p9_lips.png", kScreenCentre, 0},
+    };
+    for (const Picture& picture : face) {
+        this->*picture.field = addSprite(this, picture.file, picture.position, picture.z);
+    }
+    afterShaveLips->setVisible(his.showsLips);
+    buildBeard(shown->beards);
+}
+
+void Play17::buildBeard(const BeardSet& set) {
     if (beardNumber < 1 || beardNumber > set.count) {
         // No style of his was applied yet (or one stored for another
         // customer): he is shown clean-shaven rather than with a hole.

@@ -1,16 +1,20 @@
 #pragma once
-// The touches the benchmark plays: for each scene family a few gestures that
-// bring it to a moment in the middle of its task (a tool in hand, layers half
-// shown), and the gestures that finish each task for the play-through.
+// The touches a scripted player makes, shared by the benchmark and the
+// play-through tests: for each activity a few gestures that bring its scene
+// to a moment in the middle of its task (a tool in hand, layers half shown),
+// and the gestures that finish each task. One script serves every customer:
+// it works the union of their regions.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/backend/core.h"
 #include "engine/geometry.h"
+#include "game/customers/customer.h"
 
-namespace bench {
+namespace playing {
 
 // One gesture. Points are design points; every move is a frame apart, as a
 // finger sliding over a 60 Hz screen.
@@ -37,14 +41,15 @@ Gesture waitFor(double seconds);
 Gesture awaitStage(double atMostSeconds);
 Gesture tapAt(engine::Vec2 point);
 
-// The families by the scene's number: 1 wash, 2 dry, 3 shave, 0 style.
-enum class Family { wash, dry, shave, style, other };
-Family familyOf(const std::string& sceneName);
+// The activity of a customer's scene on the road in use; none for the
+// other scenes.
+std::optional<game::Activity> activityOf(const std::string& sceneName);
 
-// From the scene's first frame to the middle of its task.
-Script midTaskScript(Family family);
+// From the scene's first frame to the middle of its task (for a scene of no
+// activity, the time its tools would take to come in).
+Script midTaskScript(std::optional<game::Activity> activity);
 // From the scene's first frame to its task done (its next button shown).
-Script finishingScript(Family family);
+Script finishingScript(std::optional<game::Activity> activity);
 
 // What a script needs of the program that plays it.
 struct Player {
@@ -61,4 +66,4 @@ std::size_t celebrationsIn(const std::vector<engine::CoreEvent>& events);
 
 void play(const Script& script, const Player& player);
 
-}  // namespace bench
+}  // namespace playing

@@ -1,7 +1,7 @@
 #pragma once
-// The final scene: the chosen customer with the chosen beard, blinking, a
-// burst of stars; next starts over at the customer selection, replay goes
-// home.
+// The final picture, the scene Play17: the chosen customer with the chosen
+// beard, blinking, a burst of stars; next starts over at the customer
+// selection, replay goes home.
 
 #include <cstdint>
 #include <memory>
@@ -14,12 +14,13 @@
 
 namespace game {
 
+struct BeardSet;
+
 class Play17 : public PlayScene {
 public:
     // Its next button shows from the start, at the bottom: nothing is left
     // to do here but look.
-    static constexpr FrameSpec kFrame{.hasNextButton = true,
-                                      .nextShownAtStart = true,
+    static constexpr FrameSpec kFrame{.nextShownAtStart = true,
                                       .nextButtonPos = {540, 138},
                                       .freezeBeforeNext = false,
                                       .freezeBeforeBack = false,
@@ -32,6 +33,7 @@ public:
     void onReplayPressed(engine::Node* sender);
 
     engine::Sprite* background = nullptr;
+    // The customer's pictures; none when "final" names no customer.
     engine::Sprite* customer = nullptr;
     engine::Sprite* eyesOpen = nullptr;
     engine::Sprite* eyesClosed = nullptr;
@@ -52,6 +54,7 @@ protected:
 private:
     void buildReplayButton(engine::Menu* menu);
     void buildPictures();
+    void buildBeard(const BeardSet& set);
 };
 
 }  // namespace game

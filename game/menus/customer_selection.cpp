@@ -1,4 +1,4 @@
-#include "game/menus/selection1.h"
+#include "game/menus/customer_selection.h"
 
 #include <string>
 
@@ -26,22 +26,21 @@ bool Selection1::build() {
 
     background = addSprite(this, "s1_bg.jpg", kScreenCentre, 0);
     titleText = addSprite(this, "s1_text.png", titleTextPos, 0);
-    for (std::size_t i = 0; i < kCustomerCount; ++i) {
-        const PlacedPicture& button = kCustomers[i]->selection;
-        customerButtons[i] = addSprite(this, button.picture, button.position, 1);
-        customerButtons[i]->run(repeatForever(sequence(scaleTo(0.3, 0.9f), scaleTo(0.3, 1.0f))));
+    for (const Customer* customer : customers()) {
+        const PlacedPicture& button = customer->selection;
+        Sprite* picture = addSprite(this, button.picture, button.position, 1);
+        picture->run(repeatForever(sequence(scaleTo(0.3, 0.9f), scaleTo(0.3, 1.0f))));
+        customerButtons.push_back(picture);
     }
     // Taken before any pulse has run, and kept: the pictures only breathe.
-    for (std::size_t i = 0; i < kCustomerCount; ++i) {
-        customerRects[i] = customerButtons[i]->boundingBox();
-    }
+    for (const Sprite* picture : customerButtons) customerRects.push_back(picture->boundingBox());
 
     buildExitDialog();
     return true;
 }
 
 bool Selection1::onTouchBegan(const engine::Touch& touch) {
-    for (std::size_t i = 0; i < kCustomerCount; ++i) {
+    for (std::size_t i = 0; i < customerRects.size(); ++i) {
         if (customerRects[i].contains(touch.location) && !customerChosen)
             choose(static_cast<int>(i));
     }
