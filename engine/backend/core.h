@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/backend/audio_device.h"
 #include "engine/engine.h"
@@ -45,6 +46,13 @@ struct CoreEvent {
     double fade = 0;
     int value = 0;
 };
+
+// The store file's text `kept` with the keys of `changes` (store text too,
+// `key=value` lines) applied, as every write of the store applies them: the
+// keys sorted, lines it cannot read kept after them. For a host that keeps
+// the file somewhere of its own (a browser keeps it in IndexedDB) and writes
+// only the keys its game changed, so another writer's keys are never lost.
+std::string mergedStoreText(std::string_view kept, std::string_view changes);
 
 class EngineCore : public Engine {
 public:
