@@ -2,8 +2,8 @@
 // phone (390 x 844 at 3 device pixels a CSS pixel, touch, its CPU 4 times
 // slower) behind a link every request shares, in a fresh private profile.
 // The timings are printed beside their goals, never judged; what fails is a
-// scene that never comes, a missing picture or a wash scene that does not
-// look like the desktop's.
+// scene that never comes, a missing picture, a wash scene that does not look
+// like the desktop's, or a file that crosses the link twice.
 'use strict';
 const path = require('path');
 const { contexts } = require('./lib/browser');
@@ -171,7 +171,7 @@ async function firstVisits(env, profile) {
       `${seconds(second.home)} (goal 3.5 s)`);
     figure(`${name} second visit: ${(moved(secondLog) / 1e3).toFixed(1)} KB moved in ${secondLog.length} responses ` +
       `(${secondLog.map((e) => `${e.path} ${e.status}`).join(', ')}; goal ${SECOND_VISIT_GOAL_BYTES / 1e3} KB)`);
-    if (repeated.length) figure(`${name} first visit: fetched twice: ${repeated.join(', ')}`);
+    check(repeated.length === 0, `the first visit fetched ${repeated.join(', ')}`);
     check(second.seen.errors.length === 0 && first.seen.errors.length === 0,
       `page errors: ${[...first.seen.errors, ...second.seen.errors].join(' | ')}`);
   } finally {

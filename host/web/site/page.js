@@ -298,9 +298,11 @@
   });
 
   // Offline play after the first visit; a page opened from a file or an
-  // insecure origin simply plays online.
+  // insecure origin simply plays online. The worker comes once the game's
+  // files all have (after the first frame, never in its way), and its first
+  // copy is made of what the page fetched (parts.js).
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', function () {
+    barbershopParts.whenAllCame(function () {
       navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(function (e) {
         console.warn('barbershop [page] no offline play: ' + e);
       });

@@ -102,6 +102,36 @@ var barbershopParts = (function () {
     });
   }
 
+  // The offline copy's first files, from the page: on a visit no service
+  // worker answers yet, what the page fetched is kept in a cache of the
+  // worker's family ("barbershop-" names, see sw.js.in), where the worker's
+  // install takes each file it finds whole (it checks every file's hash)
+  // instead of fetching it again, so nothing crosses the network twice, in a
+  // private window too, whose HTTP cache may not hold it. The worker's
+  // activation drops that cache.
+  var COPIES = 'barbershop-page';
+  var TYPES = { wasm: 'application/wasm', jpg: 'image/jpeg', png: 'image/png', mp3: 'audio/mpeg' };
+  var keeping = !(navigator.serviceWorker && navigator.serviceWorker.controller) &&
+    typeof caches !== 'undefined';
+  var keptCopies = [];
+  function keepCopy(file, bytes) {
+    if (!keeping) return;
+    var type = TYPES[file.split('.').pop()] || 'application/octet-stream';
+    keptCopies.push(Promise.resolve().then(function () { return caches.open(COPIES); })
+      .then(function (cache) {
+        return cache.put(file, new Response(bytes, { headers: { 'Content-Type': type } }));
+      })
+      .catch(function () { /* the worker fetches it then */ }));
+  }
+
+  var allCame = [];
+  function checkAllCame() {
+    if (!table.parts.every(function (part) { return part.written; })) return;
+    Promise.all(keptCopies).then(function () {
+      allCame.splice(0).forEach(function (then) { then(); });
+    });
+  }
+
   function write(part) {
     if (!fs || part.written || !part.bytes) return;
     part.files.forEach(function (entry) {
@@ -110,6 +140,7 @@ var barbershopParts = (function () {
     part.links.forEach(function (link) { fs.symlink(folder + '/' + link[1], folder + '/' + link[0]); });
     part.bytes = null;
     part.written = true;
+    checkAllCame();
   }
 
   // A part's fetch, again and again after a while should the network fail:
@@ -123,6 +154,7 @@ var barbershopParts = (function () {
     }).then(function (bytes) {
       part.bytes = bytes;
       part.fetching = false;
+      keepCopy(part.file, bytes);
       write(part);
       return part;
     }, function (error) {
@@ -194,13 +226,24 @@ var barbershopParts = (function () {
       notifyProgress();
     };
     var streams = typeof TransformStream === 'function' && WebAssembly.compileStreaming;
-    if (!streams) return fetchCounted(url, count).then(function (bytes) { return WebAssembly.compile(bytes); });
+    if (!streams) {
+      return fetchCounted(url, count).then(function (bytes) {
+        keepCopy(url, bytes);
+        return WebAssembly.compile(bytes);
+      });
+    }
     return fetch(url).then(function (response) {
       if (!response.ok) throw new Error(url + ': ' + response.status);
+      var chunks = [];
       var counted = response.body.pipeThrough(new TransformStream({
         transform: function (chunk, out) {
           count(chunk.length);
+          if (keeping) chunks.push(chunk);
           out.enqueue(chunk);
+        },
+        flush: function () {
+          if (keeping) keepCopy(url, new Blob(chunks));
+          chunks = [];
         }
       }));
       return WebAssembly.compileStreaming(new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }));
@@ -243,6 +286,11 @@ var barbershopParts = (function () {
         if (!part.written && !part.fetching && queue.indexOf(part.name) < 0) queue.push(part.name);
       });
       next();
+    },
+    // `then` once every part has come (and the page's copies are kept).
+    whenAllCame: function (then) {
+      allCame.push(then);
+      checkAllCame();
     },
     onProgress: function (listener) {
       progressListeners.push(listener);
