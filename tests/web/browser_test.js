@@ -192,7 +192,9 @@ const cases = [
     const kept = () => page.evaluate(async () => {
       const names = await caches.keys();
       const files = names.length === 1 ? (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname) : [];
-      return { names, files };
+      const registration = await navigator.serviceWorker.getRegistration();
+      const workers = ['installing', 'waiting', 'active'].filter((w) => registration && registration[w]).join(' ');
+      return { names, files, workers };
     });
     try {
       await page.goto(server.url);

@@ -74,7 +74,7 @@ function wholeCustomer({ engine: name, hand, view }) {
       await sceneIn(tab, 'SplashScene');
       figure(`${name}: navigation to the splash's first frame ${(await firstFrame(tab)).toFixed(0)} ms`);
       const canvas = await tab.canvasBox();
-      check(JSON.stringify(canvas) === JSON.stringify(box), `the canvas is ${JSON.stringify(canvas)}, not the viewport`);
+      check(JSON.stringify(canvas) === JSON.stringify(box), `the canvas is ${JSON.stringify(canvas)}, not the viewport ${JSON.stringify(box)}`);
       const shots = path.join(out, `whole-${name}`);
       fs.mkdirSync(shots, { recursive: true });
       const clock = new play.GameClock(tab);

@@ -12,7 +12,7 @@ const { meanDifference } = require('./images');
 const site = path.resolve(process.env.BARBERSHOP_WEB_SITE || 'site');
 const native = path.resolve(process.env.BARBERSHOP_NATIVE_BUILD || '../../build');
 const out = path.resolve(process.env.BARBERSHOP_WEB_OUT || 'out');
-const fixtures = path.join(__dirname, 'fixtures');
+const fixtures = path.join(__dirname, '..', 'fixtures');
 
 // A browser shot and the desktop's shot of the same frame may differ this
 // much (mean over colour channels, 0..255) and still be the same picture:

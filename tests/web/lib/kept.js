@@ -60,7 +60,10 @@ function keptCopy(page) {
         sizes[new URL(request.url).pathname.slice(1)] = body.byteLength;
       }
     }
-    return { names, sizes };
+    const registration = await navigator.serviceWorker.getRegistration();
+    const workers = registration
+      ? ['installing', 'waiting', 'active'].filter((w) => registration[w]).join(' ') : 'none';
+    return { names, sizes, workers };
   });
 }
 
