@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/menus/home.h"
 #include "game/menus/customer_selection.h"
+#include "game/menus/home.h"
 #include "game/shell/game_application.h"
 #include "support/headless_fixture.h"
 
