@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/internal/picture_formats.h"
+#include "engine/pictures/picture_formats.h"
 
 namespace engine::sdl {
 

@@ -1,9 +1,9 @@
 #include "engine/sdl/presenter.h"
 
+#include "engine/core/switches.h"
 #include "engine/sdl/backdrop.h"
 #include "engine/sdl/changed_area.h"
 #include "engine/sdl_drawing/hidden_parts.h"
-#include "engine/switches.h"
 
 namespace engine::sdl {
 

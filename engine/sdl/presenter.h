@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "engine/backend/core.h"
-#include "engine/draw_list.h"
+#include "engine/core/draw_list.h"
 #include "engine/sdl/below_cache.h"
 #include "engine/sdl_drawing/sdl_renderer.h"
 

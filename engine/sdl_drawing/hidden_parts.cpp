@@ -4,9 +4,9 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/switches.h"
 #include "engine/sdl_drawing/call_boxes.h"
 #include "engine/sdl_drawing/picture_copies.h"
-#include "engine/switches.h"
 
 namespace engine::sdl {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/switches.h"
 #include "engine/sdl_drawing/own_blits.h"
-#include "engine/switches.h"
 
 namespace engine::sdl {
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "engine/internal/pixel_math.h"
+#include "engine/sdl_drawing/pixel_math.h"
 
 namespace engine::sdl {
 

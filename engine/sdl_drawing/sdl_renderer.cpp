@@ -6,8 +6,8 @@
 #include <cstring>
 #include <numbers>
 
-#include "engine/internal/pixel_math.h"
 #include "engine/sdl_drawing/picture_copies.h"
+#include "engine/sdl_drawing/pixel_math.h"
 #include "engine/sdl_drawing/shade_in_place.h"
 
 namespace engine::sdl {

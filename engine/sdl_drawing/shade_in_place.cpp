@@ -1,7 +1,7 @@
 #include "engine/sdl_drawing/shade_in_place.h"
 
-#include "engine/internal/pixel_math.h"
-#include "engine/switches.h"
+#include "engine/core/switches.h"
+#include "engine/sdl_drawing/pixel_math.h"
 
 namespace engine::sdl {
 

@@ -1,6 +1,7 @@
 #include "game/kit/store_keys.h"
 
 #include "engine/engine.h"
+#include "engine/services.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "engine/services.h"
 #include "game/customers/customer.h"
 #include "game/kit/effects.h"
 #include "game/kit/host_messages.h"

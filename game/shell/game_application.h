@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/app_info.h"
 #include "engine/engine.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "game/shell/game_application.h"
-#include "host/desktop/host_output.h"
+#include "host/common/host_output.h"
 
 namespace host {
 
@@ -92,8 +92,8 @@ int runReplay(const CommandLine& options, const std::vector<ScriptCommand>& comm
     eng->finishTrace();
     flush();
     int status = player.shotFailed() ? 1 : 0;
-    if (!eng->trace().error().empty()) {
-        printError("cannot write the trace " + options.tracePath + ": " + eng->trace().error());
+    if (!eng->traceError().empty()) {
+        printError("cannot write the trace " + options.tracePath + ": " + eng->traceError());
         status = 1;
     }
     engine::install(nullptr);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/headless/headless_engine.h"
-#include "host/desktop/command_line.h"
+#include "host/common/command_line.h"
 #include "host/desktop/script.h"
 
 namespace host {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/switches.h"
+#include "engine/core/switches.h"
 #include "game/kit/scene_frame.h"
 #include "game/kit/scene_map.h"
 #include "game/kit/store_keys.h"

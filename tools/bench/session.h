@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/draw_list.h"
+#include "engine/core/draw_list.h"
 #include "engine/headless/headless_engine.h"
 #include "engine/sdl_drawing/offscreen_target.h"
 #include "tools/playing/scripts.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/internal/draw_order.h"
+#include "engine/scene_graph/draw_order.h"
 #include "game/customers/customer.h"
 
 namespace monkey {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/internal/draw_order.h"
+#include "engine/scene_graph/draw_order.h"
 #include "game/customers/customer.h"
 #include "game/kit/scene_map.h"
 
