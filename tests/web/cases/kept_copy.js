@@ -56,21 +56,24 @@ const cases = [
       fs.writeFileSync(path.join(copy, 'news.txt'), 'the next build\n');
       assemble(copy);
       fs.writeFileSync(wasm, next.subarray(0, next.length >> 1));
-      let since = server.requests.length;
+      const since = server.requests.length;
       await reloadToHome(page, seen, 'half uploaded');
       await installTried(page, server, since);
       const half = await keptCopy(page);
       check(JSON.stringify(half) === JSON.stringify(first), `half uploaded, the kept copy became ${JSON.stringify(half)}`);
       await reloadToHome(page, seen, 'half uploaded, again');
 
-      // The upload is whole: the visit after takes the new version.
+      // The upload is whole: this visit keeps the new version (its copy is
+      // made only once every file has come and matched) and the visit after
+      // plays it (the browser may let the old worker finish first).
       fs.writeFileSync(wasm, next);
-      since = server.requests.length;
       await reloadToHome(page, seen, 'whole');
+      const installed = await keptUntil(page, (k) => k.names.some((n) => n !== first.names[0]));
+      check(installed.names.some((n) => n !== first.names[0]), `the whole upload was not kept: ${JSON.stringify(installed)}`);
+      await reloadToHome(page, seen, 'the visit after');
       const whole = await keptUntil(page, (k) => k.names.length === 1 && k.names[0] !== first.names[0]);
       check(whole.names[0] !== first.names[0] && keptWhole(whole, copy) && whole.sizes['news.txt'],
         `after the whole upload the kept copy is ${JSON.stringify(whole)}`);
-      await reloadToHome(page, seen, 'the new version');
       check(await page.evaluate(() => fetch('news.txt').then((r) => r.text())) === 'the next build\n',
         'the new version is not the one served');
     } finally {
