@@ -96,4 +96,8 @@ void FileStore::setInt(const std::string& key, int value) {
     }
 }
 
+std::string mergedStoreText(std::string_view kept, std::string_view changes) {
+    return store_text::merged(kept, store_text::parse(changes).values);
+}
+
 }  // namespace engine
