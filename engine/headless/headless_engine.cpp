@@ -60,6 +60,8 @@ public:
         core.storePath = o.dataDir.empty() ? std::string() : storeFileIn(o.dataDir);
         core.tracePath = o.tracePath;
         core.seed = o.seed;
+        core.arrivals = o.arrivals;
+        core.onFileOpened = o.onFileOpened;
         core_ = EngineCore::create(core, std::make_unique<CheckingSilentDevice>());
     }
 
@@ -75,6 +77,7 @@ public:
     Audio& audio() override { return core_->audio(); }
     Store& store() override { return core_->store(); }
     Host& host() override { return core_->host(); }
+    Arrivals& arrivals() override { return core_->arrivals(); }
     void log(const std::string& text) override { core_->log(text); }
     void setDesignResolution(Vec2 size, ResolutionPolicy policy) override {
         core_->setDesignResolution(size, policy);

@@ -30,6 +30,9 @@ struct WindowOptions {
     std::function<void()> onFirstFrame;
     // Why the window could not be opened (default: printed on stderr).
     std::function<void(const std::string&)> onError;
+    // Where the files come from when they are not all there at the start
+    // (a browser's parts); null: all are here.
+    std::shared_ptr<Arrivals> arrivals;
 };
 
 // The window and the game in it, driven one frame at a time: the desktop's

@@ -135,4 +135,8 @@ void FileStore::setInt(const std::string& key, int value) {
     if (waiting()) saveNow();
 }
 
+std::string mergedStoreText(std::string_view kept, std::string_view changes) {
+    return store_text::merged(kept, store_text::parse(changes).values);
+}
+
 }  // namespace engine

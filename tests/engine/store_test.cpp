@@ -330,6 +330,15 @@ TEST_F(StoreTest, TwoGamesOnOneFileKeepEachOthersKeys) {
     EXPECT_TRUE(recorderA.events().size() == 3 && recorderB.events().size() == 3);
 }
 
+// A host that keeps the file itself (the browser) merges one writer's
+// changes into the text as it is now by the same rules.
+TEST(StoreText, AHostsMergeChangesOnlyTheKeysGivenAndKeepsTheRest) {
+    EXPECT_EQ(engine::mergedStoreText("final=2\nid=4\n", "final=1\n"), "final=1\nid=4\n");
+    EXPECT_EQ(engine::mergedStoreText("", "id=4\nfinal=2\n"), "final=2\nid=4\n");
+    EXPECT_EQ(engine::mergedStoreText("id=4\nd=4 \n", "final=-3\n"), "final=-3\nid=4\nd=4 \n");
+    EXPECT_EQ(engine::mergedStoreText("id=4\n", ""), "id=4\n");
+}
+
 // Temporary files are new files of their own: a link planted under the old
 // temporary name is removed, never written through, and what a killed
 // writer left is cleaned away at the next write.

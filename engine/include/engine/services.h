@@ -45,6 +45,29 @@ public:
     virtual void setInt(const std::string& key, int value) = 0;
 };
 
+// The game's files as they come. A desktop has them all from the start; a
+// browser fetches them in parts while the game plays, and a scene that needs
+// a part still on its way is entered once it has come. Asked by the name of
+// the scene that needs them.
+class Arrivals {
+public:
+    virtual ~Arrivals() = default;
+    // How much of what `scene` needs has come, 0 to 1 (1: all of it).
+    virtual double arrived(const std::string& scene) = 0;
+    // The player is on his way to `scene`: what it needs comes before the rest.
+    virtual void comingUp(const std::string& scene) = 0;
+    // Whether `file` has come; a file no part brings counts as here.
+    virtual bool hasFile(const std::string& file) = 0;
+};
+
+// Everything is here from the start.
+class AllHere final : public Arrivals {
+public:
+    double arrived(const std::string&) override { return 1; }
+    void comingUp(const std::string&) override {}
+    bool hasFile(const std::string&) override { return true; }
+};
+
 // The bridge to the host application: a named message with an empty
 // parameter set; no answer is expected.
 class Host {
