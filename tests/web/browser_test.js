@@ -227,8 +227,16 @@ const cases = [
       fs.writeFileSync(path.join(copy, 'news.txt'), 'the next build\n');
       execFileSync(path.join(__dirname, '..', '..', 'host', 'web', 'site', 'assemble.sh'),
         [copy, path.join(native, 'assets')], { stdio: 'ignore' });
-      // The visit after the build: the browser finds the new worker, which
-      // takes over and drops the old version's files.
+      // The visit after the build: the browser finds the new worker and
+      // keeps the new version; from the visit after that (the browser may let
+      // the old worker finish its work first) it takes over and drops the old
+      // version's files.
+      await page.reload();
+      let installed = await kept();
+      for (const started = Date.now(); installed.names.every((n) => n === before.names[0]) && Date.now() - started < 30000;) {
+        await play.sleep(200);
+        installed = await kept();
+      }
       await page.reload();
       let after = await kept();
       for (const started = Date.now(); !after.files.includes('/news.txt') && Date.now() - started < 30000;) {
