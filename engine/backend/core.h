@@ -21,6 +21,11 @@
 
 namespace engine {
 
+// The store's file in a data folder, and the lock beside it that every
+// write holds (a host keeps its other files off both).
+std::string storeFileIn(const std::string& dataDir);
+std::string storeLockOf(const std::string& storeFile);
+
 struct CoreOptions {
     AppInfo app;            // the game's name and design size
     std::string assetsDir;  // pictures, sounds and definitions are loaded from here

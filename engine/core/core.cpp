@@ -201,6 +201,7 @@ public:
     void finishTrace() override {
         if (finished_) return;
         finished_ = true;
+        store_.saveWaiting();  // what a busy lock or a full disk held back, said before the end
         recorder_.end();
         recorder_.trace().close();
     }

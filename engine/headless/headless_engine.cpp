@@ -57,7 +57,7 @@ public:
         CoreOptions core;
         core.app = o.app;
         core.assetsDir = o.assetsDir;
-        core.storePath = o.dataDir.empty() ? std::string() : o.dataDir + "/store.txt";
+        core.storePath = o.dataDir.empty() ? std::string() : storeFileIn(o.dataDir);
         core.tracePath = o.tracePath;
         core.seed = o.seed;
         core.arrivals = o.arrivals;
@@ -153,8 +153,9 @@ public:
         DrawList frame(&renderer);
         core_->render(frame);
         sdl::playVisible(frame, renderer);
-        if (target_->savePng(pngPath)) return true;
-        core_->log("cannot write " + pngPath);
+        std::string error;
+        if (target_->savePng(pngPath, error)) return true;
+        core_->log("cannot write " + pngPath + ": " + error);
         return false;
     }
     void dump() override { core_->dumpRunningScene(); }

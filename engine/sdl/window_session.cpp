@@ -69,18 +69,14 @@ void setIcon(SDL_Window* window, const std::string& path) {
     if (icon) SDL_SetWindowIcon(window, icon.get());
 }
 
-// The store file: --data's folder, else SDL's per-user folder; empty (memory
-// only) when neither can be had, with the reason in `warning`.
-std::string storePathFor(const std::string& dataDir, const AppInfo& app, std::string& warning) {
-    if (!dataDir.empty()) return (std::filesystem::path(dataDir) / "store.txt").string();
-    char* pref = SDL_GetPrefPath("", app.fileStem().c_str());
-    if (pref == nullptr) {
-        warning = std::string("no per-user folder, nothing will be saved: ") + SDL_GetError();
+// The store file in the data folder the host chose; empty (memory only)
+// without one, with the reason in `warning`.
+std::string storePathFor(const std::string& dataDir, std::string& warning) {
+    if (dataDir.empty()) {
+        warning = "no per-user folder, nothing will be saved";
         return {};
     }
-    std::string path = std::string(pref) + "store.txt";
-    SDL_free(pref);
-    return path;
+    return storeFileIn(dataDir);
 }
 
 // Without a display SDL falls back to drivers that draw nowhere; a game
@@ -225,7 +221,7 @@ bool Session::open(const WindowOptions& given,
     coreOptions.assetsDir = options.assetsDir;
     coreOptions.arrivals = options.arrivals;
     coreOptions.tracePath = options.tracePath;
-    coreOptions.storePath = storePathFor(options.dataDir, options.app, storeWarning);
+    coreOptions.storePath = storePathFor(options.dataDir, storeWarning);
     core_ = EngineCore::create(coreOptions, std::move(audio));
     install(core_.get());
     if (!soundWarning.empty()) core_->log(soundWarning);

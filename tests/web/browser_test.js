@@ -182,6 +182,27 @@ const cases = [
     await context.close();
   }],
 
+  ['a stored customer past the last shows the first one, never an empty mirror', async (env) => {
+    const context = await env.browser.newContext(contexts.phone);
+    const page = await context.newPage();
+    const seen = watch(page);
+    await page.goto(env.server.url + '?scene=Play17&set=final=4&trace');
+    await seen.scene('Play17');
+    await page.waitForTimeout(1500);
+    const file = path.join(out, 'final-past-the-last.png');
+    const box = await page.locator('#canvas').boundingBox();
+    await page.screenshot({ path: file, clip: play.designClip(box) });
+    const differences = [];
+    for (const customer of env.finals) differences.push(await meanDifference(env.blank, file, customer));
+    figure(`final=4: differences to customers 1-4: ${differences.map((d) => d.toFixed(1)).join(', ')}`);
+    const best = differences.indexOf(Math.min(...differences));
+    check(best === 0 && differences[0] < SHOT_TOLERANCE, `final=4 shows customer ${best + 1}, not the first`);
+    const logs = seen.records.filter((r) => r.type === 'log').map((r) => r.text);
+    check(logs.some((t) => t.includes('"final" is 4, no customer')), 'final=4 was not said');
+    check(!logs.some((t) => t.startsWith('cannot load')), `a picture is missing: ${logs.join(' | ')}`);
+    await context.close();
+  }],
+
   ['a new build replaces the kept files at the next visit', async (env) => {
     // A copy of the site, so the test can build "the next version" of it.
     const copy = path.join(out, 'next-build');

@@ -35,7 +35,9 @@ public:
 };
 
 // 32-bit integers by key, kept across runs. Values are kept in memory too,
-// so a read returns the last write even when the file cannot be written.
+// so a read returns the last write even when the file cannot be written; a
+// write that cannot be made now goes into the file with the next one, or as
+// the game ends.
 class Store {
 public:
     virtual ~Store() = default;
