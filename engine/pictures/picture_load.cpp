@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "engine/core/switches.h"
 #include "engine/pictures/opaque_parts.h"
@@ -108,6 +109,9 @@ bool packedPixels() {
     return on;
 }
 
+thread_local double decodeSecondsHere = 0;
+thread_local int decodeTimers = 0;  // nested ones count once, in the outermost
+
 // The cores this process may use (a CPU affinity mask can leave it fewer
 // than the machine has).
 unsigned usableCores() {
@@ -119,6 +123,16 @@ unsigned usableCores() {
 }
 
 }  // namespace
+
+double takeDecodeSeconds() { return std::exchange(decodeSecondsHere, 0.0); }
+
+DecodeTimer::DecodeTimer() : start_(SDL_GetPerformanceCounter()) { ++decodeTimers; }
+
+DecodeTimer::~DecodeTimer() {
+    if (--decodeTimers > 0) return;
+    decodeSecondsHere += static_cast<double>(SDL_GetPerformanceCounter() - start_) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 bool pictureSizeInRange(int w, int h, std::string& error) {
     if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide) return true;
@@ -259,6 +273,7 @@ void PictureLoad::decodeOnWorker() {
 }
 
 DecodedPicture PictureLoad::take() {
+    const DecodeTimer timer;
     std::unique_lock lock(mutex_);
     if (state_ == State::waiting) {
         state_ = State::decoding;
@@ -317,6 +332,7 @@ void PictureLoader::submit(const std::shared_ptr<PictureLoad>& load) {
 
 void PictureLoader::decodeQueued(double budgetSeconds) {
     if (kLoaderThreads) return;
+    const DecodeTimer timer;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 start = SDL_GetPerformanceCounter();
     while (!queue_.empty()) {

@@ -91,6 +91,23 @@ private:
     DecodedPicture result_;
 };
 
+// The time this thread has spent decoding pictures, or waiting for a
+// loader thread's decode it needed, since the last call. A frame's share
+// of it is what the benchmarks hold against the frame's budget.
+double takeDecodeSeconds();
+
+// Counts the time from its making to its end as this thread's decoding.
+class DecodeTimer {
+public:
+    DecodeTimer();
+    ~DecodeTimer();
+    DecodeTimer(const DecodeTimer&) = delete;
+    DecodeTimer& operator=(const DecodeTimer&) = delete;
+
+private:
+    uint64_t start_;
+};
+
 // A browser runs the game without threads: there the frames decode what
 // waits in the queue themselves, a little each frame.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "engine/core/switches.h"
+#include "engine/pictures/picture_load.h"
 #include "engine/sdl/backdrop.h"
 #include "engine/sdl/presenter.h"
 #include "engine/sdl/touch_input.h"
@@ -88,6 +89,7 @@ public:
     // has ended or the window was closed.
     bool step() override {
         if (!finished_ && going()) frame();
+        reportWork();
         if (!finished_ && !going()) {
             input_.cancelAll();
             finished_ = true;
@@ -119,6 +121,12 @@ public:
 
 private:
     bool going() const { return !quit_ && !core_.director().hasEnded(); }
+
+    void reportWork() {
+        FrameWork work;
+        work.decodeSeconds = takeDecodeSeconds();
+        if (options_.onFrameDone) options_.onFrameDone(work);
+    }
 
     void frame() {
         if (!prepared_) preparePictures();

@@ -50,6 +50,11 @@ EM_JS(void, barbershop_scene_shown, (const char* name), {
     if (Module["onBarbershopScene"]) Module["onBarbershopScene"](UTF8ToString(name));
 });
 
+// For a page that measures its frames (the browser tests' benchmark).
+EM_JS(void, barbershop_frame_done, (double decodeMs), {
+    if (Module["onBarbershopFrame"]) Module["onBarbershopFrame"](decodeMs);
+});
+
 EM_JS(void, barbershop_ended, (), {
     if (Module["onBarbershopEnd"]) Module["onBarbershopEnd"]();
 });
@@ -101,6 +106,9 @@ std::unique_ptr<engine::sdl::WindowSession> openSession() {
     window.tracePath = options.tracePath;
     window.onEvent = onEvent;
     window.onError = [](const std::string& message) { host::printError(message); };
+    window.onFrameDone = [](const engine::sdl::FrameWork& work) {
+        barbershop_frame_done(work.decodeSeconds * 1000);
+    };
     auto start = [&options](engine::EngineCore& core) -> engine::Application& {
         for (const auto& setting : options.settings) {
             core.store().setInt(setting.key, setting.value);
