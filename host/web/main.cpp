@@ -55,6 +55,11 @@ EM_JS(void, barbershop_frame_done, (double decodeMs), {
     if (Module["onBarbershopFrame"]) Module["onBarbershopFrame"](decodeMs);
 });
 
+// The art's size in pixels (one a design point), for the canvas's buffer
+// (canvas_pixels.js).
+EM_JS(void, barbershop_art_size, (double width, double height),
+      { Module["barbershopArt"] = {width : width, height : height}; });
+
 EM_JS(void, barbershop_ended, (), {
     if (Module["onBarbershopEnd"]) Module["onBarbershopEnd"]();
 });
@@ -100,6 +105,7 @@ std::unique_ptr<engine::sdl::WindowSession> openSession() {
     const host::CommandLine options = urlOptions();
     engine::sdl::WindowOptions window;
     window.app = game::appInfo();
+    barbershop_art_size(window.app.designSize.x, window.app.designSize.y);
     window.assetsDir = kAssets;
     window.dataDir = kData;
     window.arrivals = std::make_shared<host::web::PageArrivals>();
