@@ -37,37 +37,60 @@ PixelRect biggestFree(const std::vector<uint8_t>& free, int width, int height) {
 
 }  // namespace
 
-std::vector<PixelRect> opaquePartsOf(const uint8_t* rgba, int pitch, const PixelRect& within) {
-    std::vector<PixelRect> parts;
-    if (within.width <= 0 || within.height <= 0 || areaOf(within) < kSmallestOpaquePart)
-        return parts;
+OpaqueParts::OpaqueParts(const PixelRect& within) : within_(within) {
+    if (within.width <= 0 || within.height <= 0 || areaOf(within) < kSmallestOpaquePart) return;
     // Cells of kCell x kCell pixels, free when all of them are opaque: the
     // search then looks at a sixteenth of the pixels, and loses at most a
     // few pixels of each rectangle's edge.
-    const int w = within.width / kCell, h = within.height / kCell;
-    if (w <= 0 || h <= 0) return parts;
-    std::vector<uint8_t> free(static_cast<std::size_t>(w) * h, 1);
-    bool allOpaque = true;
-    for (int y = 0; y < within.height; ++y) {
-        const uint8_t* p = rgba + static_cast<std::ptrdiff_t>(within.y + y) * pitch + 4 * within.x;
-        uint8_t* cells =
-            y / kCell < h ? free.data() + static_cast<std::size_t>(y / kCell) * w : nullptr;
-        for (int x = 0; x < within.width; ++x) {
+    width_ = within.width / kCell;
+    height_ = within.height / kCell;
+    if (width_ > 0 && height_ > 0) free_.assign(static_cast<std::size_t>(width_) * height_, 1);
+}
+
+void OpaqueParts::scanRows(const uint8_t* rgba, int pitch, int fromRow, int toRow) {
+    if (free_.empty()) return;
+    for (int y = fromRow; y < std::min(toRow, within_.height); ++y) {
+        const uint8_t* p =
+            rgba + static_cast<std::ptrdiff_t>(within_.y + y) * pitch + 4 * within_.x;
+        uint8_t* cells = y / kCell < height_
+                             ? free_.data() + static_cast<std::size_t>(y / kCell) * width_
+                             : nullptr;
+        for (int x = 0; x < within_.width; ++x) {
             if (p[4 * x + 3] == 0xFF) continue;
-            allOpaque = false;
-            if (cells && x / kCell < w) cells[x / kCell] = 0;
+            allOpaque_ = false;
+            if (cells && x / kCell < width_) cells[x / kCell] = 0;
         }
     }
-    if (allOpaque) return {within};
-    while (parts.size() < static_cast<std::size_t>(kMostOpaqueParts)) {
-        const PixelRect r = biggestFree(free, w, h);
-        if (areaOf(r) * kCell * kCell < kSmallestOpaquePart) break;
-        for (int y = r.y; y < r.y + r.height; ++y)
-            std::fill_n(free.begin() + static_cast<std::ptrdiff_t>(y) * w + r.x, r.width, 0);
-        parts.push_back(
-            {within.x + r.x * kCell, within.y + r.y * kCell, r.width * kCell, r.height * kCell});
+}
+
+bool OpaqueParts::findNext() {
+    if (free_.empty() || done_) return false;
+    if (allOpaque_) {
+        parts_ = {within_};
+        done_ = true;
+        return false;
     }
-    return parts;
+    if (parts_.size() >= static_cast<std::size_t>(kMostOpaqueParts)) {
+        done_ = true;
+        return false;
+    }
+    const PixelRect r = biggestFree(free_, width_, height_);
+    if (areaOf(r) * kCell * kCell < kSmallestOpaquePart) {
+        done_ = true;
+        return false;
+    }
+    for (int y = r.y; y < r.y + r.height; ++y)
+        std::fill_n(free_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + r.x, r.width, 0);
+    parts_.push_back(
+        {within_.x + r.x * kCell, within_.y + r.y * kCell, r.width * kCell, r.height * kCell});
+    return true;
+}
+
+std::vector<PixelRect> opaquePartsOf(const uint8_t* rgba, int pitch, const PixelRect& within) {
+    OpaqueParts parts(within);
+    parts.scanRows(rgba, pitch, 0, within.height);
+    while (parts.findNext()) {}
+    return parts.take();
 }
 
 }  // namespace engine

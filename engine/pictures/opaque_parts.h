@@ -4,6 +4,7 @@
 // what a later picture covers with these (engine/sdl_drawing/hidden_parts.h).
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/pictures/texture.h"
@@ -20,5 +21,27 @@ constexpr long kSmallestOpaquePart = 2048;  // pixels
 // four bytes a pixel with alpha the fourth (the picture's own coordinates:
 // `within` is a part of it).
 std::vector<PixelRect> opaquePartsOf(const uint8_t* rgba, int pitch, const PixelRect& within);
+
+// The same a little at a time (a browser's frame has only a few
+// milliseconds for it): the rows of `within` scanned in any number of
+// calls, top to bottom, then one rectangle found a call.
+class OpaqueParts {
+public:
+    explicit OpaqueParts(const PixelRect& within);
+    // Rows `fromRow` to `toRow` of `within` (0 is its top row).
+    void scanRows(const uint8_t* rgba, int pitch, int fromRow, int toRow);
+    // Finds one more rectangle; false once there are no more.
+    bool findNext();
+    std::vector<PixelRect> take() { return std::move(parts_); }
+
+private:
+    PixelRect within_;
+    int width_ = 0;  // in cells
+    int height_ = 0;
+    std::vector<uint8_t> free_;  // empty: nothing worth looking for
+    bool allOpaque_ = true;
+    bool done_ = false;
+    std::vector<PixelRect> parts_;
+};
 
 }  // namespace engine

@@ -14,20 +14,14 @@
 #include <utility>
 
 #include "engine/core/switches.h"
-#include "engine/pictures/opaque_parts.h"
 #include "engine/pictures/picture_formats.h"
+#include "engine/pictures/picture_slices.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int kMaxSide = 8192;
-
-// Rows are gathered into bands of this many rows, then neighbours are joined
-// while joining wastes few pixels: a band is a draw call of its own, worth
-// it only for a real saving.
-constexpr int kBandRows = 16;
-constexpr long kSmallWaste = 1024;  // pixels
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -38,15 +32,6 @@ struct RwDeleter {
     void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
 };
 using RwPtr = std::unique_ptr<SDL_RWops, RwDeleter>;
-
-long area(const PixelRect& r) { return static_cast<long>(r.width) * r.height; }
-
-PixelRect joined(const PixelRect& a, const PixelRect& b) {
-    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-    const int right = std::max(a.x + a.width, b.x + b.width);
-    const int bottom = std::max(a.y + a.height, b.y + b.height);
-    return {left, top, right - left, bottom - top};
-}
 
 uint32_t bigEndian(const uint8_t* p, int n) {
     uint32_t v = 0;
@@ -152,35 +137,6 @@ PictureHeader readPictureHeader(const std::string& path) {
     return {};
 }
 
-std::vector<PixelRect> bandsOf(const std::vector<int>& rowMin, const std::vector<int>& rowMax) {
-    const int rows = static_cast<int>(rowMin.size());
-    std::vector<PixelRect> chunks;
-    for (int top = 0; top < rows; top += kBandRows) {
-        int minX = 0, maxX = -1, first = -1, last = -1;
-        for (int y = top; y < std::min(rows, top + kBandRows); ++y) {
-            if (rowMin[y] > rowMax[y]) continue;
-            minX = first < 0 ? rowMin[y] : std::min(minX, rowMin[y]);
-            maxX = first < 0 ? rowMax[y] : std::max(maxX, rowMax[y]);
-            if (first < 0) first = y;
-            last = y;
-        }
-        if (first >= 0) chunks.push_back({minX, first, maxX - minX + 1, last - first + 1});
-    }
-    std::vector<PixelRect> bands;
-    for (const PixelRect& c : chunks) {
-        if (!bands.empty()) {
-            PixelRect& current = bands.back();
-            const PixelRect both = joined(current, c);
-            if (area(both) - area(current) - area(c) <= kSmallWaste) {
-                current = both;
-                continue;
-            }
-        }
-        bands.push_back(c);
-    }
-    return bands;
-}
-
 DecodedPicture decodePicture(const std::string& path) {
     DecodedPicture out;
     SurfacePtr loaded(loadPngOrJpeg(path, out.error));
@@ -202,59 +158,11 @@ DecodedPicture decodePicture(const std::string& path) {
         out.error = SDL_GetError();
         return out;
     }
-    const SDL_Surface& s = *rgba;
-    auto bytesOf = [&s](int y) { return static_cast<const uint8_t*>(s.pixels) + y * s.pitch; };
-    out.ok = true;
-    out.width = s.w;
-    out.height = s.h;
-    std::vector<int> rowMin(static_cast<std::size_t>(s.h), s.w),
-        rowMax(static_cast<std::size_t>(s.h), -1);
-    for (int y = 0; y < s.h; ++y) {
-        const uint8_t* r = bytesOf(y);
-        int first = s.w, last = -1;
-        for (int x = 0; x < s.w; ++x) {
-            if (r[4 * x + 3] == 0) continue;
-            first = std::min(first, x);
-            last = x;
-        }
-        rowMin[y] = first;
-        rowMax[y] = last;
-    }
-    out.bands = bandsOf(rowMin, rowMax);
-    std::size_t count = 0;
-    for (const PixelRect& b : out.bands) {
-        out.trim = count ? joined(out.trim, b) : b;
-        count += static_cast<std::size_t>(area(b));
-    }
-    // RGBA8888 words: red in the high byte.
-    std::vector<uint32_t> words(count);
-    uint32_t* to = words.data();
-    for (const PixelRect& b : out.bands) {
-        for (int y = b.y; y < b.y + b.height; ++y) {
-            const uint8_t* p = bytesOf(y) + 4 * b.x;
-            for (int x = 0; x < b.width; ++x, p += 4)
-                *to++ = uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-        }
-    }
-    // Opaque when the bands fill the trim rectangle with full-alpha pixels:
-    // drawing the rectangle unblended then shows exactly the picture.
-    out.opaque =
-        count > 0 && count == static_cast<std::size_t>(area(out.trim)) &&
-        std::all_of(words.begin(), words.end(), [](uint32_t p) { return (p & 0xFF) == 0xFF; });
-    out.opaqueParts = opaquePartsOf(static_cast<const uint8_t*>(s.pixels), s.pitch, out.trim);
-    out.uniform = count > 1 && std::all_of(words.begin(), words.end(),
-                                           [first = words[0]](uint32_t p) { return p == first; });
-    if (out.uniform) {
-        words.resize(1);
-        out.pixels = PixelStore(std::move(words));
-    } else if (packedPixels()) {
-        out.pixels = PixelStore::smallest(std::move(words));
-    } else {
-        out.pixels = out.opaque ? PixelStore::opaque(words) : PixelStore(std::move(words));
-    }
-    if (out.bands.size() == 1) out.bands.clear();  // one band is the trim rectangle itself
+    PictureSlices slices(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch,
+                         packedPixels());
+    slices.run(nullptr);
     if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
-    return out;
+    return slices.take();
 }
 
 // Loads --------------------------------------------------------------------------
