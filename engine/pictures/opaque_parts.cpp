@@ -10,32 +10,38 @@ constexpr int kCell = 4;  // pixels a side
 
 long areaOf(const PixelRect& r) { return static_cast<long>(r.width) * r.height; }
 
-// The biggest rectangle of free cells in a grid of `width` columns (row
-// after row): each row's column heights of free cells ending there, and
-// the widest span under each height, with a stack of rising heights.
-PixelRect biggestFree(const std::vector<uint8_t>& free, int width, int height) {
-    std::vector<int> up(static_cast<std::size_t>(width) + 1, 0);  // a zero closes each row
-    std::vector<int> rising;
-    PixelRect best;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = free.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) up[x] = row[x] ? up[x] + 1 : 0;
-        rising.clear();
-        for (int x = 0; x <= width; ++x) {
-            while (!rising.empty() && up[rising.back()] >= up[x]) {
-                const int h = up[rising.back()];
-                rising.pop_back();
-                const int left = rising.empty() ? 0 : rising.back() + 1;
-                const PixelRect r{left, y - h + 1, x - left, h};
-                if (areaOf(r) > areaOf(best)) best = r;
-            }
-            rising.push_back(x);
-        }
-    }
-    return best;
-}
+// Rows of cells one search step looks at.
+constexpr int kSearchRows = 32;
 
 }  // namespace
+
+// The biggest rectangle of free cells in the grid (row after row): each
+// row's column heights of free cells ending there, and the widest span
+// under each height, with a stack of rising heights. A step looks at a few
+// rows; true once all rows are looked at.
+bool OpaqueParts::searchRows() {
+    if (row_ == 0) {
+        up_.assign(static_cast<std::size_t>(width_) + 1, 0);  // a zero closes each row
+        best_ = {};
+    }
+    for (const int end = std::min(height_, row_ + kSearchRows); row_ < end; ++row_) {
+        const int y = row_;
+        const uint8_t* row = free_.data() + static_cast<std::size_t>(y) * width_;
+        for (int x = 0; x < width_; ++x) up_[x] = row[x] ? up_[x] + 1 : 0;
+        rising_.clear();
+        for (int x = 0; x <= width_; ++x) {
+            while (!rising_.empty() && up_[rising_.back()] >= up_[x]) {
+                const int h = up_[rising_.back()];
+                rising_.pop_back();
+                const int left = rising_.empty() ? 0 : rising_.back() + 1;
+                const PixelRect r{left, y - h + 1, x - left, h};
+                if (areaOf(r) > areaOf(best_)) best_ = r;
+            }
+            rising_.push_back(x);
+        }
+    }
+    return row_ >= height_;
+}
 
 OpaqueParts::OpaqueParts(const PixelRect& within) : within_(within) {
     if (within.width <= 0 || within.height <= 0 || areaOf(within) < kSmallestOpaquePart) return;
@@ -63,7 +69,7 @@ void OpaqueParts::scanRows(const uint8_t* rgba, int pitch, int fromRow, int toRo
     }
 }
 
-bool OpaqueParts::findNext() {
+bool OpaqueParts::search() {
     if (free_.empty() || done_) return false;
     if (allOpaque_) {
         parts_ = {within_};
@@ -74,7 +80,9 @@ bool OpaqueParts::findNext() {
         done_ = true;
         return false;
     }
-    const PixelRect r = biggestFree(free_, width_, height_);
+    if (!searchRows()) return true;
+    row_ = 0;
+    const PixelRect r = best_;
     if (areaOf(r) * kCell * kCell < kSmallestOpaquePart) {
         done_ = true;
         return false;
@@ -89,7 +97,7 @@ bool OpaqueParts::findNext() {
 std::vector<PixelRect> opaquePartsOf(const uint8_t* rgba, int pitch, const PixelRect& within) {
     OpaqueParts parts(within);
     parts.scanRows(rgba, pitch, 0, within.height);
-    while (parts.findNext()) {}
+    while (parts.search()) {}
     return parts.take();
 }
 

@@ -24,14 +24,15 @@ std::vector<PixelRect> opaquePartsOf(const uint8_t* rgba, int pitch, const Pixel
 
 // The same a little at a time (a browser's frame has only a few
 // milliseconds for it): the rows of `within` scanned in any number of
-// calls, top to bottom, then one rectangle found a call.
+// calls, top to bottom, then the rectangles searched for a few rows of
+// cells a call.
 class OpaqueParts {
 public:
     explicit OpaqueParts(const PixelRect& within);
     // Rows `fromRow` to `toRow` of `within` (0 is its top row).
     void scanRows(const uint8_t* rgba, int pitch, int fromRow, int toRow);
-    // Finds one more rectangle; false once there are no more.
-    bool findNext();
+    // A step of the search for the rectangles; false once all are found.
+    bool search();
     std::vector<PixelRect> take() { return std::move(parts_); }
 
 private:
@@ -42,6 +43,12 @@ private:
     bool allOpaque_ = true;
     bool done_ = false;
     std::vector<PixelRect> parts_;
+    // The search under way for the biggest rectangle of free cells.
+    bool searchRows();
+    int row_ = 0;
+    std::vector<int> up_;
+    std::vector<int> rising_;
+    PixelRect best_;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@ namespace engine {
 namespace {
 
 constexpr int kMaxSide = 8192;
+constexpr std::size_t kBrowserDecodes = 6;
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -167,6 +168,51 @@ DecodedPicture decodePicture(const std::string& path) {
 
 // Loads --------------------------------------------------------------------------
 
+PictureLoad::PictureLoad(std::string path, std::function<void(const std::string&)> reportError)
+    : path_(std::move(path)), reportError_(std::move(reportError)) {}
+
+PictureLoad::~PictureLoad() = default;
+
+void PictureLoad::start() {
+    if (state_ != State::waiting) return;
+    browser_ = std::make_unique<BrowserPicture>(path_);
+    state_ = State::browser;
+}
+
+bool PictureLoad::advance(const std::function<bool()>& more) {
+    start();
+    if (state_ == State::browser) {
+        const BrowserPicture::State s = browser_->state();
+        if (s == BrowserPicture::State::pending) return false;
+        std::string error;
+        if (s == BrowserPicture::State::failed ||
+            !pictureSizeInRange(browser_->width(), browser_->height(), error)) {
+            decodeHere();
+            return true;
+        }
+        const int w = browser_->width(), h = browser_->height();
+        slices_ = std::make_unique<PictureSlices>(browser_->take(), w, h, packedPixels());
+        browser_.reset();
+        state_ = State::slicing;
+        if (!more()) return false;
+    }
+    if (state_ == State::slicing && slices_->run(more)) {
+        result_ = slices_->take();
+        slices_.reset();
+        state_ = State::decoded;
+    }
+    return state_ == State::decoded;
+}
+
+// The engine's own decoder, all at once: where the browser's could not, or
+// when the result is needed before it can come.
+void PictureLoad::decodeHere() {
+    browser_.reset();
+    slices_.reset();
+    result_ = decodePicture(path_);
+    state_ = State::decoded;
+}
+
 void PictureLoad::decodeOnWorker() {
     {
         std::lock_guard lock(mutex_);
@@ -182,6 +228,15 @@ void PictureLoad::decodeOnWorker() {
 
 DecodedPicture PictureLoad::take() {
     const DecodeTimer timer;
+    if (!kLoaderThreads && state_ != State::decoded) {
+        if (state_ != State::slicing || !slices_->run(nullptr)) {
+            decodeHere();
+        } else {
+            result_ = slices_->take();
+            slices_.reset();
+            state_ = State::decoded;
+        }
+    }
     std::unique_lock lock(mutex_);
     if (state_ == State::waiting) {
         state_ = State::decoding;
@@ -221,6 +276,8 @@ void PictureLoader::submit(const std::shared_ptr<PictureLoad>& load) {
     {
         std::lock_guard lock(mutex_);
         if (!kLoaderThreads) {
+            if (load->queued) return;
+            load->queued = true;
             if (queue_.empty()) IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
             queue_.push_back(load);
             return;
@@ -243,13 +300,28 @@ void PictureLoader::decodeQueued(double budgetSeconds) {
     const DecodeTimer timer;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 start = SDL_GetPerformanceCounter();
-    while (!queue_.empty()) {
-        const std::shared_ptr<PictureLoad> load = queue_.front().lock();
-        queue_.pop_front();
-        if (!load || load->isDecoded()) continue;
-        load->decodeOnWorker();
-        if (static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency >= budgetSeconds)
-            return;
+    const auto more = [&] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency < budgetSeconds;
+    };
+    std::erase_if(queue_, [](const std::weak_ptr<PictureLoad>& weak) {
+        const std::shared_ptr<PictureLoad> load = weak.lock();
+        return !load || load->isDecoded();
+    });
+    std::stable_partition(queue_.begin(), queue_.end(), [](const std::weak_ptr<PictureLoad>& weak) {
+        const std::shared_ptr<PictureLoad> load = weak.lock();
+        return load && load->wanted();
+    });
+    // The browser decodes a few at once, ahead of the slices: more would
+    // only hold their pixels longer.
+    std::size_t inFlight = 0;
+    for (const auto& weak : queue_) {
+        if (inFlight++ >= kBrowserDecodes) break;
+        if (const auto load = weak.lock()) load->start();
+    }
+    for (const auto& weak : queue_) {
+        const std::shared_ptr<PictureLoad> load = weak.lock();
+        if (load && !load->isDecoded()) load->advance(more);
+        if (!more()) return;
     }
 }
 
@@ -276,6 +348,12 @@ void PictureLoader::work() {
 
 void Texture::load() {
     if (!pending_) return;
+    // Without loader threads the frames make pictures a slice at a time: one
+    // not made yet is drawn as nothing until it is, and goes first.
+    if (!kLoaderThreads && !pending_->isDecoded()) {
+        pending_->want();
+        return;
+    }
     const std::shared_ptr<PictureLoad> load = std::move(pending_);
     pending_ = nullptr;
     DecodedPicture d = load->take();
@@ -300,6 +378,8 @@ void applyDecoded(Texture& t, DecodedPicture& d) {
     t.opaqueParts = std::move(d.opaqueParts);
     t.pixels = std::move(d.pixels);
 }
+
+bool Texture::isDecoded() const { return !pending_ || pending_->isDecoded(); }
 
 bool Texture::loadIfReady() {
     if (!pending_) return true;

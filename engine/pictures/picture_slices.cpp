@@ -1,6 +1,9 @@
 #include "engine/pictures/picture_slices.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstdio>
 
 namespace engine {
 
@@ -8,8 +11,8 @@ namespace {
 
 // A slice: this many rows, or this many pixels. A full-screen layer's rows
 // of this many take well under a millisecond even on a slow phone.
-constexpr int kSliceRows = 32;
-constexpr std::size_t kSlicePixels = 32 * 1024;
+constexpr int kSliceRows = 8;
+constexpr std::size_t kSlicePixels = 4 * 1024;
 
 // Rows are gathered into bands of this many rows, then neighbours are joined
 // while joining wastes few pixels: a band is a draw call of its own, worth
@@ -66,10 +69,10 @@ PictureSlices::PictureSlices(const uint8_t* rgba, int width, int height, int pit
     rowMax_.assign(static_cast<std::size_t>(height), -1);
 }
 
-PictureSlices::PictureSlices(std::vector<uint8_t> rgba, int width, int height, bool packed)
+PictureSlices::PictureSlices(std::unique_ptr<uint8_t[]> rgba, int width, int height, bool packed)
     : PictureSlices(nullptr, width, height, 4 * width, packed) {
     owned_ = std::move(rgba);
-    rgba_ = owned_.data();
+    rgba_ = owned_.get();
 }
 
 bool PictureSlices::run(const std::function<bool()>& more) {
@@ -91,7 +94,7 @@ void PictureSlices::slice() {
             if (next_ >= out_.trim.height) stage_ = Stage::opaqueParts;
             return;
         case Stage::opaqueParts:
-            if (opaque_.findNext()) return;
+            if (opaque_.search()) return;
             out_.opaqueParts = opaque_.take();
             choosePixels();
             return;
@@ -130,7 +133,9 @@ void PictureSlices::findBands() {
         out_.trim = count ? joined(out_.trim, b) : b;
         count += static_cast<std::size_t>(area(b));
     }
-    words_.resize(count);
+    // Grown as the rows are copied: filling it all at once took a slow
+    // phone's frame several milliseconds.
+    words_.reserve(count);
     next_ = out_.bands.empty() ? 0 : out_.bands[0].y;
     stage_ = Stage::copy;
 }
@@ -141,6 +146,7 @@ void PictureSlices::copyRows() {
     for (int rows = 0; rows < kSliceRows && band_ < out_.bands.size(); ++rows) {
         const PixelRect& b = out_.bands[band_];
         const uint8_t* p = row(next_) + 4 * b.x;
+        words_.resize(copied_ + static_cast<std::size_t>(b.width));
         uint32_t* to = words_.data() + copied_;
         for (int x = 0; x < b.width; ++x, p += 4) {
             const uint32_t w =

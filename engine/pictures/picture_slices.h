@@ -23,7 +23,7 @@ public:
     // otherwise).
     PictureSlices(const uint8_t* rgba, int width, int height, int pitch, bool packed);
     // Like that, the rows given into its keeping (four bytes a pixel, no gaps).
-    PictureSlices(std::vector<uint8_t> rgba, int width, int height, bool packed);
+    PictureSlices(std::unique_ptr<uint8_t[]> rgba, int width, int height, bool packed);
 
     // Slices until `more()` says stop (asked between slices) or all is
     // done; true once done.
@@ -40,7 +40,7 @@ private:
     void choosePixels();
     const uint8_t* row(int y) const { return rgba_ + static_cast<std::ptrdiff_t>(y) * pitch_; }
 
-    std::vector<uint8_t> owned_;
+    std::unique_ptr<uint8_t[]> owned_;
     const uint8_t* rgba_;
     int width_, height_, pitch_;
     bool packed_;

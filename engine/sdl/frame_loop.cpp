@@ -129,7 +129,7 @@ private:
     }
 
     void frame() {
-        if (!prepared_) preparePictures();
+        if (!prepared_ && !preparePictures()) return;
         frameStart_ = seconds();
         pollEvents();
         if (quit_) return;
@@ -156,14 +156,18 @@ private:
     }
 #endif
 
-    // The first scene's pictures, before its first frame (the start-up
-    // pays for them, not a frame); the game's clock does not count them.
-    void preparePictures() {
-        prepared_ = true;
-        if (isSwitchedOff("first-pictures")) return;
+    // The first scene's pictures and the bars' backdrop, before its first
+    // frame (the start-up pays for them, not a frame); the game's clock does
+    // not count them. Where the browser decodes them they take a few of its
+    // frames, in which the page goes on showing what it shows and the game
+    // has not started yet: false until they are all made.
+    bool preparePictures() {
+        if (isSwitchedOff("first-pictures")) return prepared_ = true;
         const double start = seconds();
-        core_.preparePictures(sdlRenderer_);
-        last_ += seconds() - start;
+        const bool backdrop = backdrop_.ready();
+        prepared_ = core_.preparePictures(sdlRenderer_) && backdrop;
+        last_ = prepared_ ? last_ + seconds() - start : seconds();
+        return prepared_;
     }
 
     void pollEvents() {

@@ -6,9 +6,9 @@
 #include "engine/pictures/picture_slices.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -43,12 +43,18 @@ void expectSame(const DecodedPicture& a, const DecodedPicture& b) {
     EXPECT_EQ(a.pixels.rgba(), b.pixels.rgba());
 }
 
+std::unique_ptr<uint8_t[]> copyOf(const std::vector<uint8_t>& rows) {
+    std::unique_ptr<uint8_t[]> copy(new uint8_t[rows.size()]);
+    std::copy(rows.begin(), rows.end(), copy.get());
+    return copy;
+}
+
 // Made in one go, and one slice a call, from the same rows.
 void expectSlicesAgree(const std::vector<uint8_t>& rgba, int w, int h) {
     for (bool packed : {true, false}) {
-        PictureSlices whole(rgba, w, h, packed);
+        PictureSlices whole(copyOf(rgba), w, h, packed);
         ASSERT_TRUE(whole.run(nullptr));
-        PictureSlices sliced(rgba, w, h, packed);
+        PictureSlices sliced(copyOf(rgba), w, h, packed);
         int calls = 0;
         while (!sliced.run([] { return false; })) ++calls;
         DecodedPicture a = whole.take(), b = sliced.take();
@@ -88,7 +94,7 @@ TEST(PictureSlices, TheGamesPicturesComeOutTheSameInSlices) {
         if (rows.empty()) continue;
         expectSlicesAgree(rows, w, h);
         // And the same as the loader threads' decode of the file.
-        PictureSlices whole(rows, w, h, true);
+        PictureSlices whole(copyOf(rows), w, h, true);
         whole.run(nullptr);
         expectSame(whole.take(), decodePicture(testing_support::assetsDir() + "/" + file));
     }

@@ -11,6 +11,9 @@
 //
 // The three play at once, each in a Chromium of its own (its own GPU
 // process), so the benchmark costs one customer's time, about 2.5 minutes.
+// The decoding is the wall time of the game's decoding in each frame: with
+// the phone's CPU slowed (Chromium pauses the page's thread now and then),
+// a slice caught by a pause counts it too.
 'use strict';
 const { launch } = require('./lib/browser');
 const play = require('./lib/play');
@@ -87,7 +90,9 @@ function report(profile, { frames, canvas }) {
       `longest ${judged(frames.longest, GOALS.desktopLongest)}, over ${GOALS.longest} ms ${over}`);
   }
   check(frames.decode.count > 0, `${profile.name}: the game reported no frames`);
-  figure(`frames ${profile.name}: longest decoding in a frame ${judged(frames.decode.longest, GOALS.decode)}; ` +
+  const decodeOver = frames.decodeLengths.filter((ms) => ms > GOALS.decode).length;
+  figure(`frames ${profile.name}: longest decoding in a frame ${judged(frames.decode.longest, GOALS.decode)}, ` +
+    `frames with more than ${GOALS.decode} ms of it ${decodeOver} of ${frames.decode.count}; ` +
     `the game's own work a frame: median ${frames.work.median.toFixed(2)} ms, p95 ${frames.work.p95.toFixed(2)} ms, ` +
     `longest ${frames.work.longest.toFixed(1)} ms`);
   figure(`frames ${profile.name}: canvas ${canvas.width} x ${canvas.height} = ${(pixels / 1e6).toFixed(2)} M pixels a frame ` +

@@ -330,7 +330,10 @@ class GameClock {
       return { count: ms.length, median: at(0.5), p95: at(0.95), longest: ms[ms.length - 1] || 0 };
     };
     const clock = await this.page.evaluate(() => window.__barbershopClock);
-    return { ...spread(clock.frames), work: spread(clock.work), decode: spread(clock.decode), lengths: clock.frames };
+    return {
+      ...spread(clock.frames), work: spread(clock.work), decode: spread(clock.decode),
+      lengths: clock.frames, decodeLengths: clock.decode,
+    };
   }
   resetFrames() {
     return this.page.evaluate(() => {
