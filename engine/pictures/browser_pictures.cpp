@@ -9,6 +9,10 @@ namespace engine {
 #ifdef __EMSCRIPTEN__
 namespace {
 
+// A decode the worker has not answered in this long is given up (the
+// engine then decodes the picture itself): the game never hangs on it.
+constexpr double kPatienceMs = 5000;
+
 // The page keeps the decodes under way by number. The worker's own code is
 // the function below, given to it as text: no file of its own to fetch or
 // to keep for offline play. Its canvas is one the CPU reads (what
@@ -117,8 +121,8 @@ BrowserPicture::State BrowserPicture::state() {
     if (id_ <= 0) return State::failed;
     int size[2] = {0, 0};
     const int s = barbershop_decode_state(id_, size);
-    if (s == 0) return State::pending;
-    if (s < 0) return State::failed;
+    if (s == 0 && emscripten_get_now() - started_ < kPatienceMs) return State::pending;
+    if (s <= 0) return State::failed;  // failed, or given up
     width_ = size[0];
     height_ = size[1];
     return State::ready;

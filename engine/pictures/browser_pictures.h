@@ -32,6 +32,7 @@ private:
     int id_ = 0;
     int width_ = 0;
     int height_ = 0;
+    double started_ = 0;  // ms
 };
 
 }  // namespace engine
