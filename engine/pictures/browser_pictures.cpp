@@ -2,6 +2,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include <algorithm>
 #endif
 
 namespace engine {
@@ -97,10 +99,10 @@ EM_JS(int, barbershop_decode_state, (int id, int* size), {
     return 1;
 });
 
-EM_JS(void, barbershop_decode_take, (int id, uint8_t* out), {
-    var decodes = Module["barbershopPictures"].decodes;
-    HEAPU8.set(new Uint8Array(decodes[id].pixels), out);
-    delete decodes[id];
+// Bytes `from` to `from + length` of the rows, to the same place after `out`.
+EM_JS(void, barbershop_decode_copy, (int id, uint8_t* out, int from, int length), {
+    var m = Module["barbershopPictures"].decodes[id];
+    HEAPU8.set(new Uint8Array(m.pixels, from, length), out + from);
 });
 
 EM_JS(void, barbershop_decode_forget, (int id), {
@@ -128,12 +130,20 @@ BrowserPicture::State BrowserPicture::state() {
     return State::ready;
 }
 
+bool BrowserPicture::copyRows(int rows) {
+    if (id_ <= 0 || (!rows_ && state() != State::ready)) return false;
+    if (!rows_) rows_.reset(new uint8_t[static_cast<std::size_t>(width_) * height_ * 4]);
+    const int to = std::min(height_, copied_ + rows);
+    barbershop_decode_copy(id_, rows_.get(), copied_ * width_ * 4, (to - copied_) * width_ * 4);
+    copied_ = to;
+    return copied_ >= height_;
+}
+
 std::unique_ptr<uint8_t[]> BrowserPicture::take() {
-    if (state() != State::ready) return nullptr;
-    std::unique_ptr<uint8_t[]> rows(new uint8_t[static_cast<std::size_t>(width_) * height_ * 4]);
-    barbershop_decode_take(id_, rows.get());
+    if (!copyRows(height_)) return nullptr;
+    barbershop_decode_forget(id_);
     id_ = 0;
-    return rows;
+    return std::move(rows_);
 }
 
 #else
@@ -141,6 +151,7 @@ std::unique_ptr<uint8_t[]> BrowserPicture::take() {
 BrowserPicture::BrowserPicture(const std::string&) {}
 BrowserPicture::~BrowserPicture() = default;
 BrowserPicture::State BrowserPicture::state() { return State::failed; }
+bool BrowserPicture::copyRows(int) { return false; }
 std::unique_ptr<uint8_t[]> BrowserPicture::take() { return nullptr; }
 
 #endif

@@ -25,7 +25,12 @@ public:
     State state();
     int width() const { return width_; }
     int height() const { return height_; }
-    // Once ready, the rows (four bytes a pixel, red first, no gaps), once.
+    // Once ready: copies the next `rows` rows into the game's memory (a
+    // full-screen picture at once would hold up a slow phone's frame);
+    // true once all are there.
+    bool copyRows(int rows);
+    // Once ready, the rows (four bytes a pixel, red first, no gaps), those
+    // not copied yet copied now; once.
     std::unique_ptr<uint8_t[]> take();
 
 private:
@@ -33,6 +38,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     double started_ = 0;  // ms
+    std::unique_ptr<uint8_t[]> rows_;
+    int copied_ = 0;  // rows
 };
 
 }  // namespace engine

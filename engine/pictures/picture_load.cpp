@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kMaxSide = 8192;
 constexpr std::size_t kBrowserDecodes = 6;
+constexpr int kCopyRows = 64;  // rows of the browser's pixels copied a step
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -189,6 +190,9 @@ bool PictureLoad::advance(const std::function<bool()>& more) {
             !pictureSizeInRange(browser_->width(), browser_->height(), error)) {
             decodeHere();
             return true;
+        }
+        while (!browser_->copyRows(kCopyRows)) {
+            if (!more()) return false;
         }
         const int w = browser_->width(), h = browser_->height();
         slices_ = std::make_unique<PictureSlices>(browser_->take(), w, h, packedPixels());
