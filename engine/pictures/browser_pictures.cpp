@@ -12,8 +12,10 @@ namespace engine {
 namespace {
 
 // A decode the worker has not answered in this long is given up (the
-// engine then decodes the picture itself): the game never hangs on it.
-constexpr double kPatienceMs = 5000;
+// engine then decodes the picture itself): the game never hangs on it. The
+// loader keeps only a few decodes in the worker at a time, so this is far
+// beyond what a slow phone takes for one.
+constexpr double kPatienceMs = 10000;
 
 // The page keeps the decodes under way by number. The worker's own code is
 // the function below, given to it as text: no file of its own to fetch or
@@ -113,7 +115,7 @@ EM_JS(void, barbershop_decode_forget, (int id), {
 }  // namespace
 
 BrowserPicture::BrowserPicture(const std::string& path)
-    : id_(barbershop_decode_start(path.c_str())) {}
+    : id_(barbershop_decode_start(path.c_str())), started_(emscripten_get_now()) {}
 
 BrowserPicture::~BrowserPicture() {
     if (id_ > 0) barbershop_decode_forget(id_);

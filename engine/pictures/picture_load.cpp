@@ -181,7 +181,6 @@ void PictureLoad::start() {
 }
 
 bool PictureLoad::advance(const std::function<bool()>& more) {
-    start();
     if (state_ == State::browser) {
         const BrowserPicture::State s = browser_->state();
         if (s == BrowserPicture::State::pending) return false;

@@ -84,10 +84,11 @@ public:
         if (reportError_) reportError_(text);
     }
 
-    // Without loader threads (a browser): the browser's decoder starts on
-    // the file; advance() then makes what the engine keeps of its pixels,
-    // a slice at a time, while `more()` says there is time (the engine's
-    // own decoder takes over where the browser's cannot). True once decoded.
+    // Without loader threads (a browser): start() sets the browser's
+    // decoder on the file; advance() then makes what the engine keeps of
+    // its pixels, a slice at a time, while `more()` says there is time (the
+    // engine's own decoder takes over where the browser's cannot). True
+    // once decoded; nothing happens before start().
     void start();
     std::string debugInfo() const;
     std::string debug_;
