@@ -222,7 +222,7 @@ const cases = [
       await page.evaluate(() => navigator.serviceWorker.ready);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
       const before = await kept();
-      check(before.names.length === 1 && before.files.includes('/barbershop-first.data'), `first visit keeps ${JSON.stringify(before)}`);
+      check(before.names.length === 1 && before.files.some((f) => /^\/barbershop-first\.[0-9a-f]{16}\.data$/.test(f)), `first visit keeps ${JSON.stringify(before)}`);
 
       fs.writeFileSync(path.join(copy, 'news.txt'), 'the next build\n');
       execFileSync(path.join(__dirname, '..', '..', 'host', 'web', 'site', 'assemble.sh'),
@@ -322,7 +322,7 @@ const cases = [
     const failures = [
       ['no WebAssembly', () => { delete window.WebAssembly; }, null, /too old/],
       ['no way to draw', () => { HTMLCanvasElement.prototype.getContext = () => null; }, null, /cannot draw/],
-      ['the data does not download', null, '**/barbershop-first.data', /did not load/],
+      ['the data does not download', null, '**/barbershop-first.*.data', /did not load/],
       ['the program does not download', null, '**/barbershop.js', /did not load/],
     ];
     for (const [what, initScript, blocked, title] of failures) {
