@@ -103,8 +103,21 @@ void SdlRenderer::uploadBands(const Texture& texture, std::vector<SDL_Texture*>&
     }
 }
 
+void SdlRenderer::counted(Copies& c, CopyKind kind) {
+    const auto bit = static_cast<uint8_t>(1u << static_cast<unsigned>(kind));
+    if (c.made & bit) ++copies_.again;
+    c.made |= bit;
+    switch (kind) {
+        case CopyKind::pictures: ++copies_.pictures; break;
+        case CopyKind::tinted: ++copies_.tinted; break;
+        case CopyKind::turning: ++copies_.turning; break;
+        case CopyKind::particles: ++copies_.particles; break;
+    }
+}
+
 SDL_Texture* SdlRenderer::turnedCopy(const Texture& texture, Copies& c) {
     if (!c.turned.empty()) return c.turned[0];
+    counted(c, CopyKind::turning);
     const PixelRect& trim = texture.trim;
     const int w = trim.width + 2;
     scratch_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(trim.height + 2), 0);
@@ -117,8 +130,8 @@ SDL_Texture* SdlRenderer::turnedCopy(const Texture& texture, Copies& c) {
             pixels::toArgb(to, static_cast<std::size_t>(b.width), to);
         }
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, uploadAccess(), w,
-                                       trim.height + 2);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, uploadAccess(), w, trim.height + 2);
     if (t) {
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         SDL_UpdateTexture(t, nullptr, scratch_.data(), w * 4);
@@ -132,6 +145,7 @@ SdlRenderer::Copies* SdlRenderer::copiesOf(Texture& texture) {
     if (c && c->owner == renderer_) return c->failed ? nullptr : c;
     auto made = std::make_shared<Copies>();
     made->owner = renderer_;
+    counted(*made, CopyKind::pictures);
     uploadBands(texture, made->bands, SDL_ScaleModeLinear, {}, 255, false);
     for (SDL_Texture* t : made->bands) made->failed = made->failed || !t;
     if (made->failed && log_) log_("cannot draw picture " + texture.file + ": " + SDL_GetError());

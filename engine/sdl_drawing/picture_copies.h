@@ -20,6 +20,7 @@ void destroyAll(std::vector<SDL_Texture*>& textures);
 struct SdlRenderer::Copies final : RendererCopy {
     SDL_Renderer* owner = nullptr;
     bool failed = false;
+    uint8_t made = 0;  // the kinds of copy made so far, a bit each
     // Software: one texture per band; otherwise one, the trim rectangle.
     std::vector<SDL_Texture*> bands;
     // Software: the bands with a tint and opacity multiplied in, for `tint`.

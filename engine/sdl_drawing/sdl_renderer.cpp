@@ -151,8 +151,8 @@ void SdlRenderer::drawBands(const Texture& texture, const std::vector<SDL_Textur
         const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
         if (!count(rotatedBounds(dst, place.degrees, {w / 2, h / 2}))) return;
         const SDL_RendererFlip flip = place.sy > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-        if (SDL_Surface* s = ownTarget();
-            s && own_.copyEx(renderer_, s, t, dst, place.degrees, {dst.w / 2.0f, dst.h / 2.0f}, flip))
+        if (SDL_Surface* s = ownTarget(); s && own_.copyEx(renderer_, s, t, dst, place.degrees,
+                                                           {dst.w / 2.0f, dst.h / 2.0f}, flip))
             return;
         SDL_RenderCopyExF(renderer_, t, nullptr, &dst, place.degrees, nullptr, flip);
     };
@@ -253,6 +253,7 @@ void SdlRenderer::drawTexture(Texture& texture, const Affine& toDesign, const Dr
     if (software_ && tinted && !style.additive) {
         const bool fresh = c->tinted.empty();
         if (fresh || !(c->tintColor == style.color) || c->tintOpacity != style.opacity) {
+            counted(*c, CopyKind::tinted);
             uploadBands(texture, c->tinted, SDL_ScaleModeLinear, style.color, style.opacity,
                         !fresh);
             c->tintColor = style.color;
@@ -276,8 +277,10 @@ void SdlRenderer::drawPoint(Texture& texture, Vec2 centre, float size, float deg
     if (!c) return;
     std::vector<SDL_Texture*>* copies = &c->bands;
     if (software_) {
-        if (c->points.empty())
+        if (c->points.empty()) {
+            counted(*c, CopyKind::particles);
             uploadBands(texture, c->points, SDL_ScaleModeNearest, {}, 255, false);
+        }
         copies = &c->points;
     }
     setStyle(*copies, style.color, style.opacity, modeFor(texture, style));

@@ -42,6 +42,19 @@ struct DrawCounts {
     std::uint64_t pixels = 0;
 };
 
+// The renderer's copies of pictures since it was made, by what each was
+// made for, one count a picture's copy however many pieces it has. `again`
+// counts those made for a picture that had such a copy already: a copy
+// that lasts is made once.
+struct CopyCounts {
+    std::uint64_t pictures = 0;   // a picture's own copy, for drawing it
+    std::uint64_t tinted = 0;     // with a tint or an opacity multiplied in
+    std::uint64_t turning = 0;    // in one piece, for turning it
+    std::uint64_t particles = 0;  // for drawing it as particles
+    std::uint64_t again = 0;
+    std::uint64_t total() const { return pictures + tinted + turning + particles; }
+};
+
 // Where a drawing fault (a picture SDL cannot take) is reported: the engine's
 // log, handed down by the backend that owns the renderer.
 using LogSink = std::function<void(const std::string&)>;
@@ -68,6 +81,7 @@ public:
     const SDL_Rect& clip() const { return clip_; }
     const DrawCounts& counts() const { return counts_; }
     void resetCounts() { counts_ = {}; }
+    const CopyCounts& copies() const { return copies_; }
     // The surface an offscreen software renderer draws on (a window's is
     // found by itself), so translucent fills can blend into it directly.
     void drawsOn(SDL_Surface* surface) { offscreen_ = surface; }
@@ -82,8 +96,11 @@ public:
 
 private:
     Copies* copiesOf(Texture& texture);
+    enum class CopyKind : uint8_t { pictures, tinted, turning, particles };
     void uploadBands(const Texture& texture, std::vector<SDL_Texture*>& out, SDL_ScaleMode mode,
                      Color3 color, uint8_t opacity, bool replace);
+    // Counts a copy of `kind` made for the picture `c` holds.
+    void counted(Copies& c, CopyKind kind);
     // Draws every band of `texture` mapped by `toPixels` (picture pixels, y
     // up, to output pixels).
     // `whole`, when given, lends a turned picture its one-piece copy (software).
@@ -114,6 +131,7 @@ private:
     SDL_Rect clip_{};
     SDL_Rect frameClip_{};
     DrawCounts counts_;
+    CopyCounts copies_;
     std::vector<uint32_t> scratch_;
     SDL_Surface* offscreen_ = nullptr;
     SDL_Texture* shade_ = nullptr;  // software: what a translucent fill gives, copied back

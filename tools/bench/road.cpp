@@ -46,6 +46,7 @@ public:
         out.road = "SplashScene > Home > Selection1 > Play5 > Play6 > Play7 > Play8 > Play17";
         out.simulatedSeconds = e.time() - simulatedStart;
         out.frames = static_cast<int>(frameTimes_.size());
+        if (draw_) out.copies = s_.target().renderer().copies();
         out.betweenMaxMs = ms(betweenMax_);
         out.betweenMaxAfter = betweenMaxAfter_;
         out.frameMs = spreadOf(frameTimes_);
