@@ -16,11 +16,6 @@
 //                copied by its first frame, not before it
 //   copies-between-frames  make the next scene's renderer copies while
 //                a frame is drawn, not once it is shown
-//   shade-in-place  blend the software renderer's translucent fills by reading
-//                the picture back and copying it again
-//   own-blits    leave the software renderer's blended and turned picture
-//                copies to SDL (scratch pictures made per call) instead of
-//                our own loops drawing them in place
 //   hidden-parts draw every call of a frame whole, even where later opaque
 //                pictures cover it
 //   packed-pixels  keep a picture's pixels as they are (three bytes a pixel

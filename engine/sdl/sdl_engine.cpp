@@ -57,9 +57,10 @@ public:
                EngineCore& core)
         : options_(options),
           window_(window),
-          sdlRenderer_(renderer, [&core](const std::string& text) { core.log(text); }),
+          sdlRenderer_(
+              SdlRenderer::create(renderer, [&core](const std::string& text) { core.log(text); })),
           renderer_(renderer),
-          presenter_(renderer, sdlRenderer_),
+          presenter_(renderer, *sdlRenderer_),
           core_(core),
           input_(
               sinkFor(core), [this](float x, float y) { return windowToPoint(x, y); },
@@ -148,7 +149,7 @@ private:
         prepared_ = true;
         if (isSwitchedOff("first-pictures")) return;
         const double start = seconds();
-        core_.preparePictures(sdlRenderer_);
+        core_.preparePictures(*sdlRenderer_);
         last_ += seconds() - start;
     }
 
@@ -280,7 +281,7 @@ private:
         screenshotWanted_ = false;
         if (presented && !presented_ && options_.onFirstFrame) options_.onFirstFrame();
         presented_ = presented_ || presented;
-        core_.prepareAhead(sdlRenderer_);
+        core_.prepareAhead(*sdlRenderer_);
     }
 
     // The design area as shown (not the bars), at the window's own pixels.
@@ -331,7 +332,7 @@ private:
 
     const WindowOptions& options_;
     SDL_Window* window_;
-    SdlRenderer sdlRenderer_;
+    std::unique_ptr<SdlRenderer> sdlRenderer_;
     SDL_Renderer* renderer_;
     Presenter presenter_;
     EngineCore& core_;

@@ -521,9 +521,10 @@ TEST_F(DrawingTest, TheFirstScenesShownPicturesAreMadeBeforeItsFirstFrame) {
     EXPECT_EQ(loggedTimes("cannot load picture cut.png: "), 1);
 }
 
-// The software renderer gets pictures cut in bands, tinted copies and fills
-// read back and blended; any other renderer gets one texture per picture
-// and SDL's own tint and blending. Both must show the same picture.
+// The software renderer gets pictures cut in bands, tinted in our own
+// blending, and fills blended in place; any other renderer gets one texture
+// per picture and SDL's own tint and blending. Both must show the same
+// picture.
 // A hidden window's accelerated renderer drawing into a picture of the
 // design size; `renderer` stays null when there is none here.
 struct Accelerated {
@@ -577,10 +578,10 @@ TEST_F(DrawingTest, AnAcceleratedRendererShowsWhatTheSoftwareOneShows) {
     draw(*target);
     std::vector<uint32_t> drawn(640 * 1096);
     {
-        sdl::SdlRenderer renderer(gpu.renderer);
-        renderer.beginFrame(640, 1096, {640, 1096});
-        eng().core().render(renderer);
-        renderer.fillRect({0, 0, 640, 350}, {0, 0, 0}, 120);
+        auto renderer = sdl::SdlRenderer::create(gpu.renderer);
+        renderer->beginFrame(640, 1096, {640, 1096});
+        eng().core().render(*renderer);
+        renderer->fillRect({0, 0, 640, 350}, {0, 0, 0}, 120);
         ASSERT_EQ(SDL_RenderReadPixels(gpu.renderer, nullptr, SDL_PIXELFORMAT_RGBA8888,
                                        drawn.data(), 640 * 4),
                   0);

@@ -35,11 +35,11 @@ void printPlayThrough(const Figures& f) {
                 p.frameMs.median, p.frameMs.p99, p.p99Ratio, p.frameMs.max, p.maxRatio);
     const engine::sdl::CopyCounts& c = p.copies;
     std::printf(
-        "  copies of pictures made: %llu (to draw them %llu, tinted %llu, to turn them %llu, "
-        "as particles %llu)\n  of those, made again for a picture that had one: %llu\n",
+        "  copies of pictures made: %llu (to draw them %llu, to turn them %llu, as particles "
+        "%llu)\n  of those, made again for a picture that had one (a tint, an opacity): %llu\n",
         static_cast<unsigned long long>(c.total()), static_cast<unsigned long long>(c.pictures),
-        static_cast<unsigned long long>(c.tinted), static_cast<unsigned long long>(c.turning),
-        static_cast<unsigned long long>(c.particles), static_cast<unsigned long long>(c.again));
+        static_cast<unsigned long long>(c.turning), static_cast<unsigned long long>(c.particles),
+        static_cast<unsigned long long>(c.again));
     for (const HandOverFrame& h : p.handOvers) {
         std::printf("  hand-over to %-10s %8.3f ms  x%.2f of the median", h.to.c_str(), h.ms,
                     h.ratio);
@@ -214,9 +214,9 @@ bool writeJson(const Figures& f, const std::string& path) {
       << ",\"betweenFramesMaxMs\":" << p.betweenMaxMs << ",\"medianMs\":" << p.frameMs.median
       << ",\"p99Ms\":" << p.frameMs.p99 << ",\"maxMs\":" << p.frameMs.max
       << ",\"p99Ratio\":" << p.p99Ratio << ",\"maxRatio\":" << p.maxRatio
-      << ",\"copies\":{\"pictures\":" << p.copies.pictures << ",\"tinted\":" << p.copies.tinted
-      << ",\"turning\":" << p.copies.turning << ",\"particles\":" << p.copies.particles
-      << ",\"again\":" << p.copies.again << "},\"handOvers\":[";
+      << ",\"copies\":{\"pictures\":" << p.copies.pictures << ",\"turning\":" << p.copies.turning
+      << ",\"particles\":" << p.copies.particles << ",\"again\":" << p.copies.again
+      << "},\"handOvers\":[";
     for (std::size_t i = 0; i < p.handOvers.size(); ++i) {
         const HandOverFrame& h = p.handOvers[i];
         o << (i ? "," : "") << "{\"to\":" << quoted(h.to) << ",\"ms\":" << h.ms
