@@ -9,8 +9,8 @@
 #include "engine/switches.h"
 #include "game/kit/scene_frame.h"
 #include "game/kit/scene_map.h"
-#include "game/kit/store_keys.h"
 #include "measure.h"
+#include "walk.h"
 
 namespace bench {
 
@@ -25,25 +25,18 @@ public:
     void walk(PlayThrough& out) {
         auto& e = s_.eng();
         const double simulatedStart = e.time();
-        s_.setStore(game::kFinalKey, 0);
-        // As the game starts: the splash, which hands over to the home scene.
-        input([&] { e.director().run(game::createSceneNamed("SplashScene")); });
-        if (draw_ && !engine::isSwitchedOff("first-pictures")) {
+        RoadSteps steps;
+        steps.started = [&] {
+            if (!draw_ || engine::isSwitchedOff("first-pictures")) return;
             const double start = now();
             e.core().preparePictures(s_.target().renderer());
             out.firstPicturesMs = ms(now() - start);
-        }
+        };
+        steps.frame = [this] { frame(); };
+        steps.input = [this](const std::function<void()>& fn) { input(fn); };
+        steps.celebrations = [this] { return celebrations_; };
         startFrames_ = 1;
-        playScript({waitFor(2.5), waitFor(2.5), tapAt({465, 248}),  // play
-                    waitFor(1.2), tapAt({450, 808}),                // the second customer
-                    waitFor(3.2)});
-        for (const char* scene : {"Play5", "Play6", "Play7", "Play8"}) {
-            playScript(finishingScript(familyOf(scene)));
-            pressNext(scene, out.notes);
-            playScript({waitFor(1.2)});
-        }
-        playScript({waitFor(3.0)});
-        out.road = "SplashScene > Home > Selection1 > Play5 > Play6 > Play7 > Play8 > Play17";
+        out.road = walkRoad(s_, kCustomer, steps, out.notes);
         out.simulatedSeconds = e.time() - simulatedStart;
         out.frames = static_cast<int>(frameTimes_.size());
         if (draw_) out.copies = s_.target().renderer().copies();
@@ -68,32 +61,10 @@ public:
     }
 
 private:
-    void playScript(const Script& script) {
-        auto& e = s_.eng();
-        play(script,
-             Player{[this] { frame(); }, [&](engine::Vec2 p) { input([&] { e.touchDown(p); }); },
-                    [&](engine::Vec2 p) { input([&] { e.touchMove(p); }); },
-                    [&](engine::Vec2 p) { input([&] { e.touchUp(p); }); },
-                    [this] { return celebrations_; }});
-    }
+    // The second customer, as the road the game describes.
+    static constexpr std::size_t kCustomer = 1;
 
-    // When the script did not finish a task (the scenes are still growing),
-    // the next button is shown by hand so the road goes on.
-    void pressNext(const char* scene, std::vector<std::string>& notes) {
-        engine::Scene* running = s_.eng().director().runningScene();
-        game::PlayScene* layer = nullptr;
-        if (running && !running->children().empty())
-            layer = dynamic_cast<game::PlayScene*>(running->children().front().get());
-        if (layer && layer->nextButton && !layer->nextButton->isVisible()) {
-            notes.push_back(std::string("the script did not finish ") + scene +
-                            "'s task: its next button was shown by the benchmark");
-            layer->nextButton->setVisible(true);
-        }
-        playScript({tapAt({547, 958})});
-    }
-
-    template <class Fn>
-    void input(Fn fn) {
+    void input(const std::function<void()>& fn) {
         const double start = now();
         fn();
         pendingInput_ += now() - start;
