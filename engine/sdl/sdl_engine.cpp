@@ -16,7 +16,6 @@
 #include "engine/sdl/touch_input.h"
 #include "engine/sdl/window_loop.h"
 #include "engine/sdl_drawing/sdl_renderer.h"
-#include "engine/switches.h"
 
 namespace engine::sdl {
 namespace {
@@ -147,7 +146,6 @@ private:
     // pays for them, not a frame); the game's clock does not count them.
     void preparePictures() {
         prepared_ = true;
-        if (isSwitchedOff("first-pictures")) return;
         const double start = seconds();
         core_.preparePictures(*sdlRenderer_);
         last_ += seconds() - start;

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/switches.h"
 #include "game/kit/scene_frame.h"
 #include "game/kit/scene_map.h"
 #include "measure.h"
@@ -27,7 +26,7 @@ public:
         const double simulatedStart = e.time();
         RoadSteps steps;
         steps.started = [&] {
-            if (!draw_ || engine::isSwitchedOff("first-pictures")) return;
+            if (!draw_) return;
             const double start = now();
             e.core().preparePictures(s_.target().renderer());
             out.firstPicturesMs = ms(now() - start);
