@@ -15,9 +15,8 @@
 #include <string>
 
 #include "engine/backend/audio_device.h"
+#include "engine/backend/renderer.h"
 #include "engine/engine.h"
-#include "engine/renderer.h"
-#include "engine/trace.h"
 
 namespace engine {
 
@@ -70,14 +69,17 @@ public:
     // not (menus check their own buttons). Touches down stay down while the
     // loop is stopped; one lifted meanwhile gets its end when the game is
     // back in the foreground.
-    virtual void touchDown(int finger, Vec2 point) = 0;
-    virtual void touchMove(int finger, Vec2 point) = 0;
-    virtual void touchUp(int finger, Vec2 point) = 0;
+    virtual void touchDown(Vec2 point, int finger) = 0;
+    virtual void touchMove(Vec2 point, int finger) = 0;
+    virtual void touchUp(Vec2 point, int finger) = 0;
     virtual void touchCancel(int finger) = 0;
     virtual void keyReleased(Key key) = 0;
 
     virtual void dumpRunningScene() = 0;  // a "dump" record
     virtual void finishTrace() = 0;       // the "end" record, once
+    // Why the trace could not be written (a full disk), from the first
+    // failure on; empty while every record has reached its file.
+    virtual const std::string& traceError() const = 0;
 
     virtual const std::vector<CoreEvent>& events() const = 0;
     virtual void clearEvents() = 0;

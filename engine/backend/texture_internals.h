@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/texture.h"
+#include "engine/pictures/texture.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/draw_list.h"
+#include "engine/core/draw_list.h"
 #include "engine/sdl_drawing/hidden_parts.h"
 #include "engine/sdl_drawing/offscreen_target.h"
 
@@ -75,7 +75,6 @@ public:
     Audio& audio() override { return core_->audio(); }
     Store& store() override { return core_->store(); }
     Host& host() override { return core_->host(); }
-    Trace& trace() override { return core_->trace(); }
     void log(const std::string& text) override { core_->log(text); }
     void setDesignResolution(Vec2 size, ResolutionPolicy policy) override {
         core_->setDesignResolution(size, policy);
@@ -126,9 +125,9 @@ public:
     std::int64_t frameCount() const override { return frameCount_; }
 
     // Input ------------------------------------------------------------------------
-    void touchDown(Vec2 p, int finger) override { core_->touchDown(finger, p); }
-    void touchMove(Vec2 p, int finger) override { core_->touchMove(finger, p); }
-    void touchUp(Vec2 p, int finger) override { core_->touchUp(finger, p); }
+    void touchDown(Vec2 p, int finger) override { core_->touchDown(p, finger); }
+    void touchMove(Vec2 p, int finger) override { core_->touchMove(p, finger); }
+    void touchUp(Vec2 p, int finger) override { core_->touchUp(p, finger); }
     void key(Key k) override { core_->keyReleased(k); }
 
     // Output -------------------------------------------------------------------------
@@ -157,6 +156,7 @@ public:
     }
     void dump() override { core_->dumpRunningScene(); }
     void finishTrace() override { core_->finishTrace(); }
+    const std::string& traceError() const override { return core_->traceError(); }
     const std::vector<Event>& events() const override { return core_->events(); }
     void clearEvents() override { core_->clearEvents(); }
     EngineCore& core() override { return *core_; }

@@ -52,6 +52,8 @@ public:
     virtual bool shot(const std::string& pngPath) = 0;  // render the current frame
     virtual void dump() = 0;                            // running scene's nodes to the trace
     virtual void finishTrace() = 0;                     // the closing "end" record
+    // Why the trace could not be written; empty while it has all its records.
+    virtual const std::string& traceError() const = 0;
     virtual const std::vector<Event>& events() const = 0;
     virtual void clearEvents() = 0;
 

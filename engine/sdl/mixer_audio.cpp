@@ -3,14 +3,14 @@
 // once; effects are decoded once into chunks and cached by path, since the
 // tools play the same few sounds over and over.
 
+#include "engine/sdl/mixer_audio.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <map>
 #include <memory>
 #include <string>
-
-#include "engine/sdl/sdl_engine.h"
 
 namespace engine::sdl {
 namespace {

@@ -1,8 +1,9 @@
 #include "engine/sdl/presenter.h"
 
+#include "engine/core/switches.h"
+#include "engine/sdl/backdrop.h"
 #include "engine/sdl/changed_area.h"
 #include "engine/sdl_drawing/hidden_parts.h"
-#include "engine/switches.h"
 
 namespace engine::sdl {
 
@@ -49,6 +50,7 @@ bool Presenter::frame(EngineCore& core, int outputWidth, int outputHeight, bool 
                                      static_cast<int>(change.parts.size()));
     } else if (change.kind == Change::whole) {
         renderer_.beginFrame(outputWidth, outputHeight, design);
+        if (backdrop_) backdrop_->drawAround(renderer_.clip(), outputWidth, outputHeight);
         playVisible(frame_, renderer_);
         if (beforePresent) beforePresent();
         SDL_RenderPresent(sdl_);

@@ -9,15 +9,19 @@
 #include <functional>
 
 #include "engine/backend/core.h"
-#include "engine/draw_list.h"
+#include "engine/core/draw_list.h"
 #include "engine/sdl/below_cache.h"
 #include "engine/sdl_drawing/sdl_renderer.h"
 
 namespace engine::sdl {
 
+class Backdrop;
+
 class Presenter {
 public:
     Presenter(SDL_Renderer* sdl, SdlRenderer& renderer);
+    // What a whole frame draws in the letter-box bars (none: black).
+    void showInBars(Backdrop* backdrop) { backdrop_ = backdrop; }
 
     // Draws the core's frame on an output of that many pixels and presents
     // it, unless it is the picture presented last and `mustDraw` is false.
@@ -40,6 +44,7 @@ private:
     DrawList shown_;
     bool onScreen_ = false;
     int width_ = 0, height_ = 0;
+    Backdrop* backdrop_ = nullptr;
 };
 
 }  // namespace engine::sdl

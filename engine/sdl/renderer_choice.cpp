@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/switches.h"
+#include "engine/core/switches.h"
 
 namespace engine::sdl {
 

@@ -25,19 +25,19 @@ void TouchInput::handle(const SDL_Event& e) {
 
 void TouchInput::endOfFrame() {
     const auto held = std::exchange(held_, {});
-    for (const auto& [number, at] : held) sink_.move(number, at);
+    for (const auto& [number, at] : held) sink_.move(at, number);
 }
 
-void TouchInput::down(int number, Vec2 at) {
+void TouchInput::down(Vec2 at, int number) {
     endOfFrame();
     last_[number] = at;
-    sink_.down(number, at);
+    sink_.down(at, number);
 }
 
-void TouchInput::up(int number, Vec2 at) {
+void TouchInput::up(Vec2 at, int number) {
     endOfFrame();
     last_.erase(number);
-    sink_.up(number, at);
+    sink_.up(at, number);
 }
 
 // Clicks SDL makes up from touches are skipped: the touch itself arrives as
@@ -52,10 +52,10 @@ void TouchInput::mouseButton(const SDL_MouseButtonEvent& b) {
             sink_.cancel(0);  // its up was lost
         }
         mouseDown_ = true;
-        down(0, at);
+        down(at, 0);
     } else if (mouseDown_) {
         mouseDown_ = false;
-        up(0, at);
+        up(at, 0);
     }
 }
 
@@ -71,7 +71,7 @@ void TouchInput::finger(const SDL_TouchFingerEvent& f) {
     const Size window = windowSize_();
     const Vec2 at = windowToPoint_(f.x * float(window.width), f.y * float(window.height));
     if (f.type == SDL_FINGERDOWN) {
-        down(fingers_.press(f.fingerId), at);
+        down(at, fingers_.press(f.fingerId));
     } else if (f.type == SDL_FINGERMOTION) {
         const int number = fingers_.find(f.fingerId);
         if (number < 0) return;
@@ -79,7 +79,7 @@ void TouchInput::finger(const SDL_TouchFingerEvent& f) {
         last_[number] = at;
     } else {
         const int number = fingers_.release(f.fingerId);
-        if (number >= 0) up(number, at);
+        if (number >= 0) up(at, number);
     }
 }
 
@@ -87,7 +87,7 @@ void TouchInput::settle(bool mouseButtonDown, const std::set<SDL_FingerID>& fing
     endOfFrame();
     if (mouseDown_ && !mouseButtonDown) {
         mouseDown_ = false;
-        up(0, last_[0]);
+        up(last_[0], 0);
     }
     std::vector<SDL_FingerID> lifted;
     for (const auto& [id, number] : fingers_.entries()) {
@@ -95,7 +95,7 @@ void TouchInput::settle(bool mouseButtonDown, const std::set<SDL_FingerID>& fing
     }
     for (SDL_FingerID id : lifted) {
         const int number = fingers_.release(id);
-        up(number, last_[number]);
+        up(last_[number], number);
     }
 }
 

@@ -14,15 +14,15 @@
 #include <set>
 
 #include "engine/geometry.h"
-#include "engine/sdl/sdl_engine.h"
+#include "engine/sdl/window_parts.h"
 
 namespace engine::sdl {
 
 // Where the touches go (the engine core, or a test's list).
 struct TouchSink {
-    std::function<void(int finger, Vec2 point)> down;
-    std::function<void(int finger, Vec2 point)> move;
-    std::function<void(int finger, Vec2 point)> up;
+    std::function<void(Vec2 point, int finger)> down;
+    std::function<void(Vec2 point, int finger)> move;
+    std::function<void(Vec2 point, int finger)> up;
     std::function<void(int finger)> cancel;
 };
 
@@ -48,8 +48,8 @@ private:
     void mouseButton(const SDL_MouseButtonEvent& b);
     void mouseMotion(const SDL_MouseMotionEvent& m);
     void finger(const SDL_TouchFingerEvent& f);
-    void down(int number, Vec2 at);
-    void up(int number, Vec2 at);
+    void down(Vec2 at, int number);
+    void up(Vec2 at, int number);
 
     TouchSink sink_;
     std::function<Vec2(float, float)> windowToPoint_;

@@ -1,11 +1,9 @@
-// The window's plain arithmetic and bookkeeping, kept apart from SDL calls
-// so it can be checked without a display.
+#include "engine/sdl/window_parts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "engine/sdl/sdl_engine.h"
 #include "engine/sdl_drawing/sdl_renderer.h"
 
 namespace engine::sdl {

@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/sdl/sdl_engine.h"
+#include "engine/sdl/frame_loop.h"
+#include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/renderer_choice.h"
-#include "engine/sdl/window_loop.h"
+#include "engine/sdl/sdl_engine.h"
+#include "engine/sdl/window_parts.h"
 
 namespace engine::sdl {
 namespace {
@@ -132,9 +134,9 @@ private:
         finished_ = true;
         core_->finishTrace();
         loop_->flushEvents();
-        if (!core_->trace().error().empty()) {
+        if (!core_->traceError().empty()) {
             reportError(options_, "cannot write the trace " + options_.tracePath + ": " +
-                                      core_->trace().error());
+                                      core_->traceError());
             status_ = 1;
         }
     }

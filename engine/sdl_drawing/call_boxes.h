@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "engine/draw_list.h"
+#include "engine/core/draw_list.h"
 #include "engine/sdl_drawing/sdl_renderer.h"
 
 namespace engine::sdl {

@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/draw_list.h"
+#include "engine/core/draw_list.h"
 #include "engine/sdl_drawing/sdl_renderer.h"
 
 namespace engine::sdl {

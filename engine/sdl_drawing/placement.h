@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include "engine/geometry.h"
-#include "engine/texture.h"
+#include "engine/pictures/texture.h"
 
 namespace engine::sdl {
 

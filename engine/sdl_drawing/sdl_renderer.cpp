@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/internal/pixel_math.h"
 #include "engine/sdl_drawing/picture_copies.h"
+#include "engine/sdl_drawing/pixel_math.h"
 
 namespace engine::sdl {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/renderer.h"
 #include "engine/geometry.h"
-#include "engine/renderer.h"
 
 namespace engine::sdl {
 

@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/internal/pixel_math.h"
 #include "engine/sdl_drawing/own_copy.h"
 #include "engine/sdl_drawing/picture_copies.h"
+#include "engine/sdl_drawing/pixel_math.h"
 #include "engine/sdl_drawing/placement.h"
 
 namespace engine::sdl {

@@ -2,15 +2,23 @@
 // falls, squashes and blushes as it lands, counts the bounce, rises again
 // and drifts to the next spot, for ever. Nothing here is written frame by
 // frame: the chain's steps carry their own timing.
+//
+//   example-bouncing-sprite                         in a window
+//   example-bouncing-sprite --headless 300 [--shot FILE.png]
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "engine/actions.h"
+#include "engine/app_info.h"
 #include "engine/engine.h"
+#include "engine/headless/headless_engine.h"
 #include "engine/scene.h"
+#include "engine/sdl/sdl_engine.h"
 #include "engine/sprite.h"
-#include "examples/support/example_main.h"
+#include "examples/support/pictures.h"
+#include "examples/support/run_options.h"
 
 namespace {
 
@@ -59,17 +67,52 @@ std::unique_ptr<Scene> firstScene() {
     return scene;
 }
 
+// What the engine asks of the game when the host starts it and sends it
+// to the background and back.
+class BounceApp final : public Application {
+public:
+    bool onLaunched() override {
+        get().setFrameStatsVisible(false);
+        director().run(firstScene());
+        return true;
+    }
+    void onBackground() override { get().stopLoop(); }
+    void onForeground() override { get().startLoop(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    examples::Example example;
-    example.app = {"Bouncing Sprite", kSize};
-    example.makePictures = makePictures;
-    example.firstScene = firstScene;
-    example.summary = [] {
-        return std::to_string(bounces) + " bounces, the ball at " +
-               std::to_string(static_cast<int>(ball->position().x)) + " " +
-               std::to_string(static_cast<int>(ball->position().y));
-    };
-    return examples::runExample(example, argc, argv);
+    const examples::RunOptions run = examples::parseRunOptions(argc, argv);
+    if (!run.ok) return examples::usage(argv[0]);
+    const AppInfo info{"Bouncing Sprite", kSize};
+    const examples::PictureFolder pictures(info.fileStem());
+    makePictures(pictures.path());
+    BounceApp app;
+
+    if (!run.headless()) {
+        sdl::WindowOptions window;
+        window.app = info;
+        window.assetsDir = pictures.path();
+        window.dataDir = pictures.path();  // it keeps nothing: no per-user folder
+        window.onEvent = [](const CoreEvent& e) {
+            if (e.type == "log") std::fprintf(stderr, "%s\n", e.name.c_str());
+        };
+        return sdl::runWindowed(window, app, nullptr);
+    }
+
+    headless::Options options;
+    options.app = info;
+    options.assetsDir = pictures.path();
+    auto eng = headless::HeadlessEngine::create(options);
+    install(eng.get());
+    eng->launch(app);
+    eng->frames(run.frames);
+    const bool shot = run.shot.empty() || eng->shot(run.shot);
+    std::printf("%s: %lld frames, %d bounces, the ball at %d %d\n", info.name.c_str(),
+                static_cast<long long>(eng->frameCount()), bounces,
+                static_cast<int>(ball->position().x), static_cast<int>(ball->position().y));
+    eng.reset();
+    install(nullptr);
+    return shot ? 0 : 1;
 }

@@ -2,16 +2,25 @@
 // claims a touch that starts on it, the one on top first, grows a little
 // while held, follows the finger and settles back when let go. Each finger
 // carries its own tile.
+//
+//   example-touch-drag                              in a window
+//   example-touch-drag --headless 60 [--shot FILE.png]   a finger drags the
+//                                                   yellow tile up and right
 
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "engine/actions.h"
+#include "engine/app_info.h"
 #include "engine/engine.h"
+#include "engine/headless/headless_engine.h"
 #include "engine/scene.h"
+#include "engine/sdl/sdl_engine.h"
 #include "engine/sprite.h"
-#include "examples/support/example_main.h"
+#include "examples/support/pictures.h"
+#include "examples/support/run_options.h"
 
 namespace {
 
@@ -94,23 +103,64 @@ void drag(headless::HeadlessEngine& eng) {
     eng.touchUp(at);
 }
 
+// What the engine asks of the game when the host starts it and sends it
+// to the background and back.
+class DragApp final : public Application {
+public:
+    bool onLaunched() override {
+        get().setFrameStatsVisible(false);
+        director().run(firstScene());
+        return true;
+    }
+    void onBackground() override { get().stopLoop(); }
+    void onForeground() override { get().startLoop(); }
+};
+
+std::string tilePlaces() {
+    std::string text = "tiles at";
+    for (const Sprite* t : tiles) {
+        text += ' ';  // appended piece by piece, as GCC 12's -O3 misreads " " + ...
+        text += std::to_string(static_cast<int>(t->position().x));
+        text += ',';
+        text += std::to_string(static_cast<int>(t->position().y));
+    }
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    examples::Example example;
-    example.app = {"Touch Drag", kSize};
-    example.makePictures = makePictures;
-    example.firstScene = firstScene;
-    example.gesture = drag;
-    example.summary = [] {
-        std::string text = "tiles at";
-        for (const Sprite* t : tiles) {
-            text += ' ';  // appended piece by piece, as GCC 12's -O3 misreads " " + ...
-            text += std::to_string(static_cast<int>(t->position().x));
-            text += ',';
-            text += std::to_string(static_cast<int>(t->position().y));
-        }
-        return text;
-    };
-    return examples::runExample(example, argc, argv);
+    const examples::RunOptions run = examples::parseRunOptions(argc, argv);
+    if (!run.ok) return examples::usage(argv[0]);
+    const AppInfo info{"Touch Drag", kSize};
+    const examples::PictureFolder pictures(info.fileStem());
+    makePictures(pictures.path());
+    DragApp app;
+
+    if (!run.headless()) {
+        sdl::WindowOptions window;
+        window.app = info;
+        window.assetsDir = pictures.path();
+        window.dataDir = pictures.path();  // it keeps nothing: no per-user folder
+        window.onEvent = [](const CoreEvent& e) {
+            if (e.type == "log") std::fprintf(stderr, "%s\n", e.name.c_str());
+        };
+        return sdl::runWindowed(window, app, nullptr);
+    }
+
+    headless::Options options;
+    options.app = info;
+    options.assetsDir = pictures.path();
+    auto eng = headless::HeadlessEngine::create(options);
+    install(eng.get());
+    eng->launch(app);
+    eng->frame();
+    drag(*eng);
+    eng->frames(run.frames - static_cast<int>(eng->frameCount()));
+    const bool shot = run.shot.empty() || eng->shot(run.shot);
+    std::printf("%s: %lld frames, %s\n", info.name.c_str(),
+                static_cast<long long>(eng->frameCount()), tilePlaces().c_str());
+    eng.reset();
+    install(nullptr);
+    return shot ? 0 : 1;
 }

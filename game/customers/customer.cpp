@@ -1,5 +1,7 @@
 #include "game/customers/customer.h"
 
+#include <utility>
+
 namespace game {
 
 extern const Customer kFirstCustomer;
@@ -7,21 +9,38 @@ extern const Customer kSecondCustomer;
 extern const Customer kThirdCustomer;
 extern const Customer kFourthCustomer;
 
-const std::array<const Customer*, kCustomerCount> kCustomers{
-    &kFirstCustomer, &kSecondCustomer, &kThirdCustomer, &kFourthCustomer};
+namespace {
 
-const Customer* customerNumbered(std::int64_t number) {
-    if (number < 1 || number > static_cast<std::int64_t>(kCustomers.size())) return nullptr;
-    return kCustomers[static_cast<std::size_t>(number - 1)];
+constexpr const Customer* kTheCustomers[] = {&kFirstCustomer, &kSecondCustomer, &kThirdCustomer,
+                                             &kFourthCustomer};
+
+std::vector<const Customer*>& inUse() {
+    static std::vector<const Customer*> list(std::begin(kTheCustomers), std::end(kTheCustomers));
+    return list;
 }
 
-int customerIndexOf(const std::string& scene) {
-    for (std::size_t i = 0; i < kCustomers.size(); ++i) {
-        for (const char* name : kCustomers[i]->scenes) {
-            if (scene == name) return static_cast<int>(i);
+}  // namespace
+
+std::span<const Customer* const> gameCustomers() { return kTheCustomers; }
+
+const std::vector<const Customer*>& customers() { return inUse(); }
+
+void useCustomers(std::vector<const Customer*> list) { inUse() = std::move(list); }
+
+const Customer* customerNumbered(std::int64_t number) {
+    const auto& list = customers();
+    if (number < 1 || number > static_cast<std::int64_t>(list.size())) return nullptr;
+    return list[static_cast<std::size_t>(number - 1)];
+}
+
+WhoseScene whoseScene(const std::string& scene) {
+    const auto& list = customers();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        for (std::size_t a = 0; a < kActivities; ++a) {
+            if (scene == list[i]->scenes[a]) return {list[i], static_cast<int>(i), Activity(a)};
         }
     }
-    return -1;
+    return {};
 }
 
 }  // namespace game

@@ -7,7 +7,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "game/kit/activity_scene.h"
 #include "game/scenes/dry/dry_scene.h"
@@ -31,13 +33,22 @@ struct BeardSet {
     int count;
 };
 
+// How the final picture shows him, finished: shaved, no beard of his own.
+struct FinalPictures {
+    const char* customer;
+    const char* eyesOpen;
+    const char* eyesClosed;
+    const char* eyebrows;
+    bool showsLips;  // the final picture's lips layer lies over him
+};
+
 struct Customer {
     std::array<const char*, kActivities> scenes;  // by Activity, e.g. "Play5" for wash
     PlacedPicture selection;                      // his button on the customer selection
     FacePictures face;  // as each of his scenes shows it, but where a family's quirks say
     const char* head;   // the beard layer of his wash and dry scenes, where the head is taken
     BeardSet beards;
-    bool finalShowsLips;  // the final picture lays the lips layer over him
+    FinalPictures finalPicture;
     WashVariant wash;
     DryVariant dry;
     ShaveVariant shave;
@@ -51,15 +62,27 @@ inline const SceneQuirks& quirksOf(const Customer& customer, Activity activity) 
     return *quirks[activity];
 }
 
-// The customers in the order the selection offers them ("final" is the
-// index, the scenes' customer number the index + 1).
-inline constexpr std::size_t kCustomerCount = 4;
-extern const std::array<const Customer*, kCustomerCount> kCustomers;
+// The game's customers, in the order the selection offers them: the one list
+// a new customer joins.
+std::span<const Customer* const> gameCustomers();
+
+// The customers of the road in use (see game/road/): the game's, unless a
+// test plays another road. "final" is an index into them, and a scene's
+// customer number that index + 1.
+const std::vector<const Customer*>& customers();
+void useCustomers(std::vector<const Customer*> list);
 
 // The customer numbered `number` (1 for the first); nullptr for no customer.
 const Customer* customerNumbered(std::int64_t number);
-// The index (0 for the first) of the customer one of whose scenes is
-// `scene`; -1 for a scene that is no customer's.
-int customerIndexOf(const std::string& scene);
+
+// Whose scene one of the customers' is, and for which of his activities.
+struct WhoseScene {
+    const Customer* customer = nullptr;  // nullptr: no customer's scene
+    int index = -1;                      // what "final" holds for him
+    Activity activity = wash;
+};
+WhoseScene whoseScene(const std::string& scene);
+// The index of the customer whose scene it is; -1 for every other scene.
+inline int customerOfScene(const std::string& scene) { return whoseScene(scene).index; }
 
 }  // namespace game

@@ -12,19 +12,24 @@ using namespace regions;
 // they stand still under the fade (the eyes stop mid-blink, nothing
 // pulses). Nothing depends on it but the look of the fade; the later
 // customers' scenes keep moving under theirs.
-constexpr SceneQuirks kStillUnderTheFade{.face = {}, .nextShownAtStart = false, .freezeBeforeNext = true};
+constexpr SceneQuirks kStillUnderTheFade{
+    .lipsAt = std::nullopt, .nextShownAtStart = false, .freezeBeforeNext = true};
 
 extern const Customer kFirstCustomer;
 const Customer kFirstCustomer{
     .scenes = {"Play1", "Play2", "Play3", "Play4"},
     .selection = {"s1_btn_1.png", {190, 898}},
-    .face = {.customerPrefix = "p1_chr_",
+    .face = {.customer = "p1_chr_1.png",
              .eyesOpen = "p1_eyes_open.png",
              .eyesClosed = "p1_eyes_close.png",
              .lips = {"p1_after_shave_lips.png", {320, 548}, false}},
     .head = "p1_beard.png",
     .beards = {"p1_b", 16},
-    .finalShowsLips = false,
+    .finalPicture = {.customer = "p17_chr_1.png",
+                     .eyesOpen = "p17_chr_1_eyes_open.png",
+                     .eyesClosed = "p17_chr_1_eyes_close.png",
+                     .eyebrows = "p17_chr_1_eyebrows.png",
+                     .showsLips = false},
     .wash =
         {
             .quirks = kStillUnderTheFade,

@@ -12,18 +12,22 @@ const Customer kFourthCustomer{
     .scenes = {"Play13", "Play14", "Play15", "Play16"},
     .selection = {"s1_btn_4.png", {450, 508}},
     // The third customer's lips, 5 points higher on his face.
-    .face = {.customerPrefix = "p13_chr_",
+    .face = {.customer = "p13_chr_4.png",
              .eyesOpen = "p13_eyes_open.png",
              .eyesClosed = "p13_eyes_close.png",
              .lips = {"p9_lips.png", {320, 553}, true}},
     .head = "p13_beard.png",
     .beards = {"p9_b", 16},
-    .finalShowsLips = true,
+    .finalPicture = {.customer = "p17_chr_4.png",
+                     .eyesOpen = "p17_chr_4_eyes_open.png",
+                     .eyesClosed = "p17_chr_4_eyes_close.png",
+                     .eyebrows = "p17_chr_4_eyebrows.png",
+                     .showsLips = true},
     // He takes the shower from 50 points higher and needs twice the strokes;
     // the wash scene places his lips 10 points further left.
     .wash =
         {
-            .quirks = {.face = {.fixedPicture = nullptr, .lipsAt = engine::Vec2{310, 553}},
+            .quirks = {.lipsAt = engine::Vec2{310, 553},
                        .nextShownAtStart = false,
                        .freezeBeforeNext = false},
             .foamPrefix = "p1_shampoo_part_",
@@ -82,7 +86,7 @@ const Customer kFourthCustomer{
         },
     // The player may go on without choosing a beard; this scene draws his
     // lips where the third customer's sit, 5 points lower than elsewhere.
-    .style = {.quirks = {.face = {.fixedPicture = nullptr, .lipsAt = engine::Vec2{320, 548}},
+    .style = {.quirks = {.lipsAt = engine::Vec2{320, 548},
                          .nextShownAtStart = true,
                          .freezeBeforeNext = false}},
 };

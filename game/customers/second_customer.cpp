@@ -11,13 +11,17 @@ extern const Customer kSecondCustomer;
 const Customer kSecondCustomer{
     .scenes = {"Play5", "Play6", "Play7", "Play8"},
     .selection = {"s1_btn_2.png", {450, 808}},
-    .face = {.customerPrefix = "p5_chr_",
+    .face = {.customer = "p5_chr_2.png",
              .eyesOpen = "p5_eyes_open.png",
              .eyesClosed = "p5_eyes_close.png",
              .lips = {}},
     .head = "p5_beard.png",
     .beards = {"p5_b", 15},
-    .finalShowsLips = false,
+    .finalPicture = {.customer = "p17_chr_2.png",
+                     .eyesOpen = "p17_chr_2_eyes_open.png",
+                     .eyesClosed = "p17_chr_2_eyes_close.png",
+                     .eyebrows = "p17_chr_2_eyebrows.png",
+                     .showsLips = false},
     .wash =
         {
             .quirks = {},
@@ -77,7 +81,9 @@ const Customer kSecondCustomer{
         },
     // The player may go on without choosing a beard: the final picture then
     // shows him clean-shaven.
-    .style = {.quirks = {.face = {}, .nextShownAtStart = true, .freezeBeforeNext = false}},
+    .style = {.quirks = {.lipsAt = std::nullopt,
+                         .nextShownAtStart = true,
+                         .freezeBeforeNext = false}},
 };
 
 }  // namespace game

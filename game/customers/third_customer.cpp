@@ -8,27 +8,25 @@ namespace game {
 
 using namespace regions;
 
-// His wash and dry scenes always show his own picture, whoever was chosen
-// (the number is still read); his other scenes show the chosen number's.
-constexpr FaceException kAlwaysHisOwnPicture{.fixedPicture = "p9_chr_3.png", .lipsAt = std::nullopt};
-
 extern const Customer kThirdCustomer;
 const Customer kThirdCustomer{
     .scenes = {"Play9", "Play10", "Play11", "Play12"},
     .selection = {"s1_btn_3.png", {190, 598}},
-    .face = {.customerPrefix = "p9_chr_",
+    .face = {.customer = "p9_chr_3.png",
              .eyesOpen = "p9_eyes_open.png",
              .eyesClosed = "p9_eyes_close.png",
              .lips = {"p9_lips.png", {320, 548}, true}},
     .head = "p9_beard.png",
     .beards = {"p9_b", 16},
-    .finalShowsLips = true,
+    .finalPicture = {.customer = "p17_chr_3.png",
+                     .eyesOpen = "p17_chr_3_eyes_open.png",
+                     .eyesClosed = "p17_chr_3_eyes_close.png",
+                     .eyebrows = "p17_chr_3_eyebrows.png",
+                     .showsLips = true},
     // He borrows the second customer's foam, drawn 10 points lower.
     .wash =
         {
-            .quirks = {.face = kAlwaysHisOwnPicture,
-                       .nextShownAtStart = false,
-                       .freezeBeforeNext = false},
+            .quirks = {},
             .foamPrefix = "p5_shampoo_part_",
             .foamPosition = {320, 538},
             .partCount = 3,
@@ -46,9 +44,7 @@ const Customer kThirdCustomer{
         },
     .dry =
         {
-            .quirks = {.face = kAlwaysHisOwnPicture,
-                       .nextShownAtStart = false,
-                       .freezeBeforeNext = false},
+            .quirks = {},
             .hairPrefix = "p10_comb_hair_",
             .hairCount = 3,
             .fullAbove = 219,
@@ -87,7 +83,9 @@ const Customer kThirdCustomer{
     // The player may go on without choosing a beard (the final picture then
     // shows him clean-shaven), and the scene stands still under the fade to
     // the final picture, as the first customer's first scenes do.
-    .style = {.quirks = {.face = {}, .nextShownAtStart = true, .freezeBeforeNext = true}},
+    .style = {.quirks = {.lipsAt = std::nullopt,
+                         .nextShownAtStart = true,
+                         .freezeBeforeNext = true}},
 };
 
 }  // namespace game

@@ -38,7 +38,7 @@ ShownLevel shownLevel(std::string what, int level, const engine::Sprite* layer) 
 
 ActivityScene::ActivityScene(const char* sceneName, const FacePictures& face,
                              const SceneQuirks& quirks)
-    : PlayScene(sceneName, activityFrame(quirks)), face_(face), faceException_(quirks.face) {}
+    : PlayScene(sceneName, activityFrame(quirks)), face_(face), lipsAt_(quirks.lipsAt) {}
 
 bool ActivityScene::buildFrameAndFace() {
     if (!buildPrologue()) return false;
@@ -71,17 +71,14 @@ void ActivityScene::finishLastStage(Tool& tool, std::initializer_list<const Tool
 
 void ActivityScene::buildFace() {
     customerNumber = readCustomerNumber();
-    const std::string customerPicture = faceException_.fixedPicture
-                                            ? std::string(faceException_.fixedPicture)
-                                            : numbered(face_.customerPrefix, customerNumber);
     background = addSprite(this, "bg.jpg", kScreenCentre, 0);
-    customer = addSprite(this, customerPicture, kScreenCentre, 0);
+    customer = addSprite(this, face_.customer, kScreenCentre, 0);
     board = addSprite(this, "c_board.png", kScreenCentre, 0);
     light = addSprite(this, "c_light.png", kScreenCentre, 0);
     eyesOpen = addSprite(this, face_.eyesOpen, kScreenCentre, 0);
     eyesClosed = addSprite(this, face_.eyesClosed, kScreenCentre, 1);
     if (face_.lips.picture) {
-        const engine::Vec2 at = faceException_.lipsAt.value_or(face_.lips.position);
+        const engine::Vec2 at = lipsAt_.value_or(face_.lips.position);
         afterShaveLips = addSprite(this, face_.lips.picture, at, 0);
         afterShaveLips->setVisible(face_.lips.visible);
     }

@@ -24,25 +24,19 @@ struct LipsPicture {
     bool visible = false;
 };
 
-// One customer's face pictures, a part of every activity table.
+// One customer's face pictures, as every one of his scenes shows them.
 struct FacePictures {
-    const char* customerPrefix;  // + customer number + ".png"
+    const char* customer;  // him in the chair, face and shoulders
     const char* eyesOpen;
     const char* eyesClosed;
     LipsPicture lips;
 };
 
-// Where one scene of a family shows a customer's face otherwise than his
-// other scenes do; every use says why beside it.
-struct FaceException {
-    const char* fixedPicture = nullptr;  // this picture whoever was chosen
-    std::optional<engine::Vec2> lipsAt;  // his lips layer placed here instead
-};
-
 // What one customer's scene of a family does otherwise than the family's
 // other scenes, each with its reason where it is set.
 struct SceneQuirks {
-    FaceException face;
+    // His lips layer placed here in this scene instead.
+    std::optional<engine::Vec2> lipsAt;
     // The next button shows from the start: the player may go on before
     // doing anything here.
     bool nextShownAtStart = false;
@@ -90,8 +84,9 @@ protected:
     // draws in the order added), all at z 0 at the centre but where said:
     // background, customer, board, light, eyes open, eyes closed (z 1, over
     // the open ones), the lips layer where the customer has one (where his
-    // table puts it), each as the scene's quirks say. A family lays its
-    // beard over the face.
+    // table or the scene's quirks put it). The pictures are his row's,
+    // whoever "final" names: a scene shows its own customer. A family lays
+    // its beard over the face.
     void buildFace();
     // How every family but the beard style starts building: the frame's
     // prologue, the exit dialog, the next button, then the face. False when
@@ -123,7 +118,7 @@ protected:
 
 private:
     FacePictures face_;
-    FaceException faceException_;
+    std::optional<engine::Vec2> lipsAt_;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "engine/particles.h"
+#include "engine/services.h"
 #include "engine/sprite.h"
 
 namespace game {

@@ -34,10 +34,12 @@ engine::Sprite* addSprite(engine::Node* layer, const std::string& picture, engin
 }
 
 void swapPicture(engine::Sprite* sprite, const std::string& picture) {
-    auto texture = engine::textures().get(picture);
-    sprite->setContentSize(
-        {static_cast<float>(texture->width), static_cast<float>(texture->height)});
-    sprite->setTexture(std::move(texture));
+    sprite->setTexture(engine::textures().get(picture));
+    sprite->setContentSize(sprite->textureSize());
+}
+
+std::string numbered(const std::string& prefix, std::int64_t number) {
+    return prefix + std::to_string(number) + ".png";
 }
 
 }  // namespace game

@@ -2,8 +2,10 @@
 // Where the scenes' pictures sit and where they catch a touch: the insets
 // that carve a hit rectangle out of a picture, the one hit test every scene
 // uses, a tool's box at its home, and the one way a picture is put on a
-// layer, and how a sprite shows another picture.
+// layer, how a sprite shows another picture, and the names of numbered
+// pictures.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/geometry.h"
@@ -56,5 +58,9 @@ engine::Sprite* addSprite(engine::Node* layer, const std::string& picture, engin
 // Shows another picture on the sprite (through the texture cache) and gives
 // it that picture's size.
 void swapPicture(engine::Sprite* sprite, const std::string& picture);
+
+// One of a numbered set of pictures: prefix + decimal number + ".png", e.g.
+// numbered("p3_beard_", 2) == "p3_beard_2.png".
+std::string numbered(const std::string& prefix, std::int64_t number);
 
 }  // namespace game

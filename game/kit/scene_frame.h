@@ -19,7 +19,6 @@ namespace game {
 // How a scene's frame behaves: its next button (where it leads is the
 // scene map's, see scene_map.h) and what happens as the scene fades out.
 struct FrameSpec {
-    bool hasNextButton = true;   // Selection1 has none
     bool nextShownAtStart = false;
     engine::Vec2 nextButtonPos{540, 958};  // (540, 138) in the final scene
     bool freezeBeforeNext = false;  // stop every action before the next fade
@@ -30,8 +29,7 @@ struct FrameSpec {
 // An activity scene's frame: its next button at the top, hidden until the
 // work is done; it stands still before the back-key fade and may go back
 // again once that fade is over.
-inline constexpr FrameSpec kActivityFrame{.hasNextButton = true,
-                                          .nextShownAtStart = false,
+inline constexpr FrameSpec kActivityFrame{.nextShownAtStart = false,
                                           .nextButtonPos = {540, 958},
                                           .freezeBeforeNext = false,
                                           .freezeBeforeBack = true,
@@ -106,10 +104,11 @@ private:
 };
 
 // createScene for any scene class: a new engine scene named `name` holding
-// one new T, built by its `build()`; nullptr when building fails.
-template <class T>
-std::unique_ptr<engine::Scene> makeScene(const char* name) {
-    auto layer = std::make_unique<T>();
+// one new T made from `args`, built by its `build()`; nullptr when building
+// fails.
+template <class T, class... Args>
+std::unique_ptr<engine::Scene> makeScene(const char* name, const Args&... args) {
+    auto layer = std::make_unique<T>(args...);
     if (!layer->build()) return nullptr;
     auto scene = std::make_unique<engine::Scene>(name);
     scene->addChild(std::move(layer));

@@ -39,10 +39,4 @@ std::string nextSceneOf(const std::string& scene) {
     return entry ? entry->next : std::string();
 }
 
-const std::vector<std::string>& assetsEveryRunNeeds() {
-    static const std::vector<std::string> files = {"Splash.jpg", "e_overlay.png", "e_btn_yes.png",
-                                                   "m_click.mp3"};
-    return files;
-}
-
 }  // namespace game

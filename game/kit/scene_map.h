@@ -5,6 +5,7 @@
 // buttons and --scene read it from here, so the kit never reaches up into
 // the game for a scene.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,11 +14,11 @@
 
 namespace game {
 
-using SceneFactory = std::unique_ptr<engine::Scene> (*)();
+using SceneFactory = std::function<std::unique_ptr<engine::Scene>()>;
 
 struct SceneEntry {
     std::string name;
-    SceneFactory create = nullptr;
+    SceneFactory create;
     std::string next;  // where its next button leads; empty where it has none
 };
 
@@ -30,10 +31,5 @@ std::unique_ptr<engine::Scene> createSceneNamed(const std::string& name);
 std::vector<std::string> sceneNames();
 // Where the next button of `scene` leads; empty when it leads nowhere.
 std::string nextSceneOf(const std::string& scene);
-
-// Files every run loads before anything else can show (the splash, the
-// dialog every scene builds, the back key's click): a folder without them
-// is not the game's assets folder.
-const std::vector<std::string>& assetsEveryRunNeeds();
 
 }  // namespace game

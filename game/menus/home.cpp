@@ -5,6 +5,7 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "engine/services.h"
 #include "game/kit/effects.h"
 #include "game/kit/host_messages.h"
 #include "game/kit/layout.h"

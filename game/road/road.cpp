@@ -1,40 +1,44 @@
 #include "game/road/road.h"
 
+#include <array>
 #include <utility>
 
+#include "game/menus/customer_selection.h"
+#include "game/menus/final_picture.h"
 #include "game/menus/home.h"
-#include "game/menus/play17.h"
-#include "game/menus/selection1.h"
+#include "game/scenes/dry/dry_scene.h"
+#include "game/scenes/shave/shave_scene.h"
+#include "game/scenes/style/style_scene.h"
+#include "game/scenes/wash/wash_scene.h"
 #include "game/shell/splash_scene.h"
 
 namespace game {
 namespace {
 
-// One customer's four scenes, each leading to the next and the last to the
-// final picture.
-template <std::size_t index>
-void addCustomer(std::vector<SceneEntry>& road) {
-    const Customer& customer = *kCustomers[index];
-    const SceneFactory factories[kActivities] = {
-        &CustomerScene<WashScene, wash, index>::createScene,
-        &CustomerScene<DryScene, dry, index>::createScene,
-        &CustomerScene<ShaveScene, shave, index>::createScene,
-        &CustomerScene<StyleScene, style, index>::createScene,
-    };
-    for (std::size_t a = 0; a < kActivities; ++a) {
-        const char* next = a + 1 < kActivities ? customer.scenes[a + 1] : kFinalScene;
-        road.push_back({customer.scenes[a], factories[a], next});
-    }
+// The scene of `who` for one of his activities: the family's algorithm over
+// his row.
+template <class Family, Activity activity>
+std::unique_ptr<engine::Scene> familyScene(const Customer& who) {
+    return makeScene<Family>(who.scenes[activity], who);
 }
 
-template <std::size_t... index>
-void addCustomers(std::vector<SceneEntry>& road, std::index_sequence<index...>) {
-    (addCustomer<index>(road), ...);
+using FamilyScene = std::unique_ptr<engine::Scene> (*)(const Customer&);
+constexpr std::array<FamilyScene, kActivities> kFamilies{
+    &familyScene<WashScene, wash>, &familyScene<DryScene, dry>, &familyScene<ShaveScene, shave>,
+    &familyScene<StyleScene, style>};
+
+// One customer's four scenes, each leading to the next and the last to the
+// final picture.
+void addCustomer(std::vector<SceneEntry>& road, const Customer* who) {
+    for (std::size_t a = 0; a < kActivities; ++a) {
+        const char* next = a + 1 < kActivities ? who->scenes[a + 1] : kFinalScene;
+        road.push_back({who->scenes[a], [who, scene = kFamilies[a]] { return scene(*who); }, next});
+    }
 }
 
 }  // namespace
 
-std::vector<SceneEntry> road() {
+std::vector<SceneEntry> road(const std::vector<const Customer*>& customers) {
     // The selection's next scene is the chosen customer's first: it hands
     // over itself.
     std::vector<SceneEntry> road{
@@ -42,20 +46,19 @@ std::vector<SceneEntry> road() {
         {"Home", &Home::createScene, "Selection1"},
         {"Selection1", &Selection1::createScene, ""},
     };
-    addCustomers(road, std::make_index_sequence<kCustomerCount>());
+    for (const Customer* who : customers) addCustomer(road, who);
     road.push_back({kFinalScene, &Play17::createScene, "Selection1"});
     return road;
 }
 
-void useTheRoad() { useSceneMap(road()); }
+void useTheRoad(std::vector<const Customer*> customers) {
+    useSceneMap(road(customers));
+    useCustomers(std::move(customers));
+}
 
-int customerOfScene(const std::string& name) {
-    for (std::size_t c = 0; c < kCustomerCount; ++c) {
-        for (const char* scene : kCustomers[c]->scenes) {
-            if (name == scene) return static_cast<int>(c);
-        }
-    }
-    return -1;
+void useTheRoad() {
+    const auto ours = gameCustomers();
+    useTheRoad({ours.begin(), ours.end()});
 }
 
 }  // namespace game

@@ -9,13 +9,17 @@
 
 namespace game {
 
+// The flag keeps its name in the library's symbols; the game itself reads and
+// writes it only through the two functions below.
 int musicState = 1;
 
 int getMusicState() { return musicState; }
 void setMusicState(int value) { musicState = value; }
 
 const engine::AppInfo& appInfo() {
-    static const engine::AppInfo info{"Barbershop", {640, 1096}};
+    // Beside the game, on a screen wider or taller than it: the shop's
+    // wallpaper, dimmed and out of focus.
+    static const engine::AppInfo info{"Barbershop", {640, 1096}, "c_backdrop.jpg"};
     return info;
 }
 

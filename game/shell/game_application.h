@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "engine/app_info.h"
 #include "engine/engine.h"
 
 namespace game {
 
-// 1: background music on, 0: off. Set to 1 when the application object is
-// made; not saved, so every start of the process begins with music on.
-extern int musicState;
+// The sound-on flag, musicState: 1: background music on, 0: off. Set to 1
+// when the application object is made; not saved, so every start of the
+// process begins with music on.
 int getMusicState();
 void setMusicState(int value);
 

@@ -2,90 +2,66 @@
 
 #include <memory>
 
-#include "engine/headless/headless_engine.h"
 #include "game/shell/game_application.h"
-#include "host/desktop/host_output.h"
+#include "host/common/host_output.h"
 
 namespace host {
-namespace {
 
-class Replay {
-public:
-    explicit Replay(engine::headless::HeadlessEngine& eng) : eng_(eng) {}
-
-    // Runs one command; false once the game has ended.
-    bool run(const ScriptCommand& c) {
-        switch (c.kind) {
-            case CommandKind::Wait: return frames(framesForSeconds(c.seconds));
-            case CommandKind::Frames: return frames(c.count);
-            case CommandKind::Down: eng_.touchDown(c.point, c.finger); break;
-            case CommandKind::Move: eng_.touchMove(c.point, c.finger); break;
-            case CommandKind::Up: eng_.touchUp(c.point, c.finger); break;
-            case CommandKind::Drag: return drag(c);
-            case CommandKind::Tap: return tap(c);
-            case CommandKind::KeyBack: eng_.key(engine::Key::Back); break;
-            case CommandKind::Background: eng_.background(); break;
-            case CommandKind::Foreground: eng_.foreground(); break;
-            case CommandKind::Dump: eng_.dump(); break;
-            case CommandKind::Shot: shot(c); break;
-        }
-        return flush();
+bool ScriptPlayer::run(const ScriptCommand& c) {
+    switch (c.kind) {
+        case CommandKind::Wait: return frames(framesForSeconds(c.seconds));
+        case CommandKind::Frames: return frames(c.count);
+        case CommandKind::Down: eng_.touchDown(c.point, c.finger); break;
+        case CommandKind::Move: eng_.touchMove(c.point, c.finger); break;
+        case CommandKind::Up: eng_.touchUp(c.point, c.finger); break;
+        case CommandKind::Drag: return drag(c);
+        case CommandKind::Tap: return tap(c);
+        case CommandKind::KeyBack: eng_.key(engine::Key::Back); break;
+        case CommandKind::Background: eng_.background(); break;
+        case CommandKind::Foreground: eng_.foreground(); break;
+        case CommandKind::Dump: eng_.dump(); break;
+        case CommandKind::Shot: shot(c); break;
     }
+    return step_();
+}
 
-    // Prints what the engine recorded since the last call; false once the
-    // game has ended.
-    bool flush() {
-        for (const auto& event : eng_.events()) printEvent(event);
-        eng_.clearEvents();
-        return !eng_.director().hasEnded();
+// Frames one at a time, so the run stops in the frame the game ends.
+bool ScriptPlayer::frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        eng_.frame();
+        if (!step_()) return false;
     }
+    return step_();
+}
 
-    int status() const { return shotFailed_ ? 1 : 0; }
-
-private:
-    // Frames one at a time, so the run stops in the frame the game ends.
-    bool frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            eng_.frame();
-            if (!flush()) return false;
-        }
-        return flush();
-    }
-
-    bool drag(const ScriptCommand& c) {
-        eng_.touchDown(c.point, c.finger);
-        if (!flush()) return false;
-        for (int i = 1; i <= c.count; ++i) {
-            if (!frames(1)) return false;
-            float f = static_cast<float>(i) / static_cast<float>(c.count);
-            engine::Vec2 at = c.point + (c.endPoint - c.point) * f;
-            if (i == c.count) at = c.endPoint;  // exactly the end point, whatever rounding says
-            eng_.touchMove(at, c.finger);
-            if (!flush()) return false;
-        }
+bool ScriptPlayer::drag(const ScriptCommand& c) {
+    eng_.touchDown(c.point, c.finger);
+    if (!step_()) return false;
+    for (int i = 1; i <= c.count; ++i) {
         if (!frames(1)) return false;
-        eng_.touchUp(c.endPoint, c.finger);
-        return flush();
+        float f = static_cast<float>(i) / static_cast<float>(c.count);
+        engine::Vec2 at = c.point + (c.endPoint - c.point) * f;
+        if (i == c.count) at = c.endPoint;  // exactly the end point, whatever rounding says
+        eng_.touchMove(at, c.finger);
+        if (!step_()) return false;
     }
+    if (!frames(1)) return false;
+    eng_.touchUp(c.endPoint, c.finger);
+    return step_();
+}
 
-    bool tap(const ScriptCommand& c) {
-        eng_.touchDown(c.point, c.finger);
-        if (!flush() || !frames(1)) return false;
-        eng_.touchUp(c.point, c.finger);
-        return flush();
-    }
+bool ScriptPlayer::tap(const ScriptCommand& c) {
+    eng_.touchDown(c.point, c.finger);
+    if (!step_() || !frames(1)) return false;
+    eng_.touchUp(c.point, c.finger);
+    return step_();
+}
 
-    void shot(const ScriptCommand& c) {
-        if (eng_.shot(c.path)) return;
-        printError("line " + std::to_string(c.line) + ": could not write the shot " + c.path);
-        shotFailed_ = true;
-    }
-
-    engine::headless::HeadlessEngine& eng_;
-    bool shotFailed_ = false;
-};
-
-}  // namespace
+void ScriptPlayer::shot(const ScriptCommand& c) {
+    if (eng_.shot(c.path)) return;
+    printError("line " + std::to_string(c.line) + ": could not write the shot " + c.path);
+    shotFailed_ = true;
+}
 
 int runReplay(const CommandLine& options, const std::vector<ScriptCommand>& commands) {
     engine::headless::Options engineOptions;
@@ -96,21 +72,28 @@ int runReplay(const CommandLine& options, const std::vector<ScriptCommand>& comm
     auto eng = engine::headless::HeadlessEngine::create(engineOptions);
     engine::install(eng.get());
 
-    Replay replay(*eng);
+    // Prints what the engine recorded since the last call; false once the
+    // game has ended.
+    auto flush = [&eng] {
+        for (const auto& event : eng->events()) printEvent(event);
+        eng->clearEvents();
+        return !eng->director().hasEnded();
+    };
+    ScriptPlayer player(*eng, flush);
     for (const auto& setting : options.settings) eng->store().setInt(setting.key, setting.value);
     game::GameApplication& app = game::nativeStart();
     if (!options.scene.empty()) app.setFirstScene(options.scene);
     eng->launch(app);
-    if (replay.flush()) {
+    if (flush()) {
         for (const auto& command : commands) {
-            if (!replay.run(command)) break;
+            if (!player.run(command)) break;
         }
     }
     eng->finishTrace();
-    replay.flush();
-    int status = replay.status();
-    if (!eng->trace().error().empty()) {
-        printError("cannot write the trace " + options.tracePath + ": " + eng->trace().error());
+    flush();
+    int status = player.shotFailed() ? 1 : 0;
+    if (!eng->traceError().empty()) {
+        printError("cannot write the trace " + options.tracePath + ": " + eng->traceError());
         status = 1;
     }
     engine::install(nullptr);

@@ -12,8 +12,8 @@
 #include "game/kit/scene_map.h"
 #include "game/road/road.h"
 #include "game/shell/game_application.h"
-#include "host/desktop/command_line.h"
-#include "host/desktop/host_output.h"
+#include "host/common/command_line.h"
+#include "host/common/host_output.h"
 #include "host/web/url_options.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/desktop/command_line.h"
+#include "host/common/command_line.h"
 
 namespace host::web {
 

@@ -5,8 +5,6 @@
 // reads (art/pictures/manifest.txt, and hit_areas.txt through the table the
 // game reads).
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,14 +19,18 @@
 #include <string>
 #include <vector>
 
+#include "art/picture.h"
 #include "game/kit/hit_areas.h"
+#include "game/shell/game_application.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using art_test::kAssets;
+using art_test::Picture;
+using art_test::picture;
 
 const fs::path kSources = fs::path(BARBERSHOP_SOURCE_DIR) / "art" / "pictures";
-const fs::path kAssets = BARBERSHOP_TEST_ASSETS;
 constexpr int kLayerWidth = 640;
 constexpr int kLayerHeight = 1096;
 
@@ -60,56 +62,6 @@ std::vector<Entry> manifest() {
     for (const auto& r : rows(kSources / "manifest.txt"))
         out.push_back({r.at(0), r.at(1), r.at(2), r.at(3)});
     return out;
-}
-
-// A picture as RGBA bytes; alpha(x, y) takes the game's picture
-// coordinates: origin bottom left, y up.
-class Picture {
-public:
-    explicit Picture(const fs::path& path) {
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        if (!loaded) return;
-        surface_.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
-        hasAlphaChannel_ = SDL_ISPIXELFORMAT_ALPHA(loaded->format->format);
-        SDL_FreeSurface(loaded);
-    }
-    bool ok() const { return surface_ != nullptr; }
-    int width() const { return surface_->w; }
-    int height() const { return surface_->h; }
-    bool hasAlphaChannel() const { return hasAlphaChannel_; }
-    int alpha(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width() || y >= height()) return 0;
-        const auto* row =
-            static_cast<const Uint8*>(surface_->pixels) + (height() - 1 - y) * surface_->pitch;
-        return row[x * 4 + 3];
-    }
-    bool opaque(int x, int y) const { return alpha(x, y) > 128; }
-    // Share of the rectangle's pixels (inside the picture or not) that are opaque.
-    double covered(int x0, int y0, int x1, int y1) const {
-        long all = 0, hit = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x, ++all) hit += opaque(x, y);
-        return all ? static_cast<double>(hit) / static_cast<double>(all) : 0;
-    }
-    std::string pixels() const {
-        const auto* p = static_cast<const char*>(surface_->pixels);
-        return std::string(
-            p, p + static_cast<size_t>(surface_->pitch) * static_cast<size_t>(height()));
-    }
-
-private:
-    struct Free {
-        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-    };
-    std::unique_ptr<SDL_Surface, Free> surface_;
-    bool hasAlphaChannel_ = false;
-};
-
-const Picture& picture(const std::string& name) {
-    static std::map<std::string, std::unique_ptr<Picture>> cache;
-    auto& slot = cache[name];
-    if (!slot) slot = std::make_unique<Picture>(kAssets / name);
-    return *slot;
 }
 
 TEST(Pictures, EveryManifestPictureLoadsWithItsSize) {
@@ -150,6 +102,8 @@ TEST(Pictures, ManifestNamesEveryPictureTheScenesBuild) {
                                          "e_overlay.png",     "e_exitGame.png",
                                          "p9_lips.png",       "p1_after_shave_lips.png",
                                          "particle_drop.png", "icon_64.png"};
+    // The window's backdrop beside the game.
+    expected.push_back(game::appInfo().backdrop);
     auto series = [&](const std::string& prefix, int from, int to, const std::string& suffix) {
         for (int i = from; i <= to; ++i) expected.push_back(prefix + std::to_string(i) + suffix);
     };

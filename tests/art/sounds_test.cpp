@@ -1,9 +1,10 @@
 // Every sound the game plays, decoded by the same mixer library the game
 // plays it with: it loads, lasts as long as the moment it marks needs, is
 // loud enough without clipping, and the looped ones join end to start
-// without a gap or a click and never fall silent. The tool sounds a child
-// hears stroke after stroke or for a whole stage stay soft in their
-// spectrum.
+// without a gap or a click and never fall silent. Each meets its goals for
+// a small speaker and a child's ears (tools/sound/goals.cpp: loudness
+// against the music, where its energy lies, how fast it comes in), the same
+// figures the sound tool prints.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -11,16 +12,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <cstdint>
-#include <cstdlib>
 #include <iterator>
-#include <numbers>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "support/headless_fixture.h"
+#include "tools/sound/goals.h"
+#include "tools/sound/measures.h"
 
 namespace {
 
@@ -28,34 +29,19 @@ constexpr int kRate = 44100;
 
 enum class Use { Effect, Loop, Music };
 
-// A gentle sound is one a child hears for a long stretch with the tool in
-// hand: a loop that runs for a whole stage, or the razor's stroke, played
-// again for every patch of foam.
-enum class Tone { Any, Gentle };
-
 struct SoundCase {
     const char* file;
     Use use;
-    Tone tone = Tone::Any;
 };
 
 void PrintTo(const SoundCase& sound, std::ostream* out) { *out << sound.file; }
 
 constexpr SoundCase kSounds[] = {
-    {"m_click.mp3", Use::Effect},
-    {"m_menuClick.mp3", Use::Effect},
-    {"m_select.mp3", Use::Effect},
-    {"m_drop.mp3", Use::Effect},
-    {"m_towel.mp3", Use::Effect},
-    {"m_comb1.mp3", Use::Effect},
-    {"m_razer.mp3", Use::Effect, Tone::Gentle},
-    {"adjust.mp3", Use::Effect},
-    {"m_adjust.mp3", Use::Effect},
-    {"m_comb.mp3", Use::Loop, Tone::Gentle},
-    {"m_shower.mp3", Use::Loop, Tone::Gentle},
-    {"m_air_blower.mp3", Use::Loop, Tone::Gentle},
-    {"m_shaving.mp3", Use::Loop, Tone::Gentle},
-    {"m_bg.mp3", Use::Music},
+    {"m_click.mp3", Use::Effect}, {"m_menuClick.mp3", Use::Effect}, {"m_select.mp3", Use::Effect},
+    {"m_drop.mp3", Use::Effect},  {"m_towel.mp3", Use::Effect},     {"m_comb1.mp3", Use::Effect},
+    {"m_razer.mp3", Use::Effect}, {"adjust.mp3", Use::Effect},      {"m_adjust.mp3", Use::Effect},
+    {"m_comb.mp3", Use::Loop},    {"m_shower.mp3", Use::Loop},      {"m_air_blower.mp3", Use::Loop},
+    {"m_shaving.mp3", Use::Loop}, {"m_bg.mp3", Use::Music},
 };
 
 // Effects mark a moment and must be over quickly; looped sounds need a turn
@@ -75,11 +61,14 @@ Expectation expectationFor(Use use) {
     return {};
 }
 
+// "m_shower" for "m_shower.mp3": the description's name, and the case's.
+std::string stem(const char* file) {
+    const std::string name = file;
+    return name.substr(0, name.find('.'));
+}
+
 std::string caseName(const ::testing::TestParamInfo<SoundCase>& info) {
-    std::string name = info.param.file;
-    name = name.substr(0, name.find('.'));
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
+    return stem(info.param.file);
 }
 
 std::string assetPath(const char* file) { return testing_support::assetsDir() + "/" + file; }
@@ -139,49 +128,6 @@ double longestQuiet(const std::vector<double>& s, double floorDb) {
         longest = std::max(longest, run);
     }
     return static_cast<double>(longest) / kRate;
-}
-
-void fft(std::vector<std::complex<double>>& a) {
-    const std::size_t n = a.size();
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
-    }
-    for (std::size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> turn = std::polar(1.0, -2 * std::numbers::pi / len);
-        for (std::size_t i = 0; i < n; i += len) {
-            std::complex<double> w = 1;
-            for (std::size_t k = 0; k < len / 2; ++k, w *= turn) {
-                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-            }
-        }
-    }
-}
-
-// The share of a sound's energy above `hz`, from the power spectra of
-// overlapping Hann-windowed frames.
-double energyShareAbove(const std::vector<double>& s, double hz) {
-    constexpr std::size_t kFrame = 4096;
-    std::vector<double> window(kFrame);
-    for (std::size_t i = 0; i < kFrame; ++i)
-        window[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / kFrame);
-    const auto firstHigh = static_cast<std::size_t>(std::ceil(hz * kFrame / kRate));
-    double high = 0, all = 0;
-    std::vector<std::complex<double>> bins(kFrame);
-    for (std::size_t start = 0; start + kFrame <= s.size(); start += kFrame / 2) {
-        for (std::size_t i = 0; i < kFrame; ++i) bins[i] = s[start + i] * window[i];
-        fft(bins);
-        for (std::size_t k = 1; k <= kFrame / 2; ++k) {
-            const double power = std::norm(bins[k]);
-            all += power;
-            if (k >= firstHigh) high += power;
-        }
-    }
-    return all > 0 ? high / all : 0;
 }
 
 std::vector<SoundCase> soundsWhere(bool (*keep)(const SoundCase&)) {
@@ -265,18 +211,36 @@ TEST_P(LoopedSoundsTest, NeverFallsSilent) {
     EXPECT_LE(longestQuiet(s, -54), 0.005);
 }
 
-// Hiss and shrill scraping tire a small child's ears over a long stage, and
-// a driven buzz spreads harsh partials all the way up. A gentle sound keeps
-// at most 5% of its energy above 4 kHz: enough air for water and a blade to
-// read as such, while each of the earlier hissy, shrill or buzzing takes
-// (46%, 78% and 6%) lay above it.
-class GentleSoundsTest : public SoundsTest {};
+// Each sound's goals (tools/sound/goals.cpp), on the file as decoded; the
+// loudness goals are against the music as decoded.
+class SoundGoalsTest : public SoundsTest {};
 
-TEST_P(GentleSoundsTest, KeepsLittleEnergyAboveFourKilohertz) {
-    const SoundCase sound = GetParam();
-    const std::vector<double> s = decode(sound.file);
-    ASSERT_FALSE(s.empty()) << Mix_GetError();
-    EXPECT_LE(energyShareAbove(s, 4000), 0.05);
+TEST_P(SoundGoalsTest, MeetsItsGoalsForASmallSpeaker) {
+    const std::string name = stem(GetParam().file);
+    const auto& all = sound::soundGoals();
+    const auto goals = std::find_if(all.begin(), all.end(),
+                                    [&name](const sound::SoundGoals& g) { return g.name == name; });
+    ASSERT_NE(goals, all.end()) << name << " has no goals in tools/sound/goals.cpp";
+    const std::vector<double> s = decode(GetParam().file);
+    static const std::vector<double> music = decode("m_bg.mp3");
+    ASSERT_FALSE(s.empty() || music.empty()) << Mix_GetError();
+    const sound::Measures measured = sound::measure(s);
+    static const double musicLufs = sound::loudnessLufs(music);
+    for (const sound::Goal& goal : goals->goals) {
+        const double value = sound::valueOf(goal.quantity, measured, musicLufs);
+        EXPECT_TRUE(value >= goal.low && value <= goal.high)
+            << sound::describe(goal.quantity) << " is " << sound::format(goal.quantity, value)
+            << ", the goal " << sound::format(goal.quantity, goal.low) << " .. "
+            << sound::format(goal.quantity, goal.high);
+    }
+}
+
+// The goals cover exactly the sounds the game plays, so none escapes them.
+TEST(SoundGoals, NameEverySoundOfTheGame) {
+    std::set<std::string> played, withGoals;
+    for (const SoundCase& c : kSounds) played.insert(stem(c.file));
+    for (const sound::SoundGoals& g : sound::soundGoals()) withGoals.insert(g.name);
+    EXPECT_EQ(withGoals, played);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySound, SoundsTest, ::testing::ValuesIn(kSounds), caseName);
@@ -285,10 +249,6 @@ INSTANTIATE_TEST_SUITE_P(EveryLoop, LoopedSoundsTest,
                              return c.use != Use::Effect;
                          })),
                          caseName);
-INSTANTIATE_TEST_SUITE_P(EveryToolInHand, GentleSoundsTest,
-                         ::testing::ValuesIn(soundsWhere([](const SoundCase& c) {
-                             return c.tone == Tone::Gentle;
-                         })),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(EverySound, SoundGoalsTest, ::testing::ValuesIn(kSounds), caseName);
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_P(PartialDrawing, EveryFrameTheWindowShowsIsTheWholeFrame) {
         ++frame;
     };
     std::vector<std::string> notes;
-    const std::string road = bench::walkRoad(s, c.customer, steps, notes);
+    const std::string road = bench::walkRoad(s, *game::customers().at(c.customer), steps, notes);
     EXPECT_EQ(differing, 0) << differing << " of " << frame << " frames differ on " << road << ":"
                             << named;
     // A road where nothing was drawn, or every frame was, would prove nothing.

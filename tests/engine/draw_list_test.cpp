@@ -1,7 +1,7 @@
 // A frame recorded as a draw list: equal to the last one exactly when the
 // picture would be the same, and played into a renderer as drawn.
 
-#include "engine/draw_list.h"
+#include "engine/core/draw_list.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/draw_list.h"
-#include "engine/internal/opaque_parts.h"
+#include "engine/core/draw_list.h"
+#include "engine/pictures/opaque_parts.h"
 #include "engine/sdl_drawing/offscreen_target.h"
 #include "engine/sprite.h"
 #include "engine_test_support.h"

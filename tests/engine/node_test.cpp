@@ -3,7 +3,7 @@
 
 #include "engine/node.h"
 
-#include "engine/internal/draw_order.h"
+#include "engine/scene_graph/draw_order.h"
 #include "engine_test_support.h"
 
 namespace engine_tests {

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/internal/pixel_math.h"
 #include "engine/sdl_drawing/own_copy.h"
+#include "engine/sdl_drawing/pixel_math.h"
 
 namespace engine_tests {
 namespace {

@@ -1,7 +1,7 @@
 // The software renderer's pixel arithmetic: whole rows at a time must give
 // exactly what the one-pixel formula gives, the rows' odd ends included.
 
-#include "engine/internal/pixel_math.h"
+#include "engine/sdl_drawing/pixel_math.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // every stretch of them reads back exactly as given, and the form chosen is
 // the one that keeps them in the fewest bytes.
 
+#include "engine/pictures/pixel_store.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/pixel_store.h"
 
 namespace engine_tests {
 namespace {

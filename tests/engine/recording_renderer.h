@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/renderer.h"
+#include "engine/backend/renderer.h"
 
 namespace engine_tests {
 

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "engine/switches.h"
+#include "engine/core/switches.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "engine/backend/core.h"
-#include "engine/internal/pixel_math.h"
 #include "engine/sdl_drawing/offscreen_target.h"
+#include "engine/sdl_drawing/pixel_math.h"
 #include "engine/sdl_drawing/sdl_renderer.h"
 #include "engine/sprite.h"
 #include "engine_test_support.h"

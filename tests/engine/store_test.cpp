@@ -10,8 +10,8 @@
 #include <set>
 #include <sstream>
 
-#include "engine/internal/services_impl.h"
-#include "engine/internal/store_text.h"
+#include "engine/store/file_store.h"
+#include "engine/store/store_text.h"
 #include "engine_test_support.h"
 
 namespace engine_tests {

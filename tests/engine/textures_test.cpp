@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/internal/picture_load.h"
+#include "engine/pictures/picture_load.h"
 #include "engine/sdl_drawing/offscreen_target.h"
 #include "engine/sprite.h"
 #include "engine_test_support.h"

@@ -1,6 +1,6 @@
 // The trace: one exact line per record type, in the order of the calls.
 
-#include "engine/trace.h"
+#include "engine/trace/trace.h"
 
 #include <fstream>
 

@@ -11,10 +11,10 @@
 
 #include "engine/engine.h"
 #include "engine/headless/headless_engine.h"
-#include "engine/internal/services_impl.h"
-#include "engine/internal/store_text.h"
 #include "engine/particles.h"
 #include "engine/sdl_drawing/offscreen_target.h"
+#include "engine/store/file_store.h"
+#include "engine/store/store_text.h"
 #include "game/shell/game_application.h"
 #include "host/desktop/script.h"
 

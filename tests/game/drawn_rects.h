@@ -12,22 +12,22 @@
 
 namespace testing_support {
 
-// Where the game takes the hit rectangle of `picture` in the scene numbered
-// `scene` of `family`: the row the build wrote from
-// art/pictures/hit_areas.txt. A test that names a picture with no row there
+// Where a scene of `family` that shows `picture` with its middle at `at`
+// takes its hit rectangle. A test that names a picture with no row there
 // stops at once, rather than touching the origin.
-inline engine::Rect drawnRect(const std::string& picture, const char* family, int scene) {
-    const game::HitArea* area = game::findHitArea(picture, family, scene);
-    if (area == nullptr) throw std::logic_error("no hit area for " + picture);
-    return game::areaRect(*area);
+inline engine::Rect drawnRect(const std::string& picture, const char* family,
+                              engine::Vec2 at = {320, 548}) {
+    if (game::findHitArea(picture, family) == nullptr)
+        throw std::logic_error("no hit area for " + picture);
+    return game::hitAreaAt(picture, family, at);
 }
 
 // The rectangles of prefix + 1 + ".png" to prefix + count + ".png".
 inline std::vector<engine::Rect> drawnRects(const std::string& prefix, int count,
-                                            const char* family, int scene) {
+                                            const char* family, engine::Vec2 at = {320, 548}) {
     std::vector<engine::Rect> rects;
     for (int i = 1; i <= count; ++i)
-        rects.push_back(drawnRect(prefix + std::to_string(i) + ".png", family, scene));
+        rects.push_back(drawnRect(prefix + std::to_string(i) + ".png", family, at));
     return rects;
 }
 

@@ -1,4 +1,4 @@
-#include "host/desktop/command_line.h"
+#include "host/common/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -65,9 +65,9 @@ std::string said(const char* what, int finger, Vec2 at) {
 std::vector<std::string> deliver(const std::vector<SDL_Event>& events) {
     std::vector<std::string> heard;
     engine::sdl::TouchSink sink{
-        [&](int f, Vec2 at) { heard.push_back(said("down", f, at)); },
-        [&](int f, Vec2 at) { heard.push_back(said("move", f, at)); },
-        [&](int f, Vec2 at) { heard.push_back(said("up", f, at)); },
+        [&](Vec2 at, int f) { heard.push_back(said("down", f, at)); },
+        [&](Vec2 at, int f) { heard.push_back(said("move", f, at)); },
+        [&](Vec2 at, int f) { heard.push_back(said("up", f, at)); },
         [&](int f) { heard.push_back("cancel " + std::to_string(f)); },
     };
     engine::sdl::TouchInput input(

@@ -1,6 +1,7 @@
+#include "engine/sdl/window_parts.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/sdl/sdl_engine.h"
 #include "game/shell/game_application.h"
 #include "host/desktop/paths.h"
 

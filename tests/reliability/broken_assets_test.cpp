@@ -15,7 +15,7 @@
 #include "engine/backend/core.h"
 #include "engine/engine.h"
 #include "engine/headless/headless_engine.h"
-#include "engine/sdl/sdl_engine.h"
+#include "engine/sdl/mixer_audio.h"
 #include "game/kit/scene_map.h"
 #include "game/shell/game_application.h"
 #include "support/headless_fixture.h"
@@ -129,19 +129,19 @@ void playScene(engine::EngineCore& eng, const Play& play, const std::function<vo
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) frame();
     };
     auto tap = [&](float x, float y) {
-        eng.touchDown(0, {x, y});
+        eng.touchDown({x, y}, 0);
         frame();
-        eng.touchUp(0, {x, y});
+        eng.touchUp({x, y}, 0);
     };
     auto drag = [&](float x1, float y1, float x2, float y2) {
-        eng.touchDown(0, {x1, y1});
+        eng.touchDown({x1, y1}, 0);
         for (int i = 1; i <= 40; ++i) {
             frame();
             const float k = static_cast<float>(i) / 40;
-            eng.touchMove(0, {x1 + (x2 - x1) * k, y1 + (y2 - y1) * k});
+            eng.touchMove({x1 + (x2 - x1) * k, y1 + (y2 - y1) * k}, 0);
         }
         frame();
-        eng.touchUp(0, {x2, y2});
+        eng.touchUp({x2, y2}, 0);
     };
     play.act(tap, drag, wait);
 }

@@ -13,7 +13,7 @@
 
 #include "engine/engine.h"
 #include "engine/headless/headless_engine.h"
-#include "engine/internal/draw_order.h"
+#include "engine/scene_graph/draw_order.h"
 #include "game/shell/game_application.h"
 #include "support/headless_fixture.h"
 

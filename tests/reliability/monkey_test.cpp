@@ -15,7 +15,7 @@
 
 #include "engine/backend/core.h"
 #include "engine/scene.h"
-#include "host/desktop/command_line.h"
+#include "host/common/command_line.h"
 #include "host/desktop/replay.h"
 #include "host/desktop/script.h"
 #include "support/headless_fixture.h"

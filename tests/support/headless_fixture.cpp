@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
-#include "engine/internal/draw_order.h"
+#include "engine/scene_graph/draw_order.h"
 #include "game/shell/game_application.h"
 
 namespace testing_support {

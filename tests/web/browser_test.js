@@ -14,7 +14,7 @@ const { execFileSync } = require('child_process');
 const { serve } = require('./lib/server');
 const { launch, contexts } = require('./lib/browser');
 const play = require('./lib/play');
-const { meanDifference } = require('./lib/images');
+const { meanDifference, meanColour } = require('./lib/images');
 const {
   site, native, out, fixtures, SHOT_TOLERANCE, LOAD_TIMEOUT,
   figure, check, runDesktop, watch, playThrough, gzipSize,
@@ -66,6 +66,15 @@ const cases = [
     const difference = await meanDifference(env.blank, file, path.join(env.desktop.dir, 'home.png'));
     figure(`sideways home: mean difference ${difference.toFixed(1)} of 255`);
     check(difference < SHOT_TOLERANCE, `the sideways picture differs by ${difference.toFixed(1)}`);
+    // Beside the game the bars show the game's backdrop (as a window does), not black.
+    const bar = path.join(out, 'sideways-bar.png');
+    await page.screenshot({ path: bar, clip: { x: 0, y: 0, width: Math.floor(play.designClip(box).x), height: box.height } });
+    const shown = await meanColour(env.blank, bar);
+    const backdrop = await meanColour(env.blank, path.join(native, 'assets', 'c_backdrop.jpg'));
+    const colours = (c) => c.map(Math.round).join(',');
+    figure(`sideways bars: mean colour ${colours(shown)}, the backdrop's ${colours(backdrop)}`);
+    check(Math.max(...shown.map((c, i) => Math.abs(c - backdrop[i]))) < 30,
+      `the bars show ${colours(shown)}, the backdrop is ${colours(backdrop)}`);
     const hand = new play.Touch(await context.newCDPSession(page));
     const button = play.toPage(box, 465, 248);
     await hand.down(button);

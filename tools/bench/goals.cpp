@@ -81,7 +81,7 @@ std::vector<Goal> goalsOf(const Figures& f) {
     for (const auto& [scene, cpu] : w.restCpu) {
         if (scene == "Home")
             goals.push_back(judged("window.restCpu.Home", cpu, {Bound::below, 0.30}));
-        else if (scene.rfind("Play", 0) == 0 && scene != "Play17")
+        else if (activityOf(scene))
             goals.push_back(judged("window.restCpu." + scene, cpu, {Bound::below, 0.05}));
     }
     if (w.restCpu.empty())

@@ -13,8 +13,8 @@
 namespace bench {
 
 std::vector<std::string> tableScenes() {
-    std::vector<std::string> names{"Home", "Selection1"};
-    for (int i = 1; i <= 17; ++i) names.push_back("Play" + std::to_string(i));
+    std::vector<std::string> names = game::sceneNames();
+    std::erase(names, "SplashScene");
     return names;
 }
 
@@ -57,7 +57,7 @@ std::vector<SceneRow> measureScenes(const std::string& assetsDir, const Options&
             continue;
         }
         s.handOver(std::move(scene));
-        s.playHeadless(midTaskScript(familyOf(name)));
+        s.playHeadless(midTaskScript(activityOf(name)));
 
         for (int i = 0; i < 3; ++i) {  // the first frames make the renderer's copies
             s.step();
@@ -77,7 +77,7 @@ std::vector<SceneRow> measureScenes(const std::string& assetsDir, const Options&
         row.drawCalls = calls / o.frames;
 
         const engine::Scene& running = *s.eng().director().runningScene();
-        const bool activityScene = familyOf(name) != Family::other;
+        const bool activityScene = activityOf(name).has_value();
         row.bytes = picturesOf(running, activityScene ? &seenActivity : nullptr);
         picturesOf(running, &seenAll);
 
@@ -160,7 +160,7 @@ void printDrawCalls(const std::string& assetsDir, const std::string& what) {
     storeCustomerFor(s, scene);
     if (at == std::string::npos) {
         s.handOver(game::createSceneNamed(scene));
-        s.playHeadless(midTaskScript(familyOf(scene)));
+        s.playHeadless(midTaskScript(activityOf(scene)));
     } else {
         s.handOver(game::createSceneNamed("Home"));
         s.draw();

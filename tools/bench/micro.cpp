@@ -13,7 +13,6 @@
 #include <memory>
 
 #include "engine/particles.h"
-
 #include "game/kit/scene_map.h"
 #include "game/kit/store_keys.h"
 #include "session.h"
@@ -68,7 +67,7 @@ std::unique_ptr<Session> sceneAtWork(const std::string& name) {
     auto s = std::make_unique<Session>(assets());
     s->setStore(game::kFinalKey, 1);
     s->handOver(game::createSceneNamed(name));
-    s->playHeadless(midTaskScript(familyOf(name)));
+    s->playHeadless(midTaskScript(activityOf(name)));
     return s;
 }
 
@@ -113,8 +112,10 @@ int runMicro(int argc, char** argv) {
     benchmark::RegisterBenchmark("floor", floorCopy)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("fade", fadeShade)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("stars", starBurst)->Unit(benchmark::kMicrosecond);
-    for (const char* name : {"Home", "Play5", "Play6", "Play7", "Play8", "Play17"}) {
-        const std::string n = name;
+    std::vector<std::string> scenes{"Home"};
+    for (const char* scene : benchCustomer().scenes) scenes.push_back(scene);
+    scenes.push_back(game::kFinalScene);
+    for (const std::string& n : scenes) {
         benchmark::RegisterBenchmark(("draw/" + n).c_str(), [n](benchmark::State& st) {
             drawScene(st, n);
         })->Unit(benchmark::kMicrosecond);

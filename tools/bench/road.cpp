@@ -35,7 +35,7 @@ public:
         steps.input = [this](const std::function<void()>& fn) { input(fn); };
         steps.celebrations = [this] { return celebrations_; };
         startFrames_ = 1;
-        out.road = walkRoad(s_, kCustomer, steps, out.notes);
+        out.road = walkRoad(s_, benchCustomer(), steps, out.notes);
         out.simulatedSeconds = e.time() - simulatedStart;
         out.frames = static_cast<int>(frameTimes_.size());
         if (draw_) out.copies = s_.target().renderer().copies();
@@ -60,9 +60,6 @@ public:
     }
 
 private:
-    // The second customer, as the road the game describes.
-    static constexpr std::size_t kCustomer = 1;
-
     void input(const std::function<void()>& fn) {
         const double start = now();
         fn();
@@ -138,13 +135,12 @@ private:
 }  // namespace
 
 void checkScripts(const std::string& assetsDir) {
-    for (int i = 1; i <= 16; ++i) {
-        const std::string name = "Play" + std::to_string(i);
-        if (!sceneExists(name)) continue;
+    for (const std::string& name : game::sceneNames()) {
+        if (!activityOf(name)) continue;
         Session s(assetsDir);
         storeCustomerFor(s, name);
         s.handOver(game::createSceneNamed(name));
-        const Script script = finishingScript(familyOf(name));
+        const Script script = finishingScript(activityOf(name));
         s.playHeadless(script);
         engine::Scene* running = s.eng().director().runningScene();
         auto* layer = dynamic_cast<game::PlayScene*>(running->children().front().get());

@@ -76,8 +76,10 @@ PictureBytes totalOf(const PictureLedger& ledger) {
     return total;
 }
 
+const game::Customer& benchCustomer() { return *game::customers().at(1); }
+
 void storeCustomerFor(Session& s, const std::string& scene) {
-    if (const int customer = game::customerIndexOf(scene); customer >= 0) {
+    if (const int customer = game::customerOfScene(scene); customer >= 0) {
         s.setStore(game::kFinalKey, customer);
     }
     if (scene == game::kFinalScene) {

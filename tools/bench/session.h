@@ -11,12 +11,24 @@
 #include <string>
 #include <vector>
 
-#include "engine/draw_list.h"
+#include "engine/core/draw_list.h"
 #include "engine/headless/headless_engine.h"
 #include "engine/sdl_drawing/offscreen_target.h"
-#include "scripts.h"
+#include "tools/playing/scripts.h"
 
 namespace bench {
+
+// The scripted player the benchmark plays the scenes with.
+using playing::activityOf;
+using playing::celebrationsIn;
+using playing::finishingScript;
+using playing::isCelebration;
+using playing::midTaskScript;
+using playing::play;
+using playing::Player;
+using playing::Script;
+using playing::tapAt;
+using playing::waitFor;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 1096;
@@ -80,6 +92,10 @@ private:
     std::unique_ptr<engine::sdl::OffscreenTarget> target_;
     engine::DrawList frame_;
 };
+
+// The customer whose road the benchmark plays: the second, whose scenes keep
+// moving under their fades, so every frame of his road has work to draw.
+const game::Customer& benchCustomer();
 
 // The scene's customer (and beard), as the game would have stored them.
 void storeCustomerFor(Session& s, const std::string& scene);

@@ -1,9 +1,9 @@
 #include "walk.h"
 
-#include "game/customers/customer.h"
 #include "game/kit/scene_frame.h"
 #include "game/kit/scene_map.h"
 #include "game/kit/store_keys.h"
+#include "tools/playing/touch_points.h"
 
 namespace bench {
 
@@ -25,7 +25,7 @@ void showNextIfHidden(Session& s, const std::string& scene, std::vector<std::str
 
 }  // namespace
 
-std::string walkRoad(Session& s, std::size_t customer, const RoadSteps& steps,
+std::string walkRoad(Session& s, const game::Customer& who, const RoadSteps& steps,
                      std::vector<std::string>& notes) {
     auto& e = s.eng();
     auto playScript = [&](const Script& script) {
@@ -35,19 +35,18 @@ std::string walkRoad(Session& s, std::size_t customer, const RoadSteps& steps,
                     [&](engine::Vec2 p) { steps.input([&] { e.touchUp(p); }); },
                     steps.celebrations});
     };
-    const game::Customer& who = *game::kCustomers[customer];
     s.setStore(game::kFinalKey, 0);
     // As the game starts: the splash, which hands over to the home scene.
     steps.input([&] { e.director().run(game::createSceneNamed("SplashScene")); });
     if (steps.started) steps.started();
-    playScript({waitFor(2.5), waitFor(2.5), tapAt({465, 248}),  // play
-                waitFor(1.2), tapAt(who.selection.position),    // the customer
+    playScript({waitFor(2.5), waitFor(2.5), tapAt(playing::kPlayButton),  // play
+                waitFor(1.2), tapAt(who.selection.position),              // the customer
                 waitFor(3.2)});
     std::string road = "SplashScene > Home > Selection1";
     for (const char* scene : who.scenes) {
-        playScript(finishingScript(familyOf(scene)));
+        playScript(finishingScript(activityOf(scene)));
         showNextIfHidden(s, scene, notes);
-        playScript({tapAt({547, 958})});
+        playScript({tapAt(playing::kNextButton)});
         playScript({waitFor(1.2)});
         road += std::string(" > ") + scene;
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/customers/customer.h"
 #include "session.h"
 
 namespace bench {
@@ -25,10 +26,10 @@ struct RoadSteps {
     std::function<std::size_t()> celebrations;
 };
 
-// Walks customer `customer`'s road (0 for the first) on `s`; returns the
-// scenes it visits. Where a script did not finish a task, the next button
-// was shown by hand, and `notes` says so.
-std::string walkRoad(Session& s, std::size_t customer, const RoadSteps& steps,
+// Walks `customer`'s road on `s`; returns the scenes it visits. Where a
+// script did not finish a task, the next button was shown by hand, and
+// `notes` says so.
+std::string walkRoad(Session& s, const game::Customer& customer, const RoadSteps& steps,
                      std::vector<std::string>& notes);
 
 }  // namespace bench

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <thread>
 
-#include "scripts.h"
 #include "session.h"
+#include "tools/playing/touch_points.h"
 #include "x_server.h"
 
 namespace bench {
@@ -83,8 +83,10 @@ private:
 std::vector<std::string> restScenes(const WindowOptions& o) {
     if (!o.scenes.empty()) return o.scenes;
     // The first screen, (the selection) and one scene of each family.
-    if (o.quick) return {"Home", "Play5", "Play6", "Play7", "Play8"};
-    return {"Home", "Selection1", "Play5", "Play6", "Play7", "Play8"};
+    std::vector<std::string> scenes{"Home"};
+    if (!o.quick) scenes.push_back("Selection1");
+    for (const char* scene : benchCustomer().scenes) scenes.push_back(scene);
+    return scenes;
 }
 
 // The fraction of one core the program uses over `seconds`.
@@ -105,15 +107,15 @@ public:
         : pointer_(pointer), tracePath_(std::move(tracePath)) {}
 
     void walkAllCustomers() {
-        play({waitFor(2.5), tapAt({465, 248}), waitFor(1.5)});  // the splash, then play
-        constexpr engine::Vec2 kCustomers[4] = {{190, 898}, {450, 808}, {190, 598}, {450, 508}};
-        for (int c = 0; c < 4; ++c) {
-            play({tapAt(kCustomers[c]), waitFor(4.2)});
-            for (int s = 1; s <= 4; ++s) {
-                play(finishingScript(familyOf("Play" + std::to_string(c * 4 + s))));
-                play({tapAt({547, 958}), waitFor(2.2)});
+        play({waitFor(2.5), tapAt(playing::kPlayButton), waitFor(1.5)});  // the splash, then play
+        for (const game::Customer* who : game::customers()) {
+            play({tapAt(who->selection.position), waitFor(4.2)});
+            for (const char* scene : who->scenes) {
+                play(finishingScript(activityOf(scene)));
+                play({tapAt(playing::kNextButton), waitFor(2.2)});
             }
-            play({waitFor(3.0), tapAt({547, 138}), waitFor(1.5)});  // the final picture's next
+            // The final picture's next.
+            play({waitFor(3.0), tapAt(playing::kFinalNextButton), waitFor(1.5)});
         }
         play({waitFor(1.0)});
     }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // How far below the bare face's mouth the smile in a bushy beard sits.
-constexpr double kBeardMouthDrop = 14;
+constexpr double kBeardMouthDrop = 18;
 // Every beard and stubble picture lies within these design rows.
 constexpr std::array<int, 2> kBeardRows{100, 800};
 
@@ -92,23 +92,40 @@ Circles fluffAlong(cairo_t* cr, const Customer& c) {
     return bumps;
 }
 
+// The outline and its bumps as one path. The bumps turn the same way round
+// as the outline, so where they overlap it they add to it instead of
+// cancelling out of a fill or a clip.
 void massPath(cairo_t* cr, const Customer& c, const Circles& bumps) {
+    cairo_new_path(cr);
     wholeBeardPath(cr, c);
-    for (const auto& b : bumps) circlePath(cr, b[0], b[1], b[2]);
+    const std::vector<Point> outline = flatPoints(cr);
+    double area = 0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Point& a = outline[i];
+        const Point& b = outline[(i + 1) % outline.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    for (const auto& b : bumps) {
+        cairo_new_sub_path(cr);
+        if (area > 0)
+            cairo_arc(cr, b[0], b[1], b[2], 0, 2 * kPi);
+        else
+            cairo_arc_negative(cr, b[0], b[1], b[2], 0, -2 * kPi);
+        cairo_close_path(cr);
+    }
 }
 
-// The moustache on top of a bushy beard: two full lobes from under the nose,
-// drooping over the mouth, with a fringe along their lower edge.
+// The moustache on top of a bushy beard: two full lobes from under the nose
+// whose lower edge stays above the smile, so the whole smile shows under it.
 void bushyMoustache(cairo_t* cr, const Customer& c) {
-    const double x = c.cx, y = c.mouthY, w = c.mouthHalf + 40;
+    const double x = c.cx, y = c.mouthY, w = c.mouthHalf + 32;
     const double top = c.noseY - c.noseSize * 0.72;
     auto lobe = [&](int s) {
         cairo_move_to(cr, x, top - 6);
         cairo_curve_to(cr, x + s * w * 0.45, top + 10, x + s * w * 0.95, top - 8, x + s * (w + 8),
-                       y - 14);
-        cairo_curve_to(cr, x + s * (w - 8), y - 30, x + s * w * 0.55, y - 18, x + s * w * 0.3,
-                       y - 4);
-        cairo_curve_to(cr, x + s * w * 0.18, y + 2, x + s * 8, y + 4, x, y + 10);
+                       y + 2);
+        cairo_curve_to(cr, x + s * (w - 10), y - 8, x + s * w * 0.6, y + 2, x + s * w * 0.3, y + 6);
+        cairo_curve_to(cr, x + s * w * 0.15, y + 9, x + s * 8, y + 10, x, y + 14);
         cairo_close_path(cr);
     };
     const Rgba fill = shade(c.beard, 1.12);
@@ -260,19 +277,18 @@ void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_restore(cr);
 }
 
-void mouthHole(cairo_t* cr, const Customer& c, double grow) {
-    ellipsePath(cr, c.cx, c.mouthY - 12, c.mouthHalf + 10 + grow, 30 + grow);
-}
-
 void hairTexture(cairo_t* cr, const Customer& c, const std::string& texture, double x0, double y0,
                  double x1, double y1, unsigned seed) {
     Random rnd(seed);
-    const Rgba dark = shade(c.beard, 0.7), light = shade(c.beard, 1.35);
+    // Salt and pepper: near-white and near-black strands, half of each.
+    const Rgba dark = shade(c.beard, c.grizzled ? 0.38 : 0.7),
+               light = c.grizzled ? mix(c.beard, {1, 1, 1, 1}, 0.8) : shade(c.beard, 1.35);
+    const int lightEvery = c.grizzled ? 2 : 3;
     const int count = static_cast<int>((x1 - x0) * (y1 - y0) / 700);
     cairo_set_line_width(cr, 5);
     for (int i = 0; i < count; ++i) {
         const double x = rnd.range(x0, x1), y = rnd.range(y0, y1);
-        setColour(cr, i % 3 == 0 ? light : dark);
+        setColour(cr, i % lightEvery == 0 ? light : dark);
         if (texture == "curly") {
             cairo_new_sub_path(cr);
             const double a = rnd.range(0, 2 * kPi);
@@ -320,27 +336,39 @@ void clipToStubble(cairo_t* cr, const Customer& c) {
 }
 
 void stubbleDots(cairo_t* cr, const Customer& c, unsigned seed, double density) {
-    Random rnd(seed);
     setColour(cr, withAlpha(mix(c.skin, c.beard, 0.5), 0.5));
     cairo_paint(cr);
-    setColour(cr, withAlpha(shade(c.beard, 0.55), 0.9));
+    // Dark dots; a salt-and-pepper beard has every third one white.
     const int count = static_cast<int>(2600 * density);
-    for (int i = 0; i < count; ++i) {
-        const double x = rnd.range(c.cx - c.cheekHalf - 30, c.cx + c.cheekHalf + 30);
-        const double y = rnd.range(c.chinY - 60, c.sideTop + 30);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x, y, rnd.range(1.6, 2.8), 0, 2 * kPi);
+    for (int pass = 0; pass < (c.grizzled ? 2 : 1); ++pass) {
+        setColour(cr, pass == 0 ? withAlpha(shade(c.beard, c.grizzled ? 0.4 : 0.55), 0.9)
+                                : withAlpha({1, 1, 1, 1}, 0.9));
+        Random at(seed);
+        for (int i = 0; i < count; ++i) {
+            const double x = at.range(c.cx - c.cheekHalf - 30, c.cx + c.cheekHalf + 30);
+            const double y = at.range(c.chinY - 60, c.sideTop + 30);
+            const double r = at.range(1.6, 2.8);
+            if (c.grizzled && (i % 3 == 0) != (pass == 1)) continue;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x, y, r, 0, 2 * kPi);
+        }
+        cairo_fill(cr);
     }
-    cairo_fill(cr);
 }
 
 std::function<bool(Point)> onBeard(const Customer& c, double puff) {
-    auto scratch = std::make_shared<Canvas>(1, 1);
-    cairo_t* cr = scratch->cr();
-    Circles bumps = fluffAlong(cr, c);
-    for (auto& b : bumps) b[2] += puff;
+    auto mask = std::make_shared<Mask>(640, 1096, [&](cairo_t* cr) {
+        Circles bumps = fluffAlong(cr, c);
+        for (auto& b : bumps) b[2] += puff;
+        massPath(cr, c, bumps);
+        cairo_fill(cr);
+    });
+    return [mask](Point p) { return mask->contains(p); };
+}
+
+void wholeBeardOutline(cairo_t* cr, const Customer& c) {
+    const Circles bumps = fluffAlong(cr, c);
     massPath(cr, c, bumps);
-    return [scratch, cr](Point p) { return cairo_in_fill(cr, p.x, p.y) != 0; };
 }
 
 void drawWholeBeard(cairo_t* cr, const Customer& c) {

@@ -14,6 +14,8 @@
 namespace draw {
 
 void drawWholeBeard(cairo_t* cr, const Customer& c);
+// The whole beard's outline, fluffy edge and all, as a cairo path.
+void wholeBeardOutline(cairo_t* cr, const Customer& c);
 // Whether a point lies on the customer's beard, its fluffy edge puffed out
 // by `puff`.
 std::function<bool(Point)> onBeard(const Customer& c, double puff);
@@ -44,6 +46,5 @@ void stubbleDots(cairo_t* cr, const Customer& c, unsigned seed, double density);
 // to the left one, pushed out by `out` (more towards the chin by `drop`).
 std::vector<Point> jawLine(const Customer& c, double top, double out, double drop);
 void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
-void mouthHole(cairo_t* cr, const Customer& c, double grow);
 
 }  // namespace draw

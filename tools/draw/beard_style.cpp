@@ -29,7 +29,7 @@ struct Face {
           mouthY(c.mouthY),
           mouthHalf(c.mouthHalf),
           top(c.mouthY + 52),
-          lip(c.mouthY - 38),
+          lip(c.mouthY - 44),
           chinY(c.chinY) {}
 };
 

@@ -3,6 +3,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -116,6 +117,37 @@ Canvas::~Canvas() {
     cairo_surface_destroy(surface_);
 }
 
+int Canvas::alpha(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    cairo_surface_flush(surface_);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface_) +
+        static_cast<ptrdiff_t>(height_ - 1 - y) * cairo_image_surface_get_stride(surface_);
+    return static_cast<int>(reinterpret_cast<const uint32_t*>(row)[x] >> 24);
+}
+
+double Canvas::opaqueShare(int x0, int y0, int x1, int y1) const {
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    long all = 0, hit = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++all) {
+            if (x < 0 || y < 0 || x >= width_ || y >= height_) continue;
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                data + static_cast<ptrdiff_t>(height_ - 1 - y) * stride);
+            hit += (row[x] >> 24) > 128;
+        }
+    return all ? static_cast<double>(hit) / static_cast<double>(all) : 0;
+}
+
+void Canvas::clear() {
+    cairo_save(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+}
+
 void Canvas::paint(const Canvas& other, double x, double y, double scale, double alpha) {
     cairo_save(cr_);
     // Undo the flip for the source, whose rows are stored top-down.
@@ -135,6 +167,38 @@ void Canvas::write(const std::filesystem::path& path) const {
     cairo_surface_flush(surface_);
     if (cairo_surface_write_to_png(surface_, path.c_str()) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot write " + path.string());
+}
+
+Mask::Mask(int width, int height, const std::function<void(cairo_t*)>& shape)
+    : width_(width),
+      height_(height),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height)) {
+    cairo_t* cr = cairo_create(surface_);
+    cairo_translate(cr, 0, height);
+    cairo_scale(cr, 1, -1);
+    shape(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_);
+}
+
+Mask::~Mask() { cairo_surface_destroy(surface_); }
+
+bool Mask::contains(Point p) const {
+    const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface_) +
+        static_cast<ptrdiff_t>(height_ - 1 - y) * cairo_image_surface_get_stride(surface_);
+    return row[x] > 127;
+}
+
+void Mask::paintThrough(cairo_t* cr) const {
+    // The canvas's context is flipped to y up; the mask's rows are stored
+    // top-down like the canvas's own, so it goes on at the device origin.
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_mask_surface(cr, surface_, 0, 0);
+    cairo_restore(cr);
 }
 
 void splinePath(cairo_t* cr, const std::vector<Point>& p, bool closed, double tension) {

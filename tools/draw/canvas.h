@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,15 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // The alpha (0..255) of the pixel at (x, y) in picture coordinates; 0
+    // outside the picture.
+    int alpha(int x, int y) const;
+    // Share of the pixels of x0..x1 by y0..y1 (inside the picture or not)
+    // whose alpha is over 128.
+    double opaqueShare(int x0, int y0, int x1, int y1) const;
+    // Makes every pixel clear again.
+    void clear();
+
     // Draws another canvas with its bottom-left corner at (x, y), scaled.
     void paint(const Canvas& other, double x = 0, double y = 0, double scale = 1, double alpha = 1);
 
@@ -51,6 +61,25 @@ private:
     int height_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
+};
+
+// Where a shape lies, worked out once in pixels (an 8-bit alpha picture), so
+// asking about a point costs a lookup and a drawing can be cut to it:
+// `shape` draws onto a picture-coordinate cairo context.
+class Mask {
+public:
+    Mask(int width, int height, const std::function<void(cairo_t*)>& shape);
+    ~Mask();
+    Mask(const Mask&) = delete;
+    Mask& operator=(const Mask&) = delete;
+
+    bool contains(Point p) const;
+    // Paints the current source of `cr` (a canvas's context) through the mask.
+    void paintThrough(cairo_t* cr) const;
+
+private:
+    int width_, height_;
+    cairo_surface_t* surface_;
 };
 
 // Catmull-Rom spline through the points, as a closed or open cairo path.

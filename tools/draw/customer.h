@@ -37,6 +37,9 @@ struct Customer {
     // styles and the stubble), when those suit both better than his own.
     bool hasSharedBeard = false;
     Rgba sharedBeard;
+    // Salt and pepper: strands and stubble of near-white and near-black mixed
+    // into the beard colour (the shared look).
+    bool grizzled = false;
 
     Rgba outline() const { return shade(skin, 0.35); }
     Point eye(int side) const { return {cx + side * eyeGap, eyeY}; }
@@ -45,16 +48,22 @@ struct Customer {
 std::vector<Customer> loadCustomers(const std::filesystem::path& path);
 const Customer& customerNumber(const std::vector<Customer>& all, int number);
 // The customer as his shared pictures draw him: in the shared beard colour,
-// the stubble's shadow a neutral tint of it rather than of his own skin.
+// salt and pepper, the stubble's shadow a neutral tint of it rather than of
+// his own skin.
 Customer sharedLook(const Customer& c);
 
 // ---- the parts of a face, each drawn onto `cr` in design points ------------
 enum class Finish { InChair, Finished };
 
 void drawBody(cairo_t* cr, const Customer& c);
+// The hair behind the face (`front` false) or the fringe over it; `neat`
+// is the fresh cut he leaves the shop with.
+void drawHair(cairo_t* cr, const Customer& c, bool front, bool neat);
 void drawHead(cairo_t* cr, const Customer& c, Finish finish);  // ears, face, nose, blush, hair
 // `drop` lowers the mouth: under a bushy moustache the smile shows below it.
 void drawMouth(cairo_t* cr, const Customer& c, Finish finish, double drop = 0);
+// The skin left bare round the smile, grown by `grow`, as a cairo path.
+void mouthHole(cairo_t* cr, const Customer& c, double grow);
 void drawAfterShaveLips(cairo_t* cr, const Customer& c);
 void drawBrows(cairo_t* cr, const Customer& c);
 void drawGlasses(cairo_t* cr, const Customer& c);

@@ -1,5 +1,7 @@
 #include "groups.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -19,8 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How far past the beard's fluffy edge tousled hair may start.
-constexpr double kTousledPuff = 20;
+// Tousled hair grows on the beard. Where a region's rectangle reaches off
+// the beard, the curls may spring past its edge by as many steps of this as
+// it takes to cover the rectangle as a child's dryer finds it: its middle
+// and this share of it drawn.
+constexpr double kTousledStep = 4;
+constexpr double kTousledCovered = 0.62;
 
 struct Kit {
     std::vector<Customer> customers;
@@ -39,6 +45,63 @@ unsigned seedOf(const std::string& name) {
     unsigned h = 2166136261u;
     for (char ch : name) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
     return h;
+}
+
+// One water picture is laid on several customers, each scene placing it
+// where its own beard needs it; the water stays on the beard in every one of
+// them, so none shows it on the wall beside his face. `beards` gives the
+// outline of each of those beards in the picture's own pixels.
+void everyBeardOf(const Kit& kit, const std::string& picture,
+                  const std::function<void(const Customer&, double dx, double dy)>& beards) {
+    for (const HitArea& a : kit.areas) {
+        if (a.picture != picture) continue;
+        if (a.scene < 1) throw std::runtime_error("hit_areas.txt: " + picture + " names no scene");
+        beards(customerNumber(kit.customers, (a.scene - 1) / 4 + 1), 320 - a.atX, 548 - a.atY);
+    }
+}
+
+void drawWaterOn(Canvas& canvas, const Kit& kit, const std::string& picture) {
+    // Where every one of those beards lies: the first filled, each next one
+    // keeping only what it covers too.
+    bool first = true;
+    const Mask wet(canvas.width(), canvas.height(), [&](cairo_t* cr) {
+        everyBeardOf(kit, picture, [&](const Customer& c, double dx, double dy) {
+            cairo_save(cr);
+            cairo_translate(cr, dx, dy);
+            wholeBeardOutline(cr, c);
+            cairo_restore(cr);
+            cairo_set_operator(cr, first ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_IN);
+            cairo_fill(cr);
+            first = false;
+        });
+    });
+    cairo_t* cr = canvas.cr();
+    cairo_push_group(cr);
+    drawWater(cr, boxesFor(kit, picture), seedOf(picture),
+              [&](Point p) { return wet.contains(p); });
+    cairo_pop_group_to_source(cr);
+    wet.paintThrough(cr);
+}
+
+// Whether the picture drawn on `canvas` covers the box as the game's hit test
+// needs it: its middle and `share` of its pixels opaque.
+bool covers(const Canvas& canvas, const Box& b, double share) {
+    const int x0 = static_cast<int>(b.x0), y0 = static_cast<int>(b.y0);
+    const int x1 = static_cast<int>(std::ceil(b.x1)), y1 = static_cast<int>(std::ceil(b.y1));
+    return canvas.alpha((x0 + x1) / 2, (y0 + y1) / 2) > 128 &&
+           canvas.opaqueShare(x0, y0, x1, y1) >= share;
+}
+
+void drawTousledOn(Canvas& canvas, const Kit& kit, const std::string& picture, const Customer& c) {
+    const std::vector<Box> boxes = boxesFor(kit, picture);
+    for (double puff = 0; puff <= 20 * kTousledStep; puff += kTousledStep) {
+        canvas.clear();
+        drawTousled(canvas.cr(), boxes, c.beard, seedOf(picture), onBeard(c, puff));
+        if (std::all_of(boxes.begin(), boxes.end(),
+                        [&](const Box& b) { return covers(canvas, b, kTousledCovered); }))
+            return;
+    }
+    throw std::runtime_error(picture + ": the curls cannot cover its rectangle");
 }
 
 // The customer as the selection shows him: in a round frame, beard and all.
@@ -137,15 +200,9 @@ const std::map<std::string, LayerDraw>& layerKinds() {
              drawCream(cv.cr(), boxesFor(k, r.names[0]), seedOf(r.names[0]));
          }},
         {"water",
-         [](Canvas& cv, const Kit& k, const Record& r) {
-             drawWater(cv.cr(), boxesFor(k, r.names[0]), seedOf(r.names[0]));
-         }},
-        {"tousled",
-         [](Canvas& cv, const Kit& k, const Record& r) {
-             // Tousled hair grows from the beard, not from the air beside it.
-             drawTousled(cv.cr(), boxesFor(k, r.names[0]), who(k, r).beard, seedOf(r.names[0]),
-                         onBeard(who(k, r), kTousledPuff));
-         }},
+         [](Canvas& cv, const Kit& k, const Record& r) { drawWaterOn(cv, k, r.names[0]); }},
+        {"tousled", [](Canvas& cv, const Kit& k,
+                       const Record& r) { drawTousledOn(cv, k, r.names[0], who(k, r)); }},
     };
     return kinds;
 }

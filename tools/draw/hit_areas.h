@@ -13,6 +13,7 @@ struct HitArea {
     std::string picture;
     double atX = 320, atY = 548;            // where the game centres the picture
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // design points
+    int scene = 0;  // the first scene the row's note names ("wash 5" gives 5), 0 for none
     // The rectangle in the picture's own pixels (origin bottom left, y up),
     // for a 640 x 1096 layer.
     double left() const { return x0 - (atX - 320); }

@@ -103,7 +103,8 @@ void drawCream(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed) {
     }
 }
 
-void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed) {
+void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed,
+               const std::function<bool(Point)>& wet) {
     Random rnd(seed);
     // A wet film with a sheen (just over half opaque, so a touch finds it), the
     // hair showing through, and drops on it.
@@ -124,6 +125,9 @@ void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed) {
         for (int i = 0; i < count; ++i) {
             const double x = rnd.range(b.x0 + 6, b.x1 - 6), y = rnd.range(b.y0 + 6, b.y1 - 14);
             const double r = rnd.range(7, 13);
+            if (!wet({x, y}) || !wet({x - r, y}) || !wet({x + r, y}) || !wet({x, y - r}) ||
+                !wet({x, y + 2.2 * r}))
+                continue;
             cairo_move_to(cr, x, y + 2.2 * r);
             cairo_curve_to(cr, x + 0.35 * r, y + 1.5 * r, x + r, y + 0.8 * r, x + r, y);
             cairo_arc_negative(cr, x, y, r, 0, -kPi);
@@ -140,72 +144,74 @@ void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed) {
 void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned seed,
                  const std::function<bool(Point)>& grows) {
     Random rnd(seed);
-    const Rgba line = shade(hair, 0.45), dark = shade(hair, 0.68);
-    // Pale strokes: lighter than the hair, and on black hair still light.
-    const Rgba light = mix(shade(hair, 1.3), {1, 1, 1, 1}, 0.35);
-    // Clear of the screen's right edge, where the hair's rectangles end.
-    constexpr double kRightmost = 630;
-    std::vector<Circle> base;
-    for (const Circle& c : blobs(boxes, 2, 20, 15, 22, rnd))
-        if (grows({c[0], c[1]}) && c[0] + c[2] + 5 < kRightmost) base.push_back(c);
-    // Tapered flicks of hair standing out of the puff every which way.
-    std::vector<std::vector<Point>> flicks;
+    // Blown-up curls in a lighter tone of the hair, so they stand out from
+    // the beard under them, even a black one; outlined in its dark tone.
+    const Rgba light = mix(hair, {1, 1, 1, 1}, 0.45), line = shade(hair, 0.42),
+               coil = mix(shade(hair, 0.78), light, 0.3);
+    // Round curls of mixed sizes packed into the oval round each box, so the
+    // blown hair puffs up in a rounded heap rather than a block.
+    std::vector<Circle> curls;
     for (const Box& b : boxes) {
+        constexpr double kStep = 27;
         const double cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
-        const double rx = (b.x1 - b.x0) / 2, ry = (b.y1 - b.y0) / 2;
-        for (int i = 0; i < 16; ++i) {
-            const double a = (i + rnd.range(0, 0.8)) * 2 * kPi / 16;
-            const double ca = std::cos(a), sa = std::sin(a);
-            const Point root{cx + ca * rx * 0.95, cy + sa * ry * 0.95};
-            const double len = rnd.range(16, 30), half = rnd.range(5, 8);
-            const double bend = rnd.range(-0.6, 0.6);
-            const Point tip{root.x + (ca - sa * bend) * len, root.y + (sa + ca * bend) * len};
-            if (!grows(root) || std::max(root.x, tip.x) + 8 > kRightmost) continue;
-            flicks.push_back({{root.x - sa * half, root.y + ca * half},
-                              {(root.x + tip.x) / 2 - sa * half * 0.3 + ca * 4,
-                               (root.y + tip.y) / 2 + ca * half * 0.3 + sa * 4},
-                              tip,
-                              {root.x + sa * half, root.y - ca * half}});
-        }
+        const double rx = (b.x1 - b.x0) / 2 * 1.25 + 6, ry = (b.y1 - b.y0) / 2 * 1.25 + 6;
+        int row = 0;
+        for (double y = cy - ry; y <= cy + ry; y += kStep * 0.86, ++row)
+            for (double x = cx - rx + (row % 2) * kStep / 2; x <= cx + rx; x += kStep) {
+                const double px = x + rnd.range(-4, 4), py = y + rnd.range(-4, 4);
+                if (std::hypot((px - cx) / rx, (py - cy) / ry) > 1) continue;
+                // A curl is kept only when all of it lies where hair grows;
+                // near the edge a smaller one may fit where a big one does not.
+                auto fits = [&](double r) {
+                    bool inside = grows({px, py});
+                    for (int k = 0; k < 8 && inside; ++k)
+                        inside =
+                            grows({px + std::cos(k * kPi / 4) * r, py + std::sin(k * kPi / 4) * r});
+                    return inside;
+                };
+                const double r = rnd.range(15, 21);
+                if (fits(r))
+                    curls.push_back({px, py, r});
+                else if (fits(r * 0.6))
+                    curls.push_back({px, py, r * 0.6});
+            }
     }
-    auto flickPaths = [&]() {
-        for (const auto& f : flicks) {
-            cairo_move_to(cr, f[0].x, f[0].y);
-            cairo_curve_to(cr, f[1].x, f[1].y, f[1].x, f[1].y, f[2].x, f[2].y);
-            cairo_curve_to(cr, f[1].x, f[1].y, f[3].x, f[3].y, f[3].x, f[3].y);
-            cairo_close_path(cr);
-        }
-    };
-    // Outlines first, then fills: one soft mass with one edge.
-    flickPaths();
+    // Outlines first, then fills: one springy mass with one edge.
+    for (const auto& c : curls) circlePath(cr, c[0], c[1], c[2]);
     setColour(cr, line);
-    cairo_set_line_width(cr, 6);
+    cairo_set_line_width(cr, 7);
     cairo_stroke(cr);
-    for (const auto& c : base) circlePath(cr, c[0], c[1], c[2]);
-    cairo_set_line_width(cr, 10);
-    cairo_stroke(cr);
-    setColour(cr, hair);
-    flickPaths();
-    cairo_fill(cr);
-    for (const auto& c : base) circlePath(cr, c[0], c[1], c[2]);
-    cairo_fill(cr);
-    // Loose strands across the puff, dark and light, so it reads as messy
-    // hair on any colour.
+    for (const auto& c : curls) {
+        circlePath(cr, c[0], c[1], c[2]);
+        cairo_pattern_t* g = cairo_pattern_create_radial(c[0] - c[2] * 0.35, c[1] + c[2] * 0.35,
+                                                         c[2] * 0.1, c[0], c[1], c[2]);
+        const Rgba glow = mix(light, {1, 1, 1, 1}, 0.3);
+        cairo_pattern_add_color_stop_rgb(g, 0, glow.r, glow.g, glow.b);
+        cairo_pattern_add_color_stop_rgb(g, 1, light.r, light.g, light.b);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    }
+    // Each curl a little spring: a coil winding out from its middle, and a
+    // shine at its top left.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (const Box& b : boxes) {
-        const int count = static_cast<int>((b.x1 - b.x0) * (b.y1 - b.y0) / 380);
-        for (int i = 0; i < count; ++i) {
-            const double x = rnd.range(b.x0 - 6, b.x1 + 6), y = rnd.range(b.y0 - 6, b.y1 + 6);
-            const double a = rnd.range(0, 2 * kPi), len = rnd.range(14, 26);
-            if (!grows({x, y}) || !grows({x + std::cos(a) * len, y + std::sin(a) * len})) continue;
-            setColour(cr, i % 3 == 0 ? dark : light);
-            cairo_set_line_width(cr, i % 3 == 0 ? 3.5 : 3);
-            cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + std::cos(a) * len * 0.4 + 5, y + std::sin(a) * len * 0.4 - 4,
-                           x + std::cos(a) * len * 0.7 - 5, y + std::sin(a) * len * 0.7 + 4,
-                           x + std::cos(a) * len, y + std::sin(a) * len);
-            cairo_stroke(cr);
+    for (const auto& c : curls) {
+        const double turn = rnd.range(0, 2 * kPi);
+        setColour(cr, coil);
+        cairo_set_line_width(cr, 4);
+        for (int k = 0; k <= 24; ++k) {
+            const double t = k / 24.0, a = turn + t * 2.6 * kPi, rr = c[2] * (0.12 + 0.58 * t);
+            if (k == 0)
+                cairo_move_to(cr, c[0] + std::cos(a) * rr, c[1] + std::sin(a) * rr);
+            else
+                cairo_line_to(cr, c[0] + std::cos(a) * rr, c[1] + std::sin(a) * rr);
         }
+        cairo_stroke(cr);
+        setColour(cr, {1, 1, 1, 0.75});
+        cairo_set_line_width(cr, 3);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, c[0], c[1], c[2] * 0.68, 0.6 * kPi, 0.9 * kPi);
+        cairo_stroke(cr);
     }
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 }

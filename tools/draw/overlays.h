@@ -16,9 +16,12 @@ struct Box {
 
 void drawFoam(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed);
 void drawCream(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed);
-void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed);
-// Only the puffs and flicks that start where `grows` holds are drawn, so the
-// hair keeps its outline all round.
+// Only the drops that lie wholly where `wet` holds are drawn; the film is
+// cut to the clip the caller set.
+void drawWater(cairo_t* cr, const std::vector<Box>& boxes, unsigned seed,
+               const std::function<bool(Point)>& wet);
+// Springy curls over the boxes; only those lying wholly where `grows` holds
+// are drawn.
 void drawTousled(cairo_t* cr, const std::vector<Box>& boxes, Rgba hair, unsigned seed,
                  const std::function<bool(Point)>& grows);
 

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/internal/draw_order.h"
+#include "engine/scene_graph/draw_order.h"
+#include "game/customers/customer.h"
 
 namespace monkey {
 namespace {
@@ -17,12 +18,15 @@ constexpr engine::Rect kFace{200, 240, 360, 360};
 constexpr engine::Rect kHead{180, 240, 400, 580};
 
 // The buttons of the menus and the frame: next (top, and bottom in the final
-// scene), the style arrows, home's play, sound and rate-us buttons, the four
-// customers of the selection.
-const std::vector<engine::Vec2> kButtons{
-    {540, 958}, {540, 138}, {120, 138}, {520, 138}, {465, 248}, {550, 958},
-    {230, 78},  {190, 898}, {450, 808}, {190, 598}, {450, 508},
-};
+// scene), the style arrows, home's play, sound and rate-us buttons, and each
+// customer's portrait on the selection, where his row puts it.
+const std::vector<engine::Vec2> kButtons = [] {
+    std::vector<engine::Vec2> buttons{{540, 958}, {540, 138}, {120, 138}, {520, 138},
+                                      {465, 248}, {550, 958}, {230, 78}};
+    for (const game::Customer* customer : game::customers())
+        buttons.push_back(customer->selection.position);
+    return buttons;
+}();
 
 // Where the tools wait: shampoo, towel, comb, cream, razor, and the visible
 // tops of the dryer, trimmer and shower, whose centres sit below the screen.

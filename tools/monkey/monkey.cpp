@@ -154,7 +154,7 @@ std::string replayHeader(const Options& o, const Failure& f) {
 
 }  // namespace
 
-int customerOf(const std::string& scene) { return game::customerIndexOf(scene); }
+int customerOf(const std::string& scene) { return game::customerOfScene(scene); }
 
 Report run(const Options& options) {
     Report report;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/internal/draw_order.h"
+#include "engine/scene_graph/draw_order.h"
 #include "game/customers/customer.h"
 #include "game/kit/scene_map.h"
 
@@ -14,10 +14,6 @@ namespace {
 // is piling up frame after frame.
 constexpr std::size_t kRunawayNodes = 5000;
 constexpr std::size_t kRunawayActionsOnOneNode = 1000;
-
-// "final" names a customer of the table, and "id" one of the beards his
-// strip offers.
-constexpr int kCustomers = static_cast<int>(game::kCustomerCount);
 
 bool startsWith(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -86,13 +82,16 @@ std::string Probe::storeWritten(const std::string& key, int value) {
         return "stored " + key + "=" + std::to_string(value) + ", outside " +
                std::to_string(least) + ".." + std::to_string(most);
     };
+    // "final" names a customer of the table, and "id" one of the beards his
+    // strip offers.
     if (key == "final") {
-        if (value < 0 || value >= kCustomers) return outside(0, kCustomers - 1);
+        const int customers = static_cast<int>(game::customers().size());
+        if (value < 0 || value >= customers) return outside(0, customers - 1);
         customer_ = value;
         return {};
     }
     if (key == "id") {
-        const int most = game::kCustomers[static_cast<std::size_t>(customer_)]->beards.count;
+        const int most = game::customers()[static_cast<std::size_t>(customer_)]->beards.count;
         return value < 1 || value > most ? outside(1, most) : std::string();
     }
     return "stored the unknown key \"" + key + "\"";

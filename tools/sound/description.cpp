@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -582,5 +583,11 @@ private:
 }  // namespace
 
 Score readDescription(std::istream& in) { return Reader().read(in); }
+
+Score readDescriptionFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read the file");
+    return readDescription(in);
+}
 
 }  // namespace sound

@@ -31,5 +31,8 @@ private:
 };
 
 Score readDescription(std::istream& in);
+// The description in the file at `path` (std::runtime_error when it cannot
+// be read).
+Score readDescriptionFile(const std::string& path);
 
 }  // namespace sound

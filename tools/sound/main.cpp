@@ -1,9 +1,13 @@
-// barbershop_sound: turns one sound description into an MP3 file.
+// barbershop_sound: turns one sound description into an MP3 file, or
+// measures sounds.
 //
 //   barbershop_sound SOURCE.txt OUTPUT.mp3 [--wav OUTPUT.wav]
+//   barbershop_sound --measure SOURCE.txt|FOLDER...
 //
 // The optional WAV copy holds the same samples before encoding, for
-// listening and measuring while a sound is being made.
+// listening and measuring while a sound is being made. --measure prints
+// every sound's figures (a folder stands for its descriptions) and each
+// beside its goals; it fails when a goal is not met.
 
 #include <algorithm>
 #include <cmath>
@@ -18,22 +22,11 @@
 #include "description.h"
 #include "mp3_encoder.h"
 #include "render.h"
+#include "report.h"
 
 namespace {
 
 constexpr int kBitRate = 128;
-
-std::vector<float> renderScore(const sound::Score& score) {
-    std::vector<double> mix(static_cast<std::size_t>(score.samples), 0.0);
-    for (const sound::Event& event : score.events) sound::renderEvent(event, mix, score.loop);
-    double peak = 0;
-    for (double x : mix) peak = std::max(peak, std::abs(x));
-    const double gain = peak > 0 ? std::pow(10.0, score.peakDb / 20) / peak : 0;
-    std::vector<float> out(mix.size());
-    std::transform(mix.begin(), mix.end(), out.begin(),
-                   [gain](double x) { return static_cast<float>(x * gain); });
-    return out;
-}
 
 void putLe(std::vector<std::uint8_t>& bytes, std::uint32_t value, int size) {
     for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -80,16 +73,23 @@ void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--measure") {
+        try {
+            return sound::printReport(std::vector<std::string>(argv + 2, argv + argc));
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << "\n";
+            return 1;
+        }
+    }
     if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--wav")) {
-        std::cerr << "usage: barbershop_sound SOURCE.txt OUTPUT.mp3 [--wav OUTPUT.wav]\n";
+        std::cerr << "usage: barbershop_sound SOURCE.txt OUTPUT.mp3 [--wav OUTPUT.wav]\n"
+                     "       barbershop_sound --measure SOURCE.txt|FOLDER...\n";
         return 2;
     }
     const std::string source = argv[1];
     try {
-        std::ifstream in(source);
-        if (!in) throw std::runtime_error("cannot read the file");
-        const sound::Score score = sound::readDescription(in);
-        const std::vector<float> samples = renderScore(score);
+        const sound::Score score = sound::readDescriptionFile(source);
+        const std::vector<float> samples = sound::renderScore(score);
         writeFile(argv[2], sound::encodeMp3(samples, kBitRate, score.loop));
         if (argc == 5) writeFile(argv[4], wavBytes(samples));
     } catch (const sound::DescriptionError& e) {

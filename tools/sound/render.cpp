@@ -285,4 +285,16 @@ void renderEvent(const Event& source, std::vector<double>& mix, bool loop) {
     }
 }
 
+std::vector<float> renderScore(const Score& score) {
+    std::vector<double> mix(static_cast<std::size_t>(score.samples), 0.0);
+    for (const Event& event : score.events) renderEvent(event, mix, score.loop);
+    double peak = 0;
+    for (double x : mix) peak = std::max(peak, std::abs(x));
+    const double gain = peak > 0 ? std::pow(10.0, score.peakDb / 20) / peak : 0;
+    std::vector<float> out(mix.size());
+    std::transform(mix.begin(), mix.end(), out.begin(),
+                   [gain](double x) { return static_cast<float>(x * gain); });
+    return out;
+}
+
 }  // namespace sound

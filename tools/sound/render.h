@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "description.h"
 #include "voice.h"
 
 namespace sound {
@@ -15,5 +16,8 @@ double eventLength(const Event& event);
 // event's frequencies and modulation rates are rounded to whole cycles per
 // turn so that it meets itself at the seam.
 void renderEvent(const Event& event, std::vector<double>& mix, bool loop);
+
+// Every event of the score mixed, the loudest sample scaled to its peak.
+std::vector<float> renderScore(const Score& score);
 
 }  // namespace sound

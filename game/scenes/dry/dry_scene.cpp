@@ -89,10 +89,9 @@ void DryScene::startOpeningMoves() {
 void DryScene::computeHitRects() {
     for (Tool* tool : {&dryer, &comb}) tool->takeRect();
     for (int k = 0; k < layers(); ++k) {
-        hairRects[k] =
-            drawnHitRect(hairLayers[k], numbered(variant_.hairPrefix, k + 1), "dry", sceneName());
+        hairRects[k] = drawnHitRect(hairLayers[k], numbered(variant_.hairPrefix, k + 1), "dry");
     }
-    headRect = drawnHitRect(beardPicture, head_, "dry", sceneName());
+    headRect = drawnHitRect(beardPicture, head_, "dry");
 }
 
 // Touches -----------------------------------------------------------------

@@ -102,12 +102,12 @@ void ShaveScene::startOpeningMoves() {
 void ShaveScene::computeHitRects() {
     for (Tool* tool : {&trimmer, &shavingCream, &razor}) tool->takeRect();
     for (int i = 0; i < regions(); ++i) {
-        beardRects[i] = drawnHitRect(beardLayers[i], numbered(variant_.beardPrefix, i + 1), "shave",
-                                     sceneName());
+        beardRects[i] =
+            drawnHitRect(beardLayers[i], numbered(variant_.beardPrefix, i + 1), "shave");
     }
     for (int i = 0; i < variant_.creamRectCount; ++i) {
-        creamRects[i] = drawnHitRect(creamLayers[i], numbered(variant_.creamPrefix, i + 1), "shave",
-                                     sceneName());
+        creamRects[i] =
+            drawnHitRect(creamLayers[i], numbered(variant_.creamPrefix, i + 1), "shave");
     }
 }
 
@@ -192,10 +192,10 @@ void ShaveScene::moveRazor(Vec2 p) {
         [this](int i) { shave(variant_.creamEntries[i]); }, variant_.shaveRule);
 }
 
-// Passing over a finished region steps it past its end and snaps it back in
-// the same move, so it shows no change; the stage check after the snap is
-// what completes a stage, and the stage's end lets go of the tool, so the
-// rest of that move works nothing more.
+// Passing the trimmer over a finished region steps it past its end and snaps
+// it back in the same move, so it shows no change; the stage check after the
+// snap is what completes a stage, and the stage's end lets go of the tool, so
+// the rest of that move works nothing more.
 void ShaveScene::trim(const TrimEntry& entry) {
     const int r = entry.region;
     engine::Sprite* stubble = afterTrimLayers[entry.stubblePicture];
@@ -213,8 +213,12 @@ void ShaveScene::trim(const TrimEntry& entry) {
     }
 }
 
+// Cream and razor pass over an area already finished: its level, its
+// picture and the stroke's sound are left alone, so the sound started on an
+// area still to do plays on while the stroke crosses a done one.
 void ShaveScene::applyCream(const CreamEntry& entry) {
     const int c = entry.level;
+    if (isFull(creamLevels[c])) return;
     startStrokeSound(isStrokeSoundOn, "m_comb.mp3");
     creamLevels[c] += kStep;
     showLevel(creamLayers[c], creamLevels[c]);
@@ -231,6 +235,7 @@ void ShaveScene::applyCream(const CreamEntry& entry) {
 
 void ShaveScene::shave(const CreamEntry& entry) {
     const int c = entry.level;
+    if (isEmpty(creamLevels[c])) return;
     startStrokeSound(isStrokeSoundOn, "m_razer.mp3");
     // The stubble goes with the razor's first stroke over the area.
     for (int picture : entry.hidesStubble) {
@@ -270,8 +275,9 @@ void ShaveScene::shavingDone() {
 
 ActivityState ShaveScene::inspect() const {
     ActivityState state;
-    state.toolsInHand = toolsInHand(
-        {{trimmer.isActive, "trimmer"}, {shavingCream.isActive, "shaving cream"}, {razor.isActive, "razor"}});
+    state.toolsInHand = toolsInHand({{trimmer.isActive, "trimmer"},
+                                     {shavingCream.isActive, "shaving cream"},
+                                     {razor.isActive, "razor"}});
     state.busy = isBusy;
     for (int i = 0; i < regions(); ++i) {
         const TrimEntry& entry = variant_.trimEntries[i];

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "engine/actions.h"
-#include "game/customers/customer.h"
 #include "engine/engine.h"
+#include "engine/services.h"
+#include "game/customers/customer.h"
 #include "game/kit/effects.h"
 #include "game/kit/layout.h"
 #include "game/kit/store_keys.h"

@@ -133,10 +133,9 @@ void WashScene::startOpeningMoves() {
 void WashScene::computeHitRects() {
     for (Tool* tool : {&shampoo, &towel, &shower}) tool->takeRect();
     for (int k = 0; k < parts(); ++k) {
-        foamRects[k] =
-            drawnHitRect(foamParts[k], numbered(variant_.foamPrefix, k + 1), "wash", sceneName());
+        foamRects[k] = drawnHitRect(foamParts[k], numbered(variant_.foamPrefix, k + 1), "wash");
     }
-    headRect = drawnHitRect(beardPicture, head_, "wash", sceneName());
+    headRect = drawnHitRect(beardPicture, head_, "wash");
 }
 
 // Touches -----------------------------------------------------------------
@@ -264,6 +263,9 @@ void WashScene::moveTowel(Vec2 p) {
 }
 
 void WashScene::wipePart(int k) {
+    // A dry part is passed over: the towel's sound from the wet part before
+    // it plays on, and the part stays as it is.
+    if (isEmpty(partLevels[k])) return;
     startStrokeSound(isStrokeSoundOn, "m_towel.mp3");
     partLevels[k] -= kTowelStep;
     // The towel may come while the water still fades in: the fade ends
@@ -271,8 +273,8 @@ void WashScene::wipePart(int k) {
     waterDrops[k]->stopAllActions();
     showLevel(waterDrops[k], partLevels[k]);
     if (partLevels[k] > kRinsedAtMost) return;
-    // A dry part ends the stroke's sound, so the next wet part starts it again
-    // (on a part already dry it starts and stops in the same move).
+    // A part drying ends the stroke's sound, so the next wet part starts it
+    // again.
     isStrokeSoundOn = false;
     stopEffects();
     partLevels[k] = 0;

@@ -51,10 +51,8 @@ protected:
 };
 
 TEST_F(ActivityFaceTest, TheFaceIsStackedInOneOrder) {
-    const game::FacePictures pictures{"p9_chr_",
-                                      "p9_eyes_open.png",
-                                      "p9_eyes_close.png",
-                                      {"p9_lips.png", {310, 553}, true}};
+    const game::FacePictures pictures{
+        "p9_chr_3.png", "p9_eyes_open.png", "p9_eyes_close.png", {"p9_lips.png", {310, 553}, true}};
     FaceProbe* face = open(pictures, 2);
     EXPECT_EQ(face->customerNumber, 3);
     EXPECT_EQ(stack(face), (std::vector<std::string>{
@@ -64,11 +62,9 @@ TEST_F(ActivityFaceTest, TheFaceIsStackedInOneOrder) {
     EXPECT_TRUE(face->afterShaveLips->isVisible());
 }
 
-TEST_F(ActivityFaceTest, AFixedPictureShowsWhoeverWasChosenAndLipsMayBeMissing) {
-    const game::FacePictures pictures{"p9_chr_", "p9_eyes_open.png", "p9_eyes_close.png", {}};
-    game::SceneQuirks quirks;
-    quirks.face.fixedPicture = "p9_chr_3.png";
-    FaceProbe* face = open(pictures, 0, quirks);
+TEST_F(ActivityFaceTest, TheRowsPictureShowsWhoeverWasChosenAndLipsMayBeMissing) {
+    const game::FacePictures pictures{"p9_chr_3.png", "p9_eyes_open.png", "p9_eyes_close.png", {}};
+    FaceProbe* face = open(pictures, 0);
     EXPECT_EQ(face->customerNumber, 1) << "the number is still read";
     EXPECT_NE(findByPicture("p9_chr_3.png"), nullptr);
     EXPECT_EQ(findByPicture("p9_chr_1.png"), nullptr);

@@ -12,8 +12,9 @@
 #include "game/customers/customer.h"
 #include "game/kit/effects.h"
 #include "game/kit/scene_frame.h"
-#include "game/menus/play17.h"
-#include "game/menus/selection1.h"
+#include "game/kit/scene_map.h"
+#include "game/menus/customer_selection.h"
+#include "game/menus/final_picture.h"
 
 namespace kit_tests {
 
@@ -25,15 +26,9 @@ public:
     static game::FrameSpec frameOf(const std::string& scene) {
         if (scene == "Selection1") return game::Selection1::kFrame;
         if (scene == game::kFinalScene) return game::Play17::kFrame;
-        const int index = game::customerIndexOf(scene);
-        if (index < 0) return {};
-        const game::Customer& customer = *game::kCustomers[static_cast<std::size_t>(index)];
-        for (std::size_t a = 0; a < game::kActivities; ++a) {
-            if (scene == customer.scenes[a]) {
-                return game::activityFrame(game::quirksOf(customer, game::Activity(a)));
-            }
-        }
-        return {};
+        const game::WhoseScene whose = game::whoseScene(scene);
+        if (whose.customer == nullptr) return {};
+        return game::activityFrame(game::quirksOf(*whose.customer, whose.activity));
     }
 
     bool build() {
@@ -42,7 +37,7 @@ public:
         mover = addChild(Sprite::create("c_comb.png"), 2);
         mover->setPosition(100, 500);
         mover->run(repeatForever(sequence(moveTo(0.5, {200, 500}), moveTo(0.5, {100, 500}))));
-        if (frame().hasNextButton) buildNextButton();
+        if (!game::nextSceneOf(sceneName()).empty()) buildNextButton();
         starBurst = game::addStarBurst(this, {320, 528});
         buildExitDialog();
         return true;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "engine/sprite.h"
 
@@ -10,80 +12,76 @@ namespace {
 
 using engine::Rect;
 
-TEST(HitAreas, TheWhereColumnNamesAFamilyAndItsScenes) {
+TEST(HitAreas, TheLastColumnSaysWhoseRowItIs) {
     struct Case {
         const char* where;
         const char* family;
-        int scene;
         bool applies;
     };
     const Case cases[] = {
-        {"wash 1, 13", "wash", 1, true},
-        {"wash 1, 13", "wash", 13, true},
-        {"wash 1, 13", "wash", 5, false},
-        {"wash 1, 13", "dry", 1, false},
-        // A note's own digits are no scene.
-        {"wash 9, drawn 10 lower", "wash", 9, true},
-        {"wash 9, drawn 10 lower", "wash", 10, false},
-        // No number: every scene of the family.
-        {"dry, head", "dry", 2, true},
-        {"dry, head", "dry", 14, true},
-        {"dry, head", "wash", 1, false},
-        {"wash 1, head", "wash", 13, false},
+        {"wash", "wash", true},
+        {"wash", "dry", false},
+        {"dry, the head", "dry", true},
+        {"wash, as Play9 draws it, 10 lower", "wash", true},
+        {"drawing", "wash", false},
         // A family's name is a whole word.
-        {"washing 1", "wash", 1, false},
-        {"shave 3, 15", "shave", 15, true},
+        {"washing", "wash", false},
+        {"wash: a note", "wash", true},
     };
     for (const Case& c : cases) {
         const game::HitArea area{"a.png", 320, 548, 0, 10, 0, 10, c.where};
-        EXPECT_EQ(game::appliesTo(area, c.family, c.scene), c.applies)
-            << '"' << c.where << "\" for " << c.family << " " << c.scene;
+        EXPECT_EQ(game::appliesTo(area, c.family), c.applies)
+            << '"' << c.where << "\" for " << c.family;
     }
 }
 
-// The first row that applies wins, so two rows that both apply would leave
-// the second one unused without a word.
-TEST(HitAreas, EveryRowIsForAFamilyAndNoTwoRowsShareAScene) {
+// A scene takes the first row of its family for a picture, so a second row
+// that gave the picture another rectangle would be left unused without a
+// word: every row is for a family or for the drawing, and the rows of one
+// picture and family agree on where the rectangle lies on the picture.
+TEST(HitAreas, OnePictureHasOneRectangleInAFamily) {
     const auto areas = game::hitAreas();
     ASSERT_FALSE(areas.empty());
+    std::map<std::pair<std::string, std::string>, Rect> onPicture;
     for (const game::HitArea& area : areas) {
-        bool forAFamily = false;
-        for (const char* family : {"wash", "dry", "shave"}) {
-            for (int scene = 1; scene <= 16; ++scene) {
-                if (!game::appliesTo(area, family, scene)) continue;
-                forAFamily = true;
-                EXPECT_EQ(game::findHitArea(area.picture, family, scene), &area)
-                    << area.picture << " in " << family << " " << scene << " has an earlier row";
-            }
-        }
-        EXPECT_TRUE(forAFamily) << area.picture << " \"" << area.where << "\"";
+        const std::string where = area.where;
+        const std::string family = where.substr(0, where.find_first_of(" ,:"));
+        EXPECT_TRUE(family == "wash" || family == "dry" || family == "shave" || family == "drawing")
+            << area.picture << " \"" << area.where << "\"";
         EXPECT_LT(area.x0, area.x1) << area.picture;
         EXPECT_LT(area.y0, area.y1) << area.picture;
+        if (family == "drawing") continue;
+        Rect r = game::areaRect(area);
+        r.x -= area.atX;
+        r.y -= area.atY;
+        const auto [first, isFirst] = onPicture.try_emplace({area.picture, family}, r);
+        EXPECT_EQ(first->second, r) << area.picture << " in " << family;
+        EXPECT_EQ(game::findHitArea(area.picture, family) == &area, isFirst) << area.picture;
     }
 }
 
-TEST(HitAreas, TheRectangleMovesWithTheSpriteFromWhereTheRowPlacesIt) {
-    // "p5_shampoo_part_1.png 320 538 400 530 370 476 wash 9, drawn 10 lower"
-    const game::HitArea* area = game::findHitArea("p5_shampoo_part_1.png", "wash", 9);
+TEST(HitAreas, TheRectangleMovesWithThePictureFromWhereTheRowPlacesIt) {
+    // "p5_shampoo_part_1.png 320 548 400 530 380 486 wash"
+    const game::HitArea* area = game::findHitArea("p5_shampoo_part_1.png", "wash");
     ASSERT_NE(area, nullptr);
-    EXPECT_EQ(game::areaRect(*area), (Rect{400, 370, 130, 106}));
+    EXPECT_EQ(game::areaRect(*area), (Rect{400, 380, 130, 106}));
     engine::Sprite sprite;
     sprite.setPosition(area->atX, area->atY);
-    EXPECT_EQ(game::drawnHitRect(&sprite, "p5_shampoo_part_1.png", "wash", "Play9"),
-              game::areaRect(*area));
+    EXPECT_EQ(game::drawnHitRect(&sprite, "p5_shampoo_part_1.png", "wash"), game::areaRect(*area));
+    // Drawn 10 lower, as the third customer's wash draws it.
+    sprite.setPosition(320, 538);
+    EXPECT_EQ(game::drawnHitRect(&sprite, "p5_shampoo_part_1.png", "wash"),
+              (Rect{400, 370, 130, 106}));
     sprite.setPosition(area->atX + 5, area->atY - 20);
-    EXPECT_EQ(game::drawnHitRect(&sprite, "p5_shampoo_part_1.png", "wash", "Play9"),
-              (Rect{405, 350, 130, 106}));
+    EXPECT_EQ(game::drawnHitRect(&sprite, "p5_shampoo_part_1.png", "wash"),
+              (Rect{405, 360, 130, 106}));
 }
 
 TEST(HitAreas, WithNoRowTheRectangleIsEmpty) {
-    engine::Sprite sprite;
-    sprite.setPosition(320, 548);
-    for (const auto& [picture, scene] :
-         {std::pair{"p5_shampoo_part_1.png", "Play13"}, std::pair{"c_towel.png", "Play1"},
-          std::pair{"p1_shampoo_part_1.png", "Home"}}) {
-        const Rect r = game::drawnHitRect(&sprite, picture, "wash", scene);
-        EXPECT_EQ(r, Rect{}) << picture << " in " << scene;
+    for (const auto& [picture, family] :
+         {std::pair{"c_towel.png", "wash"}, std::pair{"p1_shampoo_part_1.png", "dry"},
+          std::pair{"c_water_drop1.png", "wash"}, std::pair{"p1_beard.png", "shave"}}) {
+        EXPECT_EQ(game::hitAreaAt(picture, family, {320, 548}), Rect{}) << picture;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <memory>
 
 #include "engine/scene.h"
@@ -19,6 +21,12 @@ struct HitCase {
     Vec2 point;
     bool hit;
 };
+
+TEST(Layout, NumberedPictureNames) {
+    EXPECT_EQ(game::numbered("p3_beard_", 2), "p3_beard_2.png");
+    EXPECT_EQ(game::numbered("p5_b", 0), "p5_b0.png");
+    EXPECT_EQ(game::numbered("p9_b", std::int64_t{INT_MAX} + 1), "p9_b2147483648.png");
+}
 
 TEST(LayoutInRect, OnlyARectangleWithASizeCatchesATouch) {
     const HitCase cases[] = {

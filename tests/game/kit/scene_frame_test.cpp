@@ -47,11 +47,11 @@ TEST(SceneFrameTable, EveryFramedSceneHasARowLeadingToAScene) {
     };
     for (const std::string& name : names) {
         if (name == "SplashScene" || name == "Home") continue;  // no frame of their own
-        const game::FrameSpec row = FrameProbe::frameOf(name);
-        EXPECT_EQ(row.hasNextButton, name != "Selection1") << name;
-        if (row.hasNextButton) {
-            const std::string next = game::nextSceneOf(name);
-            ASSERT_FALSE(next.empty()) << name;
+        // The selection leads on by the customer chosen, every other scene
+        // by its next button.
+        const std::string next = game::nextSceneOf(name);
+        EXPECT_EQ(next.empty(), name == "Selection1") << name;
+        if (!next.empty()) {
             EXPECT_TRUE(known(next)) << name << " leads to " << next;
         }
     }

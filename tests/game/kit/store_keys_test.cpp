@@ -22,11 +22,4 @@ TEST_F(StoreKeysTest, CustomerNumberIsFinalPlusOneWithoutOverflow) {
     }
 }
 
-TEST(StoreKeys, NumberedPictureNames) {
-    EXPECT_EQ(game::numbered("p1_chr_", 2), "p1_chr_2.png");
-    EXPECT_EQ(game::numbered("p17_chr_", 4, "_eyes_open.png"), "p17_chr_4_eyes_open.png");
-    EXPECT_EQ(game::numbered("p5_b", 0), "p5_b0.png");
-    EXPECT_EQ(game::numbered("p9_b", std::int64_t{INT_MAX} + 1), "p9_b2147483648.png");
-}
-
 }  // namespace

@@ -42,19 +42,21 @@ struct ShownFace {
     bool operator==(const ShownFace&) const = default;
 };
 
+// Each of his scenes shows his own face, whoever "final" names: him or
+// another customer.
 TEST_F(CustomerTableTest, EachCustomersFaceIsTheSameInHisFourScenes) {
-    for (std::size_t i = 0; i < game::kCustomers.size(); ++i) {
-        const game::Customer& who = *game::kCustomers[i];
+    const std::size_t customers = game::customers().size();
+    for (std::size_t i = 0; i < customers; ++i) {
+        const game::Customer& who = *game::customers()[i];
         const game::FacePictures& face = who.face;
         for (std::size_t a = 0; a < game::kActivities; ++a) {
             const std::string scene = who.scenes[a];
-            ASSERT_NE(open(scene, static_cast<int>(i)), nullptr) << scene;
-            const game::FaceException& exception = game::quirksOf(who, game::Activity(a)).face;
+            const int stored = static_cast<int>((i + 1 + a) % customers);
+            ASSERT_NE(open(scene, stored), nullptr) << scene;
+            SCOPED_TRACE(scene + " with \"final\" " + std::to_string(stored));
 
             ShownFace expected;
-            expected.customer = exception.fixedPicture
-                                    ? exception.fixedPicture
-                                    : game::numbered(face.customerPrefix, std::int64_t(i) + 1);
+            expected.customer = face.customer;
             expected.eyesOpen = face.eyesOpen;
             expected.eyesClosed = face.eyesClosed;
             // Each of the three, where it is found, at the middle of the face.
@@ -66,15 +68,16 @@ TEST_F(CustomerTableTest, EachCustomersFaceIsTheSameInHisFourScenes) {
             }
             if (face.lips.picture) {
                 expected.lips = face.lips.picture;
-                expected.lipsAt = exception.lipsAt.value_or(face.lips.position);
+                expected.lipsAt =
+                    game::quirksOf(who, game::Activity(a)).lipsAt.value_or(face.lips.position);
                 expected.lipsVisible = face.lips.visible;
                 const engine::Node* lips = findByPicture(face.lips.picture);
-                ASSERT_NE(lips, nullptr) << scene;
+                ASSERT_NE(lips, nullptr);
                 shown.lips = lips->picture();
                 shown.lipsAt = lips->position();
                 shown.lipsVisible = lips->isVisible();
             }
-            EXPECT_EQ(shown, expected) << scene;
+            EXPECT_EQ(shown, expected);
         }
     }
 }

@@ -3,6 +3,8 @@
 // the rendered frame, so both are on the screen after the hand-over. Shots
 // of one frame are compared, so the blink and the stars make no difference.
 
+#include "game/menus/final_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,7 +13,6 @@
 
 #include "engine/engine.h"
 #include "game/menus/home.h"
-#include "game/menus/play17.h"
 #include "support/headless_fixture.h"
 
 namespace {

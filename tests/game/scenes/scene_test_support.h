@@ -10,6 +10,9 @@
 #include "../drawn_rects.h"
 #include "engine/node.h"
 #include "engine/particles.h"
+#include "game/customers/customer.h"
+#include "game/kit/scene_map.h"
+#include "game/kit/store_keys.h"
 #include "support/headless_fixture.h"
 
 namespace scene_tests {
@@ -19,6 +22,12 @@ using testing_support::drawnRects;
 
 class ScenePlayTest : public testing_support::HeadlessTest {
 protected:
+    // The road's scene of that name, as a player reaches it: with "final"
+    // naming its customer, as the selection stored it.
+    void openOnTheRoad(const std::string& scene) {
+        eng().store().setInt(game::kFinalKey, game::customerOfScene(scene));
+        runScene(game::createSceneNamed(scene));
+    }
     // The first node showing `picture`; a test that asks for one expects it.
     engine::Node* node(const std::string& picture) const {
         engine::Node* found = findByPicture(picture);

@@ -70,7 +70,6 @@ TEST_F(GameApplicationTest, MusicIsOnForEveryNewApplication) {
     EXPECT_EQ(game::getMusicState(), 0);
     game::GameApplication app;
     EXPECT_EQ(game::getMusicState(), 1);
-    EXPECT_EQ(game::musicState, 1);
 }
 
 TEST_F(GameApplicationTest, NativeStartLogsAndMakesOneApplication) {

@@ -35,4 +35,24 @@ async function meanDifference(page, fileA, fileB) {
   }, { a, b, size: SMALL });
 }
 
-module.exports = { meanDifference };
+// The mean colour [r, g, b] (0..255) of a PNG or JPEG file.
+async function meanColour(page, file) {
+  const data = fs.readFileSync(file).toString('base64');
+  const type = file.endsWith('.jpg') ? 'image/jpeg' : 'image/png';
+  return page.evaluate(async ({ data, type }) => {
+    const image = new Image();
+    image.src = `data:${type};base64,${data}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.naturalWidth;
+    canvas.height = image.naturalHeight;
+    const g = canvas.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const p = g.getImageData(0, 0, canvas.width, canvas.height).data;
+    const sum = [0, 0, 0];
+    for (let i = 0; i < p.length; i += 4) for (let c = 0; c < 3; ++c) sum[c] += p[i + c];
+    return sum.map((s) => s / (p.length / 4));
+  }, { data, type });
+}
+
+module.exports = { meanDifference, meanColour };

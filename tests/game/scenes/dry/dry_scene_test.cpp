@@ -18,6 +18,7 @@
 #include "engine/geometry.h"
 #include "engine/particles.h"
 #include "engine/scene.h"
+#include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
 #include "game/road/road.h"
 
@@ -28,8 +29,6 @@ using engine::Vec2;
 
 struct Customer {
     const char* scene;
-    std::unique_ptr<engine::Scene> (*create)();
-    int storedFinal;              // what the selection stored
     const char* customerPicture;  // what the player then sees
     const char* lips;             // nullptr: no lips layer
     bool lipsVisible;
@@ -53,8 +52,6 @@ void PrintTo(const Customer& c, std::ostream* os) { *os << c.scene; }
 
 const Customer kCustomers[] = {
     {"Play2",
-     &game::Play2::createScene,
-     0,
      "p1_chr_1.png",
      "p1_after_shave_lips.png",
      false,
@@ -68,8 +65,6 @@ const Customer kCustomers[] = {
      false,
      "Play3"},
     {"Play6",
-     &game::Play6::createScene,
-     1,
      "p5_chr_2.png",
      nullptr,
      false,
@@ -83,8 +78,6 @@ const Customer kCustomers[] = {
      false,
      "Play7"},
     {"Play10",
-     &game::Play10::createScene,
-     0,
      "p9_chr_3.png",
      "p9_lips.png",
      true,
@@ -98,8 +91,6 @@ const Customer kCustomers[] = {
      true,
      "Play11"},
     {"Play14",
-     &game::Play14::createScene,
-     3,
      "p13_chr_4.png",
      "p9_lips.png",
      true,
@@ -126,10 +117,7 @@ class DryScene : public scene_tests::ScenePlayTest, public ::testing::WithParamI
 protected:
     const Customer& c() const { return GetParam(); }
 
-    void build() {
-        eng().store().setInt(game::kFinalKey, c().storedFinal);
-        runScene(c().create());
-    }
+    void build() { openOnTheRoad(c().scene); }
     void start() {
         build();
         wait(2.0);  // both tools arrive home

@@ -11,13 +11,13 @@ namespace {
 
 // The rectangles where the drawings sit, region by region, as the game
 // reads them.
-std::vector<Rect> regions(const char* prefix, int count, int scene) {
-    return scene_tests::drawnRects(prefix, count, "shave", scene);
+std::vector<Rect> regions(const char* prefix, int count) {
+    return scene_tests::drawnRects(prefix, count, "shave");
 }
 // Those of the beard regions numbered 1, 3 and 4, where the second and third
 // customers' cream goes.
-std::vector<Rect> creamOverBeard(const char* prefix, int scene) {
-    const std::vector<Rect> beard = regions(prefix, 4, scene);
+std::vector<Rect> creamOverBeard(const char* prefix) {
+    const std::vector<Rect> beard = regions(prefix, 4);
     return {beard[0], beard[2], beard[3]};
 }
 
@@ -34,8 +34,6 @@ const std::vector<Customer>& customers() {
     static const std::vector<Customer> kCustomers{
         {
             .scene = "Play3",
-            .create = &game::Play3::createScene,
-            .finalValue = 0,
             .customerPicture = "p1_chr_1.png",
             .eyesOpen = "p1_eyes_open.png",
             .eyesClosed = "p1_eyes_close.png",
@@ -49,10 +47,10 @@ const std::vector<Customer>& customers() {
             .beards = {"p3_beard_1.png", "p3_beard_2.png", "p3_beard_3.png", "p3_beard_4.png"},
             .stubbleShownBy = {"p3_after_trim_1.png", "p3_after_trim_2.png", "p3_after_trim_3.png",
                                "p3_after_trim_4.png"},
-            .trimRects = regions("p3_beard_", 4, 3),
+            .trimRects = regions("p3_beard_", 4),
             .creams = {"p1_shaving_cream_1.png", "p1_shaving_cream_2.png", "p1_shaving_cream_3.png",
                        "p1_shaving_cream_4.png"},
-            .creamRects = regions("p1_shaving_cream_", 4, 3),
+            .creamRects = regions("p1_shaving_cream_", 4),
             .razorHides = {{"p3_after_trim_1.png"},
                            {"p3_after_trim_2.png"},
                            {"p3_after_trim_3.png"},
@@ -61,8 +59,6 @@ const std::vector<Customer>& customers() {
         },
         {
             .scene = "Play7",
-            .create = &game::Play7::createScene,
-            .finalValue = 1,
             .customerPicture = "p5_chr_2.png",
             .eyesOpen = "p5_eyes_open.png",
             .eyesClosed = "p5_eyes_close.png",
@@ -76,10 +72,10 @@ const std::vector<Customer>& customers() {
             .beards = {"p5_beard_1.png", "p5_beard_2.png", "p5_beard_3.png", "p5_beard_4.png"},
             .stubbleShownBy = {"p7_after_trim_1.png", "p7_after_trim_2.png", "p7_after_trim_3.png",
                                "p7_after_trim_4.png"},
-            .trimRects = regions("p5_beard_", 4, 7),
+            .trimRects = regions("p5_beard_", 4),
             .creams = {"p7_shaving_cream_part_1.png", "p7_shaving_cream_part_2.png",
                        "p7_shaving_cream_part_3.png"},
-            .creamRects = creamOverBeard("p5_beard_", 7),
+            .creamRects = creamOverBeard("p5_beard_"),
             .razorHides = {{"p7_after_trim_1.png"},
                            {"p7_after_trim_2.png"},
                            {"p7_after_trim_3.png", "p7_after_trim_4.png"}},
@@ -87,8 +83,6 @@ const std::vector<Customer>& customers() {
         },
         {
             .scene = "Play11",
-            .create = &game::Play11::createScene,
-            .finalValue = 2,
             .customerPicture = "p9_chr_3.png",
             .eyesOpen = "p9_eyes_open.png",
             .eyesClosed = "p9_eyes_close.png",
@@ -102,17 +96,15 @@ const std::vector<Customer>& customers() {
             .beards = {"p9_beard_1.png", "p9_beard_2.png", "p9_beard_3.png", "p9_beard_4.png"},
             .stubbleShownBy = {"p11_after_trim_1.png", "p11_after_trim_2.png",
                                "p11_after_trim_2.png", "p11_after_trim_1.png"},
-            .trimRects = regions("p9_beard_", 4, 11),
+            .trimRects = regions("p9_beard_", 4),
             .creams = {"p7_shaving_cream_part_1.png", "p7_shaving_cream_part_2.png",
                        "p7_shaving_cream_part_3.png"},
-            .creamRects = creamOverBeard("p9_beard_", 11),
+            .creamRects = creamOverBeard("p9_beard_"),
             .razorHides = {{"p11_after_trim_1.png"}, {"p11_after_trim_2.png"}, {}},
             .nextScene = "Play12",
         },
         {
             .scene = "Play15",
-            .create = &game::Play15::createScene,
-            .finalValue = 3,
             .customerPicture = "p13_chr_4.png",
             .eyesOpen = "p13_eyes_open.png",
             .eyesClosed = "p13_eyes_close.png",
@@ -125,10 +117,10 @@ const std::vector<Customer>& customers() {
             .trimmerOffset = 200,
             .beards = {"p13_beard_1.png", "p13_beard_2.png"},
             .stubbleShownBy = {"p11_after_trim_1.png", "p11_after_trim_2.png"},
-            .trimRects = regions("p13_beard_", 2, 15),
+            .trimRects = regions("p13_beard_", 2),
             .creams = {"p1_shaving_cream_1.png", "p1_shaving_cream_2.png", "p1_shaving_cream_3.png",
                        "p1_shaving_cream_4.png"},
-            .creamRects = regions("p1_shaving_cream_", 4, 15),
+            .creamRects = regions("p1_shaving_cream_", 4),
             .razorHides = {{"p11_after_trim_1.png"}, {}, {"p11_after_trim_2.png"}, {}},
             .nextScene = "Play16",
         },
@@ -188,10 +180,8 @@ const Customer& customerNamed(const std::string& scene) {
 
 void ShaveFixture::open(const Customer& customer) {
     customer_ = &customer;
-    eng().store().setInt("final", customer.finalValue);
-    auto scene = customer.create();
-    ASSERT_NE(scene, nullptr);
-    runScene(std::move(scene));
+    openOnTheRoad(customer.scene);
+    ASSERT_NE(running(), nullptr);
 }
 
 Vec2 ShaveFixture::grip(const engine::Node* tool) const {

@@ -26,8 +26,6 @@ using engine::Vec2;
 
 struct Customer {
     const char* scene;
-    game::SceneFactory create;
-    int finalValue;  // "final" on the normal path into the scene
     const char* customerPicture;
     const char* eyesOpen;
     const char* eyesClosed;

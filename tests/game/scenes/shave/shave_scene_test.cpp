@@ -333,6 +333,51 @@ TEST_F(ShaveRules, ThirdCustomersLastCreamAreaHidesNoStubble) {
     EXPECT_FALSE(shown("p11_after_trim_1.png"));
 }
 
+// Cream and razor cross an area already done without touching it: no sound
+// starts or stops there and its picture stays as it is, so the stroke sound
+// that an area still to do started plays on while the finger crosses the
+// done one.
+struct PassOverCase {
+    const char* scene;
+    Stage stage;
+};
+
+void PrintTo(const PassOverCase& k, std::ostream* os) {
+    *os << k.scene << (k.stage == Stage::cream ? " cream" : " shaving");
+}
+
+class PassOverTest : public ShaveFixture, public ::testing::WithParamInterface<PassOverCase> {};
+
+TEST_P(PassOverTest, ADoneAreaIsPassedOverAndTheStrokeSoundPlaysOn) {
+    const PassOverCase& k = GetParam();
+    openReady(customerNamed(k.scene));
+    finishTrimming();
+    if (k.stage == Stage::shaving) finishCream();
+    const bool cream = k.stage == Stage::cream;
+    const Vec2 done = onlyIn(c().creamRects, 0);
+    const Vec2 toDo = onlyIn(c().creamRects, 1);
+
+    pick(cream ? shavingCream() : razor());
+    movesAt(done, cream ? kCreamMoves : kShaveMoves);
+    eng().clearEvents();
+    movesAt(done, 2);
+    EXPECT_EQ(sounds(), std::vector<std::string>{}) << "nothing is heard over a done area";
+    movesAt(toDo, 1);
+    movesAt(done, 3);
+    movesAt(toDo, 1);
+    EXPECT_EQ(sounds(), std::vector<std::string>{cream ? "m_comb.mp3" : "m_razer.mp3"});
+    EXPECT_EQ(opacity(c().creams[0]), cream ? 255 : 0);
+    EXPECT_EQ(opacity(c().creams[1]), cream ? 10 : 245);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Customers, PassOverTest,
+    ::testing::Values(PassOverCase{"Play3", Stage::cream}, PassOverCase{"Play3", Stage::shaving},
+                      PassOverCase{"Play7", Stage::cream}, PassOverCase{"Play7", Stage::shaving},
+                      PassOverCase{"Play11", Stage::cream}, PassOverCase{"Play11", Stage::shaving},
+                      PassOverCase{"Play15", Stage::cream},
+                      PassOverCase{"Play15", Stage::shaving}));
+
 // A stage finished by a move whose point also lies on a finished later
 // entry: the stage ends once, for the child to see and hear. Its end lets go
 // of the tool, so the rest of that move works nothing more (the finished

@@ -16,6 +16,7 @@
 #include "engine/geometry.h"
 #include "engine/particles.h"
 #include "engine/scene.h"
+#include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
 #include "game/road/road.h"
 
@@ -26,8 +27,6 @@ using engine::Vec2;
 
 struct Customer {
     const char* scene;
-    std::unique_ptr<engine::Scene> (*create)();
-    int storedFinal;
     const char* customerPicture;
     const char* lips;  // nullptr: no lips layer
     bool lipsVisible;
@@ -40,13 +39,10 @@ struct Customer {
 void PrintTo(const Customer& c, std::ostream* os) { *os << c.scene; }
 
 const Customer kCustomers[] = {
-    {"Play4", &game::Play4::createScene, 0, "p1_chr_1.png", "p1_after_shave_lips.png", false,
-     "p1_b", 16, false},
-    {"Play8", &game::Play8::createScene, 1, "p5_chr_2.png", nullptr, false, "p5_b", 15, true},
-    {"Play12", &game::Play12::createScene, 2, "p9_chr_3.png", "p9_lips.png", true, "p9_b", 16,
-     true},
-    {"Play16", &game::Play16::createScene, 3, "p13_chr_4.png", "p9_lips.png", true, "p9_b", 16,
-     true},
+    {"Play4", "p1_chr_1.png", "p1_after_shave_lips.png", false, "p1_b", 16, false},
+    {"Play8", "p5_chr_2.png", nullptr, false, "p5_b", 15, true},
+    {"Play12", "p9_chr_3.png", "p9_lips.png", true, "p9_b", 16, true},
+    {"Play16", "p13_chr_4.png", "p9_lips.png", true, "p9_b", 16, true},
 };
 
 constexpr Vec2 kLeftArrow{120, 138};
@@ -63,8 +59,7 @@ protected:
     virtual const Customer& c() const = 0;
 
     void start() {
-        eng().store().setInt(game::kFinalKey, c().storedFinal);
-        runScene(c().create());
+        openOnTheRoad(c().scene);
         frames(1);
     }
 

@@ -16,6 +16,7 @@
 #include "engine/geometry.h"
 #include "engine/particles.h"
 #include "engine/scene.h"
+#include "game/kit/layout.h"
 #include "game/kit/store_keys.h"
 #include "game/road/road.h"
 
@@ -29,8 +30,6 @@ Vec2 centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
 struct Customer {
     const char* scene;
-    std::unique_ptr<engine::Scene> (*create)();
-    int storedFinal;              // what the selection stored
     const char* customerPicture;  // what the player then sees
     const char* lips;             // nullptr: no lips layer
     bool lipsVisible;
@@ -52,20 +51,18 @@ struct Customer {
 // Failures name the customer's scene rather than dumping the row's bytes.
 void PrintTo(const Customer& c, std::ostream* os) { *os << c.scene; }
 
-// The foam parts' rectangles in the wash scene numbered `scene`, as the
-// game reads them; unused parts empty.
-std::array<Rect, 4> foam(const char* prefix, int parts, int scene) {
+// The foam parts' rectangles with the parts' middle at `at`, as the game
+// reads them; unused parts empty.
+std::array<Rect, 4> foam(const char* prefix, int parts, Vec2 at = {320, 548}) {
     std::array<Rect, 4> rects{};
-    const auto drawn = scene_tests::drawnRects(prefix, parts, "wash", scene);
+    const auto drawn = scene_tests::drawnRects(prefix, parts, "wash", at);
     std::copy(drawn.begin(), drawn.end(), rects.begin());
     return rects;
 }
-Rect head(const char* picture, int scene) { return scene_tests::drawnRect(picture, "wash", scene); }
+Rect head(const char* picture) { return scene_tests::drawnRect(picture, "wash"); }
 
 const Customer kCustomers[] = {
     {"Play1",
-     &game::Play1::createScene,
-     0,
      "p1_chr_1.png",
      "p1_after_shave_lips.png",
      false,
@@ -74,8 +71,8 @@ const Customer kCustomers[] = {
      4,
      {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop3.png", "c_water_drop4.png"},
      true,
-     foam("p1_shampoo_part_", 4, 1),
-     head("p1_beard.png", 1),
+     foam("p1_shampoo_part_", 4),
+     head("p1_beard.png"),
      110,
      118,
      false,
@@ -83,8 +80,6 @@ const Customer kCustomers[] = {
      {320, -52},
      "Play2"},
     {"Play5",
-     &game::Play5::createScene,
-     1,
      "p5_chr_2.png",
      nullptr,
      false,
@@ -93,8 +88,8 @@ const Customer kCustomers[] = {
      3,
      {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop3.png", nullptr},
      true,
-     foam("p5_shampoo_part_", 3, 5),
-     head("p5_beard.png", 5),
+     foam("p5_shampoo_part_", 3),
+     head("p5_beard.png"),
      110,
      118,
      true,
@@ -102,8 +97,6 @@ const Customer kCustomers[] = {
      {320, -52},
      "Play6"},
     {"Play9",
-     &game::Play9::createScene,
-     2,
      "p9_chr_3.png",
      "p9_lips.png",
      true,
@@ -112,8 +105,8 @@ const Customer kCustomers[] = {
      3,
      {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop4.png", nullptr},
      false,
-     foam("p5_shampoo_part_", 3, 9),
-     head("p9_beard.png", 9),
+     foam("p5_shampoo_part_", 3, {320, 538}),
+     head("p9_beard.png"),
      110,
      118,
      true,
@@ -121,8 +114,6 @@ const Customer kCustomers[] = {
      {320, -52},
      "Play10"},
     {"Play13",
-     &game::Play13::createScene,
-     3,
      "p13_chr_4.png",
      "p9_lips.png",
      true,
@@ -131,8 +122,8 @@ const Customer kCustomers[] = {
      4,
      {"c_water_drop1.png", "c_water_drop2.png", "c_water_drop3.png", "c_water_drop4.png"},
      true,
-     foam("p1_shampoo_part_", 4, 13),
-     head("p13_beard.png", 13),
+     foam("p1_shampoo_part_", 4),
+     head("p13_beard.png"),
      220,
      235,
      true,
@@ -154,8 +145,7 @@ protected:
     const Customer& c() const { return GetParam(); }
 
     void start() {
-        eng().store().setInt(game::kFinalKey, c().storedFinal);
-        runScene(c().create());
+        openOnTheRoad(c().scene);
         wait(2.1);  // the tools arrive home
     }
 
@@ -199,8 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Customers, WashScene, ::testing::ValuesIn(kCustomers),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST_P(WashScene, OpensWithTheCustomerAndTheToolsComingHome) {
-    eng().store().setInt(game::kFinalKey, c().storedFinal);
-    runScene(c().create());
+    openOnTheRoad(c().scene);
     frames(1);
     EXPECT_TRUE(node(c().customerPicture)->isVisibleInTree());
     if (c().lips) {
@@ -406,36 +395,6 @@ TEST_P(WashScene, AReleasedToolGoesHomeAndTheStageGoesOnWhereItStopped) {
     EXPECT_EQ(water(0)->opacity(), 0);
 }
 
-struct PictureCase {
-    const char* scene;
-    std::unique_ptr<engine::Scene> (*create)();
-    int storedFinal;  // -1: never stored
-    const char* picture;
-};
-
-void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.scene; }
-
-class WashCustomerPicture : public scene_tests::ScenePlayTest,
-                            public ::testing::WithParamInterface<PictureCase> {};
-
-INSTANTIATE_TEST_SUITE_P(
-    StoredCustomer, WashCustomerPicture,
-    ::testing::Values(PictureCase{"Play1NeverChosen", &game::Play1::createScene, -1,
-                                  "p1_chr_1.png"},
-                      PictureCase{"Play5First", &game::Play5::createScene, 0, "p5_chr_1.png"},
-                      PictureCase{"Play9First", &game::Play9::createScene, 0, "p9_chr_3.png"},
-                      PictureCase{"Play9Fourth", &game::Play9::createScene, 3, "p9_chr_3.png"},
-                      PictureCase{"Play13Second", &game::Play13::createScene, 1, "p13_chr_2.png"}),
-    [](const auto& info) { return std::string(info.param.scene); });
-
-// The scene names its customer picture after the customer chosen last, except
-// the third customer's scene, which always shows the third customer.
-TEST_P(WashCustomerPicture, FollowsTheStoredCustomer) {
-    if (GetParam().storedFinal >= 0) eng().store().setInt(game::kFinalKey, GetParam().storedFinal);
-    runScene(GetParam().create());
-    EXPECT_NE(findByPicture(GetParam().picture), nullptr) << GetParam().picture;
-}
-
 // The towel may be picked up as soon as the shower is done, while the water
 // still fades in: what it dries then stays dried.
 TEST_P(WashScene, TowellingWhileTheWaterFadesInIsNotUndone) {
@@ -479,22 +438,27 @@ TEST_P(WashTowel, APointInTwoPartsDriesBothAndTheStageEndsOnce) {
     moves(onlyPart3, 14);
     EXPECT_EQ(water(2)->opacity(), 0);
 
-    // Over a dry part the towel's sound starts and stops at once, and the
-    // part stays dry.
+    // Over a dry part the towel passes: nothing is heard, and the part
+    // stays dry.
     eng().clearEvents();
     moves(onlyPart1, 1);
     EXPECT_EQ(water(0)->opacity(), 0);
-    EXPECT_EQ(sounds(), (std::vector<std::string>{"m_towel.mp3", "stop"}));
+    EXPECT_EQ(sounds(), std::vector<std::string>{});
 
-    // The last wet part dries on a point that also lies in a dry one: the
-    // towel leaves the hand there and the scene finishes once.
+    // A stroke over a wet part and a dry one together: the wet part's sound
+    // starts once and plays on while the dry part is crossed.
     moves(parts2and3, 13);
     EXPECT_EQ(water(1)->opacity(), 25);
+    EXPECT_EQ(water(2)->opacity(), 0);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"m_towel.mp3"});
+
+    // The last wet part dries there: the towel leaves the hand and the scene
+    // finishes once.
     eng().clearEvents();
     moves(parts2and3, 1);
     EXPECT_EQ(water(1)->opacity(), 0);
     EXPECT_TRUE(nextButton()->isVisibleInTree());
-    const std::vector<std::string> finished{"m_towel.mp3", "stop", "stop", "adjust.mp3"};
+    const std::vector<std::string> finished{"stop", "stop", "adjust.mp3"};
     EXPECT_EQ(sounds(), finished);
     moves(parts2and3, 3);
     EXPECT_EQ(sounds(), finished);

@@ -1,0 +1,165 @@
+#include "engine/pictures/pixel_store.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+// A run is a byte saying what follows, then colours. Below 128: that many
+// plus one colours, one a pixel. From 128: one colour for (byte - 126)
+// pixels in a row, two at the least (a pair costs less as a repeat).
+constexpr std::size_t kMaxLiteral = 128;
+constexpr std::size_t kMaxRepeat = 129;
+constexpr uint8_t kRepeat = 128;
+// No run crosses a multiple of this many pixels, so a read may start at the
+// nearest one below its first pixel.
+constexpr std::size_t kRunStep = 1024;
+
+bool allOpaque(const std::vector<uint32_t>& rgba) {
+    return std::all_of(rgba.begin(), rgba.end(), [](uint32_t p) { return (p & 0xFF) == 0xFF; });
+}
+
+void putColour(std::vector<uint8_t>& to, uint32_t p, bool alpha) {
+    to.push_back(static_cast<uint8_t>(p >> 24));
+    to.push_back(static_cast<uint8_t>(p >> 16));
+    to.push_back(static_cast<uint8_t>(p >> 8));
+    if (alpha) to.push_back(static_cast<uint8_t>(p));
+}
+
+uint32_t colourAt(const uint8_t* p, bool alpha) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 |
+           (alpha ? uint32_t{p[3]} : 0xFFu);
+}
+
+// The same from runs, in one load: a colour of three bytes reads the byte
+// after it too (the runs end with a spare one) and overwrites it.
+uint32_t colourInRuns(const uint8_t* p, bool alpha) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+    return alpha ? v : v | 0xFFu;
+}
+
+// Pixels [from, to) of `rgba` as runs, onto `out`.
+void putRuns(const uint32_t* rgba, std::size_t from, std::size_t to, bool alpha,
+             std::vector<uint8_t>& out) {
+    std::size_t i = from;
+    while (i < to) {
+        std::size_t same = 1;
+        while (i + same < to && same < kMaxRepeat && rgba[i + same] == rgba[i]) ++same;
+        if (same >= 2) {
+            out.push_back(static_cast<uint8_t>(kRepeat + same - 2));
+            putColour(out, rgba[i], alpha);
+            i += same;
+            continue;
+        }
+        // Different colours, up to where two alike begin a repeat.
+        std::size_t end = i + 1;
+        while (end < to && end - i < kMaxLiteral && !(end + 1 < to && rgba[end] == rgba[end + 1]))
+            ++end;
+        out.push_back(static_cast<uint8_t>(end - i - 1));
+        for (std::size_t k = i; k < end; ++k) putColour(out, rgba[k], alpha);
+        i = end;
+    }
+}
+
+// Pixels [first, first + count) into `out`, from runs at `p` whose first
+// pixel is `at`. The colour's width a template argument: this is the loop
+// every renderer copy of a picture goes through.
+template <bool alpha>
+void runsFrom(const uint8_t* p, std::size_t at, std::size_t first, std::size_t count,
+              uint32_t* out) {
+    constexpr std::size_t width = alpha ? 4 : 3;
+    const std::size_t end = first + count;
+    while (at < end) {
+        const uint8_t head = *p++;
+        const std::size_t length = head >= kRepeat ? head - kRepeat + 2 : head + 1u;
+        const std::size_t from = std::max(at, first), to = std::min(at + length, end);
+        if (head >= kRepeat) {
+            if (from < to) std::fill_n(out + (from - first), to - from, colourInRuns(p, alpha));
+            p += width;
+        } else {
+            if (from < to) {
+                const uint8_t* c = p + (from - at) * width;
+                for (uint32_t *o = out + (from - first), *last = out + (to - first); o < last;
+                     ++o, c += width)
+                    *o = colourInRuns(c, alpha);
+            }
+            p += length * width;
+        }
+        at += length;
+    }
+}
+
+}  // namespace
+
+PixelStore PixelStore::opaque(const std::vector<uint32_t>& rgba) {
+    PixelStore store;
+    store.form_ = Form::colours;
+    store.count_ = rgba.size();
+    store.bytes_.reserve(rgba.size() * 3);
+    for (uint32_t p : rgba) putColour(store.bytes_, p, false);
+    return store;
+}
+
+PixelStore PixelStore::runs(const std::vector<uint32_t>& rgba) {
+    PixelStore store;
+    store.form_ = Form::runs;
+    store.count_ = rgba.size();
+    store.alphaKept_ = !allOpaque(rgba);
+    std::vector<uint8_t> all;
+    for (std::size_t from = 0; from < rgba.size(); from += kRunStep) {
+        if (from > 0) store.starts_.push_back(static_cast<uint32_t>(all.size()));
+        putRuns(rgba.data(), from, std::min(rgba.size(), from + kRunStep), store.alphaKept_, all);
+    }
+    if (!store.alphaKept_ && !all.empty()) all.push_back(0);  // what the last colour's load reads
+    store.bytes_.assign(all.begin(), all.end());              // no spare capacity kept
+    return store;
+}
+
+PixelStore PixelStore::smallest(std::vector<uint32_t> rgba) {
+    const bool colours = allOpaque(rgba);
+    PixelStore inRuns = runs(rgba);
+    if (inRuns.bytes() < rgba.size() * (colours ? 3 : 4)) return inRuns;
+    return colours ? opaque(rgba) : PixelStore(std::move(rgba));
+}
+
+uint32_t PixelStore::operator[](std::size_t i) const {
+    uint32_t pixel = 0;
+    read(i, 1, &pixel);
+    return pixel;
+}
+
+void PixelStore::read(std::size_t first, std::size_t count, uint32_t* out) const {
+    switch (form_) {
+        case Form::words:
+            std::copy_n(words_.begin() + static_cast<std::ptrdiff_t>(first), count, out);
+            return;
+        case Form::colours: {
+            const uint8_t* p = bytes_.data() + 3 * first;
+            for (std::size_t i = 0; i < count; ++i, p += 3) out[i] = colourAt(p, false);
+            return;
+        }
+        case Form::runs: readRuns(first, count, out); return;
+    }
+}
+
+void PixelStore::readRuns(std::size_t first, std::size_t count, uint32_t* out) const {
+    const std::size_t step = first / kRunStep;
+    const uint8_t* p = bytes_.data() + (step > 0 ? starts_[step - 1] : 0);
+    if (alphaKept_)
+        runsFrom<true>(p, step * kRunStep, first, count, out);
+    else
+        runsFrom<false>(p, step * kRunStep, first, count, out);
+}
+
+std::vector<uint32_t> PixelStore::rgba() const {
+    std::vector<uint32_t> all(size());
+    read(0, all.size(), all.data());
+    return all;
+}
+
+}  // namespace engine
