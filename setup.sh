@@ -13,9 +13,10 @@ PLAY_PACKAGES=(cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libpugixml-dev
   libcairo2-dev librsvg2-dev libmp3lame-dev libpng-dev libjpeg-dev)
 # The tests also check the installed tree and the .deb: desktop-file-utils
-# validates the menu entry, dpkg-dev gives the package its dependencies.
+# validates the menu entry, dpkg-dev gives the package its dependencies;
+# libimagequant-dev makes the web's palette pictures, whose checks run too.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
-  desktop-file-utils dpkg-dev)
+  desktop-file-utils dpkg-dev libimagequant-dev)
 
 # Installs the named packages that are not installed yet; quick when all are.
 install_missing() {

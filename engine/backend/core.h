@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/backend/audio_device.h"
 #include "engine/backend/renderer.h"
@@ -20,12 +21,23 @@
 
 namespace engine {
 
+// The store's file in a data folder, and the lock beside it that every
+// write holds (a host keeps its other files off both).
+std::string storeFileIn(const std::string& dataDir);
+std::string storeLockOf(const std::string& storeFile);
+
 struct CoreOptions {
     AppInfo app;            // the game's name and design size
     std::string assetsDir;  // pictures, sounds and definitions are loaded from here
     std::string storePath;  // the store file; empty keeps the store in memory only
     std::string tracePath;  // empty writes no trace
     uint32_t seed = 1;
+    // Where the files come from when not all are there at the start (a
+    // browser's parts); null: all are here.
+    std::shared_ptr<Arrivals> arrivals;
+    // Told the name of every file of the assets folder the game opens, each
+    // time it is opened (the web build's tools record what each scene needs).
+    std::function<void(const std::string& file)> onFileOpened;
 };
 
 // A call the core made to the outside, in order (for tests and tools).
@@ -38,6 +50,13 @@ struct CoreEvent {
     double fade = 0;
     int value = 0;
 };
+
+// The store file's text `kept` with the keys of `changes` (store text too,
+// `key=value` lines) applied, as every write of the store applies them: the
+// keys sorted, lines it cannot read kept after them. For a host that keeps
+// the file somewhere of its own (a browser keeps it in IndexedDB) and writes
+// only the keys its game changed, so another writer's keys are never lost.
+std::string mergedStoreText(std::string_view kept, std::string_view changes);
 
 class EngineCore : public Engine {
 public:

@@ -1,7 +1,8 @@
 // The sound service: every call is recorded, then played by the backend's
-// audio device; a sound the device cannot play is logged once.
+// audio device; a sound the device cannot play is logged once. Music asked
+// for before its file has come (a browser still fetching it) plays once it
+// has.
 
-#include "engine/core/paths.h"
 #include "engine/core/services_impl.h"
 
 namespace engine {
@@ -10,19 +11,39 @@ void AudioService::reportMissing(const std::string& file) {
     if (reported_.insert(file).second) recorder_.log("cannot play sound " + file);
 }
 
+void AudioService::startMusic(const Music& music) {
+    if (!device_->playMusic(files_.open(music.file), music.loop)) reportMissing(music.file);
+}
+
+// The call is recorded when the game makes it; a file still on its way is
+// played when it comes, and what played before stops now, as it would have.
 void AudioService::playMusic(const std::string& file, bool loop) {
     recorder_.music(file, loop);
-    if (!device_->playMusic(joinPath(assetsDir_, file), loop)) reportMissing(file);
+    waitingMusic_.reset();
+    if (arrivals_.hasFile(file)) {
+        startMusic({file, loop});
+        return;
+    }
+    device_->stopMusic();
+    waitingMusic_ = Music{file, loop};
+}
+
+void AudioService::startArrivedMusic() {
+    if (!waitingMusic_ || !arrivals_.hasFile(waitingMusic_->file)) return;
+    const Music music = *waitingMusic_;
+    waitingMusic_.reset();
+    startMusic(music);
 }
 
 void AudioService::stopMusic() {
     recorder_.musicStop();
+    waitingMusic_.reset();
     device_->stopMusic();
 }
 
 void AudioService::playEffect(const std::string& file, bool loop) {
     recorder_.effect(file, loop);
-    if (!device_->playEffect(joinPath(assetsDir_, file), loop)) reportMissing(file);
+    if (!device_->playEffect(files_.open(file), loop)) reportMissing(file);
 }
 
 void AudioService::stopAllEffects() {

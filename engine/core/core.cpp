@@ -30,9 +30,11 @@ public:
     CoreImpl(const CoreOptions& options, std::unique_ptr<AudioDevice> audio)
         : options_(options),
           recorder_([this] { return time_; }),
-          textures_(recorder_, options.assetsDir),
+          arrivals_(options.arrivals ? options.arrivals : std::make_shared<AllHere>()),
+          files_(options.assetsDir, options.onFileOpened),
+          textures_(recorder_, files_, *arrivals_),
           audio_(recorder_, audio ? std::move(audio) : std::make_unique<SilentAudioDevice>(),
-                 options.assetsDir),
+                 files_, *arrivals_),
           store_(recorder_, options.storePath),
           host_(recorder_),
           random_(options.seed),
@@ -57,6 +59,7 @@ public:
     Audio& audio() override { return audio_; }
     Store& store() override { return store_; }
     Host& host() override { return host_; }
+    Arrivals& arrivals() override { return *arrivals_; }
     void log(const std::string& text) override { recorder_.log(text); }
 
     void setDesignResolution(Vec2 size, ResolutionPolicy policy) override {
@@ -76,9 +79,7 @@ public:
     bool isLoopRunning() const override { return loopRunning_; }
     double time() const override { return time_; }
     uint32_t random() override { return static_cast<uint32_t>(random_()); }
-    std::string assetPath(const std::string& file) const override {
-        return joinPath(options_.assetsDir, file);
-    }
+    std::string assetPath(const std::string& file) const override { return files_.open(file); }
 
     // Director -------------------------------------------------------------------
     void run(std::unique_ptr<Scene> scene) override {
@@ -145,6 +146,7 @@ public:
         advanceScenes(dt);
         advanceFade(dt);
         applyPending();
+        audio_.startArrivedMusic();
         textures_.collectDecoded();
     }
 
@@ -194,6 +196,7 @@ public:
     void finishTrace() override {
         if (finished_) return;
         finished_ = true;
+        store_.saveWaiting();  // what a busy lock or a full disk held back, said before the end
         recorder_.end();
         recorder_.trace().close();
     }
@@ -270,6 +273,8 @@ private:
     CoreOptions options_;
     double time_ = 0;
     Recorder recorder_;
+    std::shared_ptr<Arrivals> arrivals_;
+    AssetFiles files_;
     TextureCache textures_;
     AudioService audio_;
     FileStore store_;

@@ -6,10 +6,12 @@
 // are declared beside their code.
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "engine/backend/audio_device.h"
+#include "engine/core/paths.h"
 #include "engine/services.h"
 #include "engine/trace/recorder.h"
 
@@ -17,19 +19,29 @@ namespace engine {
 
 class AudioService final : public Audio {
 public:
-    AudioService(Recorder& recorder, std::unique_ptr<AudioDevice> device, std::string assetsDir)
-        : recorder_(recorder), device_(std::move(device)), assetsDir_(std::move(assetsDir)) {}
+    AudioService(Recorder& recorder, std::unique_ptr<AudioDevice> device, const AssetFiles& files,
+                 Arrivals& arrivals)
+        : recorder_(recorder), device_(std::move(device)), files_(files), arrivals_(arrivals) {}
     void playMusic(const std::string& file, bool loop) override;
     void stopMusic() override;
     void playEffect(const std::string& file, bool loop) override;
     void stopAllEffects() override;
+    // Music asked for before its file had come starts once it has (each frame).
+    void startArrivedMusic();
 
 private:
+    struct Music {
+        std::string file;
+        bool loop = false;
+    };
+    void startMusic(const Music& music);
     void reportMissing(const std::string& file);
     Recorder& recorder_;
     std::unique_ptr<AudioDevice> device_;
-    std::string assetsDir_;
+    const AssetFiles& files_;
+    Arrivals& arrivals_;
     std::set<std::string> reported_;
+    std::optional<Music> waitingMusic_;
 };
 
 class HostService final : public Host {

@@ -57,9 +57,11 @@ public:
         CoreOptions core;
         core.app = o.app;
         core.assetsDir = o.assetsDir;
-        core.storePath = o.dataDir.empty() ? std::string() : o.dataDir + "/store.txt";
+        core.storePath = o.dataDir.empty() ? std::string() : storeFileIn(o.dataDir);
         core.tracePath = o.tracePath;
         core.seed = o.seed;
+        core.arrivals = o.arrivals;
+        core.onFileOpened = o.onFileOpened;
         core_ = EngineCore::create(core, std::make_unique<CheckingSilentDevice>());
     }
 
@@ -75,6 +77,7 @@ public:
     Audio& audio() override { return core_->audio(); }
     Store& store() override { return core_->store(); }
     Host& host() override { return core_->host(); }
+    Arrivals& arrivals() override { return core_->arrivals(); }
     void log(const std::string& text) override { core_->log(text); }
     void setDesignResolution(Vec2 size, ResolutionPolicy policy) override {
         core_->setDesignResolution(size, policy);
@@ -150,8 +153,9 @@ public:
         DrawList frame(&renderer);
         core_->render(frame);
         sdl::playVisible(frame, renderer);
-        if (target_->savePng(pngPath)) return true;
-        core_->log("cannot write " + pngPath);
+        std::string error;
+        if (target_->savePng(pngPath, error)) return true;
+        core_->log("cannot write " + pngPath + ": " + error);
         return false;
     }
     void dump() override { core_->dumpRunningScene(); }

@@ -5,6 +5,7 @@
 // the replay runner, the tests and the tools that drive the game.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +16,13 @@
 namespace engine::headless {
 
 struct Options {
-    AppInfo app;            // the game's name and design size (a shot is that size)
-    std::string assetsDir;  // where pictures and sounds are loaded from
-    std::string dataDir;    // store folder; empty keeps the store in memory only
-    std::string tracePath;  // empty writes no trace
-    uint32_t seed = 1;      // random numbers (particles)
+    AppInfo app;                         // the game's name and design size (a shot is that size)
+    std::string assetsDir;               // where pictures and sounds are loaded from
+    std::string dataDir;                 // store folder; empty keeps the store in memory only
+    std::string tracePath;               // empty writes no trace
+    uint32_t seed = 1;                   // random numbers (particles)
+    std::shared_ptr<Arrivals> arrivals;  // null: every file is here
+    std::function<void(const std::string& file)> onFileOpened;  // see CoreOptions
 };
 
 // One recorded call, in the order made; mirrors the trace's records.
@@ -49,9 +52,11 @@ public:
     virtual void key(Key key) = 0;
 
     // Output.
-    virtual bool shot(const std::string& pngPath) = 0;  // render the current frame
-    virtual void dump() = 0;                            // running scene's nodes to the trace
-    virtual void finishTrace() = 0;                     // the closing "end" record
+    // Renders the current frame as a PNG; false (and nothing of it left) when
+    // it cannot be written whole.
+    virtual bool shot(const std::string& pngPath) = 0;
+    virtual void dump() = 0;         // running scene's nodes to the trace
+    virtual void finishTrace() = 0;  // the closing "end" record
     // Why the trace could not be written; empty while it has all its records.
     virtual const std::string& traceError() const = 0;
     virtual const std::vector<Event>& events() const = 0;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/paths.h"
 #include "engine/pictures/picture_load.h"
 #include "engine/services.h"
 #include "engine/trace/recorder.h"
@@ -19,7 +20,7 @@ namespace engine {
 
 class TextureCache final : public Textures {
 public:
-    TextureCache(Recorder& recorder, std::string assetsDir);
+    TextureCache(Recorder& recorder, const AssetFiles& files, Arrivals& arrivals);
     ~TextureCache() override;
     std::shared_ptr<Texture> get(const std::string& file) override;
     std::size_t bytesHeld() const override;  // decoded pixels
@@ -38,7 +39,8 @@ public:
 private:
     std::function<void(const std::string&)> errorSink();
     Recorder& recorder_;
-    std::string assetsDir_;
+    const AssetFiles& files_;
+    Arrivals& arrivals_;
     std::unordered_map<std::string, std::shared_ptr<Texture>> cache_;
     std::vector<std::weak_ptr<Texture>> decoding_;  // given to the loader threads
     std::shared_ptr<bool> alive_;  // a decode finished after the cache is gone reports nothing

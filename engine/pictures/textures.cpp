@@ -17,8 +17,11 @@ namespace {
 constexpr double kDecodeSecondsPerFrame = 0.004;
 }  // namespace
 
-TextureCache::TextureCache(Recorder& recorder, std::string assetsDir)
-    : recorder_(recorder), assetsDir_(std::move(assetsDir)), alive_(std::make_shared<bool>(true)) {}
+TextureCache::TextureCache(Recorder& recorder, const AssetFiles& files, Arrivals& arrivals)
+    : recorder_(recorder),
+      files_(files),
+      arrivals_(arrivals),
+      alive_(std::make_shared<bool>(true)) {}
 
 TextureCache::~TextureCache() = default;
 
@@ -27,8 +30,13 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     auto texture = std::make_shared<Texture>();
     texture->file = file;
     std::string error = file.empty() ? "no file name" : std::string();
+    if (error.empty() && !arrivals_.hasFile(file)) {
+        // Not remembered as broken: it is on its way, and the next ask finds it.
+        recorder_.log("cannot load picture " + file + ": it has not come yet");
+        return texture;
+    }
     if (error.empty()) {
-        const std::string path = joinPath(assetsDir_, file);
+        const std::string path = files_.open(file);
         PictureHeader header = readPictureHeader(path);
         if (header.kind == PictureHeader::sized) {
             // Only the header is read now: building a scene must not wait for

@@ -167,7 +167,12 @@ void ParticleSystem::step(double dt) {
         p.size = std::max(0.0f, p.size + p.deltaSize * fdt);
         p.rotation += p.deltaRotation * fdt;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.timeToLive <= 0; });
+    // One flung out to infinity (a definition's huge speeds overflow) is gone
+    // too: there is nothing of it left to draw.
+    std::erase_if(particles_, [](const Particle& p) {
+        return p.timeToLive <= 0 || !std::isfinite(p.position.x) || !std::isfinite(p.position.y) ||
+               !std::isfinite(p.rotation);
+    });
 }
 
 void ParticleSystem::draw(Renderer& renderer, const Affine&) const {

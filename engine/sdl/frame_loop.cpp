@@ -5,7 +5,6 @@
 #include "engine/sdl/frame_loop.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "engine/sdl/presenter.h"
 #include "engine/sdl/touch_input.h"
 #include "engine/sdl/window_parts.h"
+#include "engine/sdl_drawing/png_file.h"
 #include "engine/sdl_drawing/sdl_renderer.h"
 
 namespace engine::sdl {
@@ -319,10 +319,11 @@ private:
         std::filesystem::path folder(options_.screenshotDir);
         std::filesystem::create_directories(folder, ec);
         std::filesystem::path path = freeScreenshotPath(folder, options_.app.fileStem());
-        if (read == 0 && IMG_SavePNG(surface.get(), path.string().c_str()) == 0) {
+        std::string error = read == 0 ? std::string() : SDL_GetError();
+        if (error.empty() && writePng(surface.get(), path.string(), error)) {
             core_.log("saved a screenshot: " + path.string());
         } else {
-            core_.log("could not save a screenshot in " + folder.string() + ": " + SDL_GetError());
+            core_.log("could not save a screenshot in " + folder.string() + ": " + error);
         }
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The window driver, as a host sees it: a real window with an SDL renderer,
 // SDL2_mixer audio, the mouse as finger 0 and real touch fingers, the store
-// under SDL's per-user preference folder. Its parts (the frame loop, the
-// touch input, the window's arithmetic, the sound) have headers of their own
+// in the data folder the host gives. Its parts (the frame loop, the touch
+// input, the window's arithmetic, the sound) have headers of their own
 // beside this one, for the driver and its tests.
 
 #include <functional>
@@ -16,7 +16,7 @@ namespace engine::sdl {
 
 struct WindowOptions {
     std::string assetsDir;
-    std::string dataDir;  // empty: SDL's per-user preference folder
+    std::string dataDir;  // the store's folder; empty keeps the store in memory only
     std::string tracePath;
     int width = 0;  // 0: the largest size with the design's aspect that fits the display
     int height = 0;
@@ -30,6 +30,9 @@ struct WindowOptions {
     std::function<void()> onFirstFrame;
     // Why the window could not be opened (default: printed on stderr).
     std::function<void(const std::string&)> onError;
+    // Where the files come from when they are not all there at the start
+    // (a browser's parts); null: all are here.
+    std::shared_ptr<Arrivals> arrivals;
 };
 
 // The window and the game in it, driven one frame at a time: the desktop's

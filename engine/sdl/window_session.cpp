@@ -69,18 +69,14 @@ void setIcon(SDL_Window* window, const std::string& path) {
     if (icon) SDL_SetWindowIcon(window, icon.get());
 }
 
-// The store file: --data's folder, else SDL's per-user folder; empty (memory
-// only) when neither can be had, with the reason in `warning`.
-std::string storePathFor(const std::string& dataDir, const AppInfo& app, std::string& warning) {
-    if (!dataDir.empty()) return (std::filesystem::path(dataDir) / "store.txt").string();
-    char* pref = SDL_GetPrefPath("", app.fileStem().c_str());
-    if (pref == nullptr) {
-        warning = std::string("no per-user folder, nothing will be saved: ") + SDL_GetError();
+// The store file in the data folder the host chose; empty (memory only)
+// without one, with the reason in `warning`.
+std::string storePathFor(const std::string& dataDir, std::string& warning) {
+    if (dataDir.empty()) {
+        warning = "no per-user folder, nothing will be saved";
         return {};
     }
-    std::string path = std::string(pref) + "store.txt";
-    SDL_free(pref);
-    return path;
+    return storeFileIn(dataDir);
 }
 
 // Without a display SDL falls back to drivers that draw nowhere; a game
@@ -175,28 +171,35 @@ bool Session::open(const WindowOptions& given,
     }
     std::string sizeNote;
     Size size = initialSize(options, designSize, sizeNote);
-    window_.reset(SDL_CreateWindow(options.app.name.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    // Drawn in software (a browser whose WebGL is missing or a software
+    // rasteriser), the picture goes to the canvas at the window's size in
+    // points: a canvas with more pixels than that (a high-density screen)
+    // would show it in a corner.
+    const bool software = browserDrawsInSoftware();
+    auto makeWindow = [&](Uint32 density) {
+        window_.reset(SDL_CreateWindow(options.app.name.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                                       SDL_WINDOW_RESIZABLE | density));
+    };
+    makeWindow(software ? 0 : SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         reportError(options, std::string("cannot open a window: ") + SDL_GetError());
         return false;
     }
     setIcon(window_.get(), options.iconPath);
-    renderer_ = makeRenderer(window_.get());
+    renderer_ = software ? RendererPtr(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE))
+                         : makeRenderer(window_.get());
 #ifdef __EMSCRIPTEN__
-    // Drawn in software (a browser without WebGL), the picture goes to the
-    // canvas at the window's size in points: a canvas with more pixels than
-    // that (a high-density screen) would show it in a corner.
+    // The page's WebGL failed after all: software, on a canvas that holds no
+    // half-made context and at the window's size in points. The canvas is
+    // the one window there is, so the old one goes first.
     SDL_RendererInfo info{};
-    if (renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+    if (!software && renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
         (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
-        // The canvas is the one window there is: the old one goes first.
         renderer_.reset();
         window_.reset();
-        window_.reset(SDL_CreateWindow(options.app.name.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                                       SDL_WINDOW_RESIZABLE));
+        freshBrowserCanvas();
+        makeWindow(0);
         if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     }
 #endif
@@ -216,8 +219,9 @@ bool Session::open(const WindowOptions& given,
     CoreOptions coreOptions;
     coreOptions.app = options.app;
     coreOptions.assetsDir = options.assetsDir;
+    coreOptions.arrivals = options.arrivals;
     coreOptions.tracePath = options.tracePath;
-    coreOptions.storePath = storePathFor(options.dataDir, options.app, storeWarning);
+    coreOptions.storePath = storePathFor(options.dataDir, storeWarning);
     core_ = EngineCore::create(coreOptions, std::move(audio));
     install(core_.get());
     if (!soundWarning.empty()) core_->log(soundWarning);

@@ -1,6 +1,6 @@
 #include "engine/sdl_drawing/offscreen_target.h"
 
-#include <SDL_image.h>
+#include "engine/sdl_drawing/png_file.h"
 
 namespace engine::sdl {
 
@@ -19,9 +19,9 @@ public:
     }
     SdlRenderer& renderer() override { return *renderer_; }
     void present() override { SDL_RenderPresent(sdl_); }
-    bool savePng(const std::string& path) override {
+    bool savePng(const std::string& path, std::string& error) override {
         SDL_RenderFlush(sdl_);
-        return IMG_SavePNG(surface_, path.c_str()) == 0;
+        return writePng(surface_, path, error);
     }
     uint32_t pixel(int x, int y) const override {
         SDL_RenderFlush(sdl_);

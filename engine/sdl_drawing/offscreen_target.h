@@ -20,7 +20,8 @@ public:
     virtual SdlRenderer& renderer() = 0;
     // Finishes the frame's drawing (SDL may hold draw calls back until then).
     virtual void present() = 0;
-    virtual bool savePng(const std::string& path) = 0;
+    // Whole or not at all (see png_file.h); false with the reason in `error`.
+    virtual bool savePng(const std::string& path, std::string& error) = 0;
     virtual uint32_t pixel(int x, int y) const = 0;  // RGBA8888, from the top-left
     virtual int width() const = 0;
     virtual int height() const = 0;

@@ -5,10 +5,13 @@
 // and replaces the whole file through a fresh temporary file flushed to disk,
 // so the file on disk is always an old or a new version, never half. Lines
 // it cannot read are carried through; a file it cannot read is never
-// replaced.
+// replaced. A write that cannot be made now (the lock held elsewhere, a
+// full disk) stays in memory and goes with the next write, or on leaving.
 
 #include <filesystem>
 
+#include "engine/backend/core.h"
+#include "engine/core/paths.h"
 #include "engine/store/file_store.h"
 #include "engine/store/store_file.h"
 #include "engine/store/store_text.h"
@@ -20,11 +23,26 @@ namespace {
 // Enough to see what is wrong with a damaged file, not a screenful of it.
 constexpr std::size_t kLineWarnings = 10;
 
+// On leaving nothing waits for the next write, so the lock is waited for a
+// little longer (still bounded: a stopped game may hold it for ever).
+constexpr std::chrono::milliseconds kLeavingLockWait{1000};
+
 }  // namespace
+
+std::string storeFileIn(const std::string& dataDir) { return joinPath(dataDir, "store.txt"); }
+std::string storeLockOf(const std::string& storeFile) { return storeFile + ".lock"; }
 
 FileStore::FileStore(Recorder& recorder, std::string path)
     : recorder_(recorder), path_(std::move(path)) {
     load();
+}
+
+// The last chance for changes still waiting; whoever wanted to hear about a
+// failure has asked already (saveWaiting).
+FileStore::~FileStore() {
+    if (!waiting()) return;
+    std::string error;
+    save(error, kLeavingLockWait);
 }
 
 void FileStore::warnUnreadable(const std::string& error) {
@@ -54,11 +72,11 @@ void FileStore::load() {
     }
 }
 
-bool FileStore::save(std::string& error) {
+bool FileStore::save(std::string& error, std::chrono::milliseconds lockWait) {
     std::error_code ec;
     const std::filesystem::path target(path_);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    store_file::Lock lock(path_);
+    store_file::Lock lock(path_, lockWait);
     if (!lock.ok()) {
         error = lock.error();
         return false;
@@ -72,6 +90,32 @@ bool FileStore::save(std::string& error) {
     if (!store_file::replace(path_, store_text::merged(onDisk, changed_), error)) return false;
     changed_.clear();
     return true;
+}
+
+bool FileStore::waiting() const { return !path_.empty() && !unreadable_ && !changed_.empty(); }
+
+// Said when writing starts to fail and when it works again, not at every
+// write in between.
+void FileStore::saveNow() {
+    std::string error;
+    const bool saved = save(error, store_file::kLockWait);
+    if (saved && writeFailing_) {
+        recorder_.log("store: " + path_ + " is written again, with every change kept meanwhile");
+    } else if (!saved && !writeFailing_) {
+        recorder_.log("store: cannot write " + path_ + ": " + error +
+                      " (the values are kept in memory and written at the next write or when "
+                      "the game ends)");
+    }
+    writeFailing_ = !saved;
+}
+
+void FileStore::saveWaiting() {
+    if (!waiting()) return;
+    std::string error;
+    if (save(error, kLeavingLockWait)) return;
+    recorder_.log("store: cannot write " + path_ + " as the game ends: " + error + "; " +
+                  std::to_string(changed_.size()) + " changed value(s) of this run are lost");
+    changed_.clear();
 }
 
 int FileStore::getInt(const std::string& key, int defaultValue) {
@@ -88,12 +132,11 @@ void FileStore::setInt(const std::string& key, int value) {
     values_[key] = value;
     changed_[key] = value;
     recorder_.store(key, value);
-    if (path_.empty() || unreadable_) return;
-    std::string error;
-    if (!save(error)) {
-        recorder_.log("store: cannot write " + path_ + ": " + error +
-                      " (the value is kept for this run)");
-    }
+    if (waiting()) saveNow();
+}
+
+std::string mergedStoreText(std::string_view kept, std::string_view changes) {
+    return store_text::merged(kept, store_text::parse(changes).values);
 }
 
 }  // namespace engine

@@ -1,15 +1,20 @@
 #include "engine/store/store_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #if !defined(__EMSCRIPTEN__)
 #include <sys/file.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+
+#include "engine/backend/core.h"
 
 namespace engine::store_file {
 namespace {
@@ -56,45 +61,88 @@ int createTemp(const std::string& path, std::string& tempPath) {
     return -1;
 }
 
+// Up to `limit` bytes of `fd` into `text`.
+bool readAtMost(int fd, std::size_t limit, std::string& text, std::string& error) {
+    char buffer[65536];
+    while (text.size() < limit) {
+        const std::size_t want = std::min(sizeof buffer, limit - text.size());
+        const ssize_t n = ::read(fd, buffer, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = lastError();
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+#if !defined(__EMSCRIPTEN__)
+// Tries the lock until `wait` has passed; false with errno EWOULDBLOCK when
+// another holds it all that time.
+bool lockWithin(int fd, std::chrono::milliseconds wait) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point giveUp = Clock::now() + wait;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK || Clock::now() >= giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+#endif
+
 }  // namespace
 
 Read readWhole(const std::string& path, std::string& text, std::string& error) {
     text.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: opening a FIFO for reading would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return Read::Missing;  // no file, or no folder
         error = lastError();
         return Read::Failed;
     }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = lastError();
-            ::close(fd);
-            return Read::Failed;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        error = known ? "it is not a regular file" : lastError();
+        ::close(fd);
+        return Read::Failed;
     }
+    const bool ok = readAtMost(fd, kMaxBytes + 1, text, error);
     ::close(fd);
+    if (!ok) return Read::Failed;
+    if (text.size() > kMaxBytes) {
+        text.clear();
+        error = "it is larger than 1 MiB, which no store of the game ever is";
+        return Read::Failed;
+    }
     return Read::Ok;
 }
 
-Lock::Lock(const std::string& storePath) {
-    const std::string lockPath = storePath + ".lock";
-    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+Lock::Lock(const std::string& storePath, std::chrono::milliseconds wait) {
+    const std::string lockPath = storeLockOf(storePath);
+    // A lock works on a read-only descriptor too: a lock file this user may
+    // not write must not stop the saving. Never blocking: it may be a FIFO.
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
     if (fd_ < 0) {
-        error_ = "cannot open the lock " + lockPath + ": " + lastError();
-        return;
+        const std::string why = lastError();
+        fd_ = ::open(lockPath.c_str(), O_RDONLY | kFlags);
+        if (fd_ < 0) {
+            error_ = "cannot open the lock " + lockPath + ": " + why;
+            return;
+        }
     }
 #if !defined(__EMSCRIPTEN__)
-    while (::flock(fd_, LOCK_EX) != 0) {
-        if (errno == EINTR) continue;
-        error_ = "cannot lock " + lockPath + ": " + lastError();
-        break;
+    if (!lockWithin(fd_, wait)) {
+        error_ = errno == EWOULDBLOCK ? "another program holds the lock " + lockPath
+                                      : "cannot lock " + lockPath + ": " + lastError();
     }
+#else
+    (void)wait;
 #endif
 }
 

@@ -4,22 +4,36 @@
 // again and replaces it, and replacement through a temporary file made fresh
 // for each write.
 
+#include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace engine::store_file {
 
+// A real store is a few short lines; a file far larger is not one the game
+// wrote, and reading or rewriting it whole at every write would stall play.
+inline constexpr std::size_t kMaxBytes = 1u << 20;  // 1 MiB
+
 enum class Read { Ok, Missing, Failed };
 
-// The whole file into `text`; on Failed, why in `error`.
+// The whole file into `text`; on Failed, why in `error`. Only a regular
+// file of at most kMaxBytes is read (read no further than that): anything
+// else (a FIFO, a device, a folder) is opened without blocking and Failed.
 Read readWhole(const std::string& path, std::string& text, std::string& error);
 
-// Holds the advisory lock `path + ".lock"` for its lifetime. Where the
-// platform has no such locks (a browser's file system has one writer
-// anyway) it holds nothing and is still ok().
+// How long a write waits for another game to let go of the lock before it
+// keeps its changes in memory for the next try: play must never freeze.
+inline constexpr std::chrono::milliseconds kLockWait{100};
+
+// Holds the advisory lock `path + ".lock"` for its lifetime, waiting for it
+// at most `wait`. A lock file this user may not write is still locked
+// through a read-only descriptor. Where the platform has no such locks (a
+// browser's file system has one writer anyway) it holds nothing and is
+// still ok().
 class Lock {
 public:
-    explicit Lock(const std::string& storePath);
+    explicit Lock(const std::string& storePath, std::chrono::milliseconds wait = kLockWait);
     ~Lock();
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;

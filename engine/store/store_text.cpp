@@ -39,6 +39,11 @@ bool isSaneKey(std::string_view key) {
 
 Parsed parse(std::string_view text) {
     Parsed parsed;
+    // An editor may put a UTF-8 byte-order mark first; it is no part of the
+    // first key (and is not written back).
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
     eachLine(text, [&](int number, std::string_view raw) {
         std::string_view line = raw;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "game/kit/store_keys.h"
+
 namespace game {
 
 extern const Customer kFirstCustomer;
@@ -25,7 +27,10 @@ std::span<const Customer* const> gameCustomers() { return kTheCustomers; }
 
 const std::vector<const Customer*>& customers() { return inUse(); }
 
-void useCustomers(std::vector<const Customer*> list) { inUse() = std::move(list); }
+void useCustomers(std::vector<const Customer*> list) {
+    useCustomerCount(list.size());  // what "final" may name
+    inUse() = std::move(list);
+}
 
 const Customer* customerNumbered(std::int64_t number) {
     const auto& list = customers();

@@ -18,16 +18,6 @@ constexpr std::array<engine::Vec2, 4> kIconPos{{{210, 746}, {430, 746}, {210, 52
 
 }  // namespace
 
-bool handOverTo(const std::string& sceneName, double fadeSeconds) {
-    auto scene = createSceneNamed(sceneName);
-    if (!scene) {
-        engine::log("scene frame: cannot build " + sceneName + ", staying here");
-        return false;
-    }
-    engine::director().replace(std::move(scene), fadeSeconds);
-    return true;
-}
-
 // Exit dialog ------------------------------------------------------------
 
 void ExitDialog::build(engine::Node* layer) {
@@ -92,8 +82,8 @@ engine::Menu* PlayScene::buildNextButton() {
     const Vec2 pos = frame().nextButtonPos;
     auto menu = Menu::create();
     menu->setPosition(0, 0);
-    nextButton = menu->addButton(Button::create(
-        "c_btn_next.png", "c_btn_next_p.png", [this](Node* sender) { onNextPressed(sender); }));
+    nextButton = menu->addButton(Button::create("c_btn_next.png", "c_btn_next_p.png",
+                                                [this](Node* sender) { onNextPressed(sender); }));
     nextButton->setPosition(pos);
     nextButton->setVisible(frame().nextShownAtStart);
     // It shuttles while hidden too, so it appears somewhere on its way.
@@ -116,7 +106,8 @@ void PlayScene::onNextPressed(engine::Node* sender) {
     nextButton->setVisible(false);
     playEffect("m_menuClick.mp3");
     if (frame().freezeBeforeNext) stopAllRecursive();
-    if (const std::string next = nextSceneOf(sceneName_); !next.empty()) handOverTo(next);
+    if (const std::string next = nextSceneOf(sceneName_); !next.empty())
+        handOverTo(next, kHandOverFade, {.at = nextButton});
 }
 
 void PlayScene::onKeyReleased(engine::Key key) {

@@ -13,6 +13,7 @@
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "game/kit/hand_over.h"
 
 namespace game {
 
@@ -21,9 +22,9 @@ namespace game {
 struct FrameSpec {
     bool nextShownAtStart = false;
     engine::Vec2 nextButtonPos{540, 958};  // (540, 138) in the final scene
-    bool freezeBeforeNext = false;  // stop every action before the next fade
-    bool freezeBeforeBack = false;  // stop every action before the back-key fade
-    bool backKeyRearms = false;     // clear backKeyHandled 1 s after the back key
+    bool freezeBeforeNext = false;         // stop every action before the next fade
+    bool freezeBeforeBack = false;         // stop every action before the back-key fade
+    bool backKeyRearms = false;            // clear backKeyHandled 1 s after the back key
 };
 
 // An activity scene's frame: its next button at the top, hidden until the
@@ -34,12 +35,6 @@ inline constexpr FrameSpec kActivityFrame{.nextShownAtStart = false,
                                           .freezeBeforeNext = false,
                                           .freezeBeforeBack = true,
                                           .backKeyRearms = true};
-
-constexpr double kHandOverFade = 1.0;
-
-// Builds the scene of that name and fades to it. A name that builds no scene
-// is logged and nothing happens (false): the player stays where he is.
-bool handOverTo(const std::string& sceneName, double fadeSeconds = kHandOverFade);
 
 // The exit confirmation dialog: built hidden in every scene; nothing shows it.
 struct ExitDialog {

@@ -14,6 +14,8 @@
 
 namespace game {
 
+// A function, so a tool can wrap the game's own (the web build's records
+// which scene opens which file).
 using SceneFactory = std::function<std::unique_ptr<engine::Scene>()>;
 
 struct SceneEntry {

@@ -54,6 +54,9 @@ void Selection1::choose(int index) {
     playEffect("m_select.mp3");
     chosenCustomer = index;
     Sprite* chosen = customerButtons[index];
+    // His pictures are fetched before the others', where they still come.
+    if (const Customer* customer = customerNumbered(index + 1))
+        arrivals().comingUp(customer->scenes[Activity::wash]);
     chosen->stopAllActions();
     for (Sprite* customer : customerButtons) customer->setVisible(false);
     chosen->setVisible(true);
@@ -68,7 +71,9 @@ void Selection1::handOver() {
     const Customer* chosen = customerNumbered(chosenCustomer + 1);
     if (chosen == nullptr) return;
     stopAllRecursive();
-    handOverTo(chosen->scenes[Activity::wash]);
+    // Where his pictures have not all come yet, he breathes until they have.
+    handOverTo(chosen->scenes[Activity::wash], kHandOverFade,
+               {.at = customerButtons[chosenCustomer], .pulse = true});
 }
 
 }  // namespace game

@@ -97,7 +97,7 @@ void Home::buildPlayAndRateUs() {
 void Home::onPlayOrRateUsPressed(engine::Node* sender) {
     playEffect("m_click.mp3");
     if (sender == playButton) {
-        handOverTo(nextSceneOf("Home"));
+        handOverTo(nextSceneOf("Home"), kHandOverFade, {.at = playButton});
     } else if (sender == rateUsButton) {
         privateMessage("rateUs");
     } else if (moreGamesButton != nullptr && sender == moreGamesButton) {

@@ -200,7 +200,7 @@ Options:
   --data DIR        the folder of the saved settings file store.txt (default:
                     the per-user data folder in a window, memory only headless)
   --trace FILE      write every scene change, sound, host message and store
-                    write as JSON Lines to FILE
+                    write as JSON Lines to FILE (never the script or the store)
   --scene NAME      start in that scene instead of the splash (e.g. Play7);
                     a customer's own scene also sets final to him
   --set KEY=VALUE   write a whole number into the store before the start
@@ -213,7 +213,8 @@ Options:
   --version         show the version
 
 Exit status: 0 when the game or the script ends, 1 when something needed is
-missing (assets, a window, a file to write), 2 for a bad command line or script.
+missing (assets, a window, a trace or shot that cannot be written whole), 2 for
+a bad command line or script.
 )";
 }
 

@@ -63,6 +63,21 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
+// The path a file is (or would be) at: every link on the way followed, the
+// last one too even when what it names does not exist yet.
+fs::path resolved(const std::string& path) {
+    constexpr int kMostLinks = 40;  // as the kernel's own limit
+    std::error_code ec;
+    fs::path at = fs::absolute(path, ec);
+    for (int links = 0; links < kMostLinks && fs::is_symlink(fs::symlink_status(at, ec)); ++links) {
+        const fs::path target = fs::read_symlink(at, ec);
+        if (ec) break;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    const fs::path canonical = fs::weakly_canonical(at, ec);
+    return ec ? at.lexically_normal() : canonical;
+}
+
 }  // namespace
 
 std::string executableDir() {
@@ -83,6 +98,24 @@ std::vector<std::string> defaultAssetFolders(const std::string& executableDir) {
     fs::path dir(executableDir);
     return {(dir / "assets").string(),
             (dir / ".." / "share" / "barbershop" / "assets").lexically_normal().string()};
+}
+
+std::string dataFolder(const char* environmentValue, const std::string& home,
+                       const std::string& stem) {
+    if (environmentValue != nullptr && environmentValue[0] == '/')
+        return (fs::path(environmentValue) / stem).string();
+    if (home.empty()) return {};
+    return (fs::path(home) / ".local" / "share" / stem).string();
+}
+
+std::string dataFolder(const std::string& stem) {
+    return dataFolder(std::getenv("XDG_DATA_HOME"), homeDir(), stem);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    return resolved(a) == resolved(b);
 }
 
 std::string screenshotFolder(const char* environmentValue, const std::string& userDirs,

@@ -88,9 +88,29 @@ bool dataFolderReady(const std::string& path) {
     return false;
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
+// A trace written over the store (or its lock) would wipe the numbers it
+// holds, so it is refused as a trace over the script is. Asked once the data
+// folder is there, so a link through it is seen for what it names.
+bool traceSparesTheStore(const std::string& tracePath, const std::string& dataDir) {
+    if (tracePath.empty() || dataDir.empty()) return true;
+    const std::string store = engine::storeFileIn(dataDir);
+    for (const std::string& file : {store, engine::storeLockOf(store)}) {
+        if (!sameFile(tracePath, file)) continue;
+        printError("--trace " + tracePath + " is the store's " +
+                   (file == store ? "file " : "lock ") + file + "; it is not overwritten");
+        return false;
+    }
+    return true;
+}
+
+// The store's folder in a window: --data's, else the per-user one, made now
+// if it can be (where it cannot, the store says so at its first write).
+std::string windowDataFolder(const CommandLine& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    const std::string folder = dataFolder(game::appInfo().fileStem());
     std::error_code ec;
-    return fs::equivalent(a, b, ec);
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    return folder;
 }
 
 int headless(CommandLine options) {
@@ -105,9 +125,9 @@ int headless(CommandLine options) {
         printError("--trace " + options.tracePath + " is the script itself; it is not overwritten");
         return kExitUsage;
     }
-    if (!dataFolderReady(options.dataDir) || !traceWritable(options.tracePath)) {
-        return kExitMissing;
-    }
+    if (!dataFolderReady(options.dataDir)) return kExitMissing;
+    if (!traceSparesTheStore(options.tracePath, options.dataDir)) return kExitUsage;
+    if (!traceWritable(options.tracePath)) return kExitMissing;
     return runReplay(options, script.commands);
 }
 
@@ -135,7 +155,6 @@ int windowed(const CommandLine& options) {
     engine::sdl::WindowOptions window;
     window.app = game::appInfo();
     window.assetsDir = options.assetsDir;
-    window.dataDir = options.dataDir;
     window.tracePath = options.tracePath;
     window.width = options.windowWidth;
     window.height = options.windowHeight;
@@ -144,9 +163,10 @@ int windowed(const CommandLine& options) {
     window.onEvent = [](const engine::CoreEvent& event) { printEvent(event); };
     window.onError = [](const std::string& message) { printError(message); };
     window.onFirstFrame = firstFrameReport();
-    if (!dataFolderReady(options.dataDir) || !traceWritable(options.tracePath)) {
-        return kExitMissing;
-    }
+    if (!dataFolderReady(options.dataDir)) return kExitMissing;
+    window.dataDir = windowDataFolder(options);
+    if (!traceSparesTheStore(options.tracePath, window.dataDir)) return kExitUsage;
+    if (!traceWritable(options.tracePath)) return kExitMissing;
     int status =
         engine::sdl::runWindowed(window, [&](engine::EngineCore& core) -> engine::Application& {
             for (const auto& setting : options.settings) {

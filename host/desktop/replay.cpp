@@ -63,19 +63,26 @@ void ScriptPlayer::shot(const ScriptCommand& c) {
     shotFailed_ = true;
 }
 
-int runReplay(const CommandLine& options, const std::vector<ScriptCommand>& commands) {
+int runReplay(const CommandLine& options, const std::vector<ScriptCommand>& commands,
+              const ReplayWatch& watch) {
     engine::headless::Options engineOptions;
     engineOptions.app = game::appInfo();
     engineOptions.assetsDir = options.assetsDir;
     engineOptions.dataDir = options.dataDir;
     engineOptions.tracePath = options.tracePath;
+    engineOptions.onFileOpened = watch.onFileOpened;
     auto eng = engine::headless::HeadlessEngine::create(engineOptions);
     engine::install(eng.get());
 
     // Prints what the engine recorded since the last call; false once the
     // game has ended.
-    auto flush = [&eng] {
-        for (const auto& event : eng->events()) printEvent(event);
+    auto flush = [&eng, &watch] {
+        for (const auto& event : eng->events()) {
+            if (watch.onEvent)
+                watch.onEvent(event);
+            else
+                printEvent(event);
+        }
         eng->clearEvents();
         return !eng->director().hasEnded();
     };
@@ -83,6 +90,7 @@ int runReplay(const CommandLine& options, const std::vector<ScriptCommand>& comm
     for (const auto& setting : options.settings) eng->store().setInt(setting.key, setting.value);
     game::GameApplication& app = game::nativeStart();
     if (!options.scene.empty()) app.setFirstScene(options.scene);
+    if (watch.beforeLaunch) watch.beforeLaunch();
     eng->launch(app);
     if (flush()) {
         for (const auto& command : commands) {

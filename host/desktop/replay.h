@@ -3,6 +3,7 @@
 // The same script with the same options gives the same trace, byte for byte.
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,11 +40,24 @@ private:
     bool shotFailed_ = false;
 };
 
+// What a tool that replays a script may watch (the web build records which
+// files each scene opens); the desktop program watches nothing.
+struct ReplayWatch {
+    // Each file of the assets folder the game opens (engine::CoreOptions).
+    std::function<void(const std::string& file)> onFileOpened;
+    // Each recorded call, after its frame; by default printed as the
+    // desktop prints them.
+    std::function<void(const engine::CoreEvent&)> onEvent;
+    // Once the application exists, right before it is launched.
+    std::function<void()> beforeLaunch;
+};
+
 // Runs the game headless: writes the --set values into the store, starts the
 // application, launches it and follows `commands` until they run out or the
 // game ends; the trace then gets its closing "end" record. Returns the exit
 // status: 0, or 1 when a shot could not be written. `options.assetsDir` must
 // already be resolved.
-int runReplay(const CommandLine& options, const std::vector<ScriptCommand>& commands);
+int runReplay(const CommandLine& options, const std::vector<ScriptCommand>& commands,
+              const ReplayWatch& watch = {});
 
 }  // namespace host

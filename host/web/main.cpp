@@ -1,19 +1,25 @@
 // The game in a browser: the window session driven by the browser's frames
 // (no blocking loop), options from the page's URL, the store kept in
-// IndexedDB and the hooks the page uses (see host/web/pre.js and the page).
+// IndexedDB (the keys this game writes merged into what the browser holds,
+// by pre.js), the files as the page fetches them, and the hooks the page
+// uses (see host/web/pre.js and the page).
 
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "engine/backend/core.h"
 #include "engine/sdl/sdl_engine.h"
 #include "game/kit/scene_map.h"
 #include "game/road/road.h"
 #include "game/shell/game_application.h"
 #include "host/common/command_line.h"
 #include "host/common/host_output.h"
+#include "host/web/arrivals.h"
 #include "host/web/url_options.h"
 
 namespace {
@@ -26,8 +32,9 @@ constexpr const char* kData = "/data";  // mounted on IndexedDB by pre.js
 std::unique_ptr<engine::sdl::WindowSession> session;
 bool storeWritten = false;
 
-// The URL's parameters as "LENGTH:TEXT" pieces, key and value in turn.
-EM_JS(char*, barbershop_url_parameters, (), {
+// The URL's parameters as "LENGTH:TEXT" pieces, key and value in turn, and
+// their length in bytes: a parameter may hold any character, a NUL too.
+EM_JS(char*, barbershop_url_parameters, (int* length), {
     var text = "";
     new URLSearchParams(location.search).forEach(function(value, key) {
         text += lengthBytesUTF8(key) + ":" + key + lengthBytesUTF8(value) + ":" + value;
@@ -35,6 +42,7 @@ EM_JS(char*, barbershop_url_parameters, (), {
     var size = lengthBytesUTF8(text) + 1;
     var out = _malloc(size);
     stringToUTF8(text, out, size);
+    HEAP32[length >> 2] = size - 1;
     return out;
 });
 
@@ -46,6 +54,10 @@ EM_JS(void, barbershop_ended, (), {
     if (Module["onBarbershopEnd"]) Module["onBarbershopEnd"]();
 });
 
+// pre.js keeps the keys this game wrote until they are saved.
+EM_JS(void, barbershop_store_written, (const char* key, int value),
+      { barbershopStore.written(UTF8ToString(key), value); });
+
 EM_JS(void, barbershop_save_store, (), { barbershopStore.save(); });
 
 // The page's onAbort shows the failure (the reason is on the console).
@@ -56,8 +68,9 @@ EM_JS(void, barbershop_cannot_start, (),
 // scene names come from the road, and a customer's scene shows him.
 host::CommandLine urlOptions() {
     game::useTheRoad();
-    char* packed = barbershop_url_parameters();
-    const std::string text = packed;
+    int length = 0;
+    char* packed = barbershop_url_parameters(&length);
+    const std::string text(packed, static_cast<std::size_t>(length));
     std::free(packed);
     host::CommandLine options = host::web::optionsFromUrl(
         host::web::splitParameters(text), game::sceneNames(), kTraceDevice,
@@ -67,9 +80,14 @@ host::CommandLine urlOptions() {
 }
 
 void onEvent(const engine::CoreEvent& event) {
-    host::printEvent(event);
+    // Log lines and host messages are news, not warnings: the page shows
+    // what goes to stdout at the console's info level, stderr as warnings.
+    host::printEvent(event, stdout);
     if (event.type == "scene") barbershop_scene_shown(event.name.c_str());
-    if (event.type == "store") storeWritten = true;
+    if (event.type == "store") {
+        barbershop_store_written(event.name.c_str(), event.value);
+        storeWritten = true;
+    }
 }
 
 // Opens the window; null after the reason went to the console.
@@ -79,6 +97,7 @@ std::unique_ptr<engine::sdl::WindowSession> openSession() {
     window.app = game::appInfo();
     window.assetsDir = kAssets;
     window.dataDir = kData;
+    window.arrivals = std::make_shared<host::web::PageArrivals>();
     window.tracePath = options.tracePath;
     window.onEvent = onEvent;
     window.onError = [](const std::string& message) { host::printError(message); };
@@ -119,6 +138,22 @@ void frame() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void barbershop_back_key() {
     if (session) session->backKey();
+}
+
+// For pre.js, inside the browser's transaction: the store file as the
+// browser holds it now with this game's changes applied (by the rules of
+// every store write), in a buffer it frees.
+extern "C" EMSCRIPTEN_KEEPALIVE char* barbershop_store_merged(const char* kept, int keptSize,
+                                                              const char* changes, int changesSize,
+                                                              int* mergedSize) {
+    const std::string merged =
+        engine::mergedStoreText(std::string_view(kept, static_cast<std::size_t>(keptSize)),
+                                std::string_view(changes, static_cast<std::size_t>(changesSize)));
+    char* out = static_cast<char*>(std::malloc(merged.size() + 1));
+    if (out == nullptr) return nullptr;
+    std::memcpy(out, merged.data(), merged.size());
+    *mergedSize = static_cast<int>(merged.size());
+    return out;
 }
 
 int main() {

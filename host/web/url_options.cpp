@@ -1,5 +1,6 @@
 #include "host/web/url_options.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace host::web {
@@ -17,6 +18,23 @@ std::string shown(const UrlParameter& p) {
     return "'" + p.key + (p.value.empty() ? "" : "=" + p.value) + "'";
 }
 
+// A report as the console can show it whole: a control character (a NUL
+// would cut the line short) as \xNN.
+std::string printable(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        out += escaped;
+    }
+    return out;
+}
+
 }  // namespace
 
 CommandLine optionsFromUrl(const std::vector<UrlParameter>& parameters,
@@ -26,13 +44,13 @@ CommandLine optionsFromUrl(const std::vector<UrlParameter>& parameters,
     for (const UrlParameter& p : parameters) {
         const std::vector<std::string> args = argumentsFor(p, tracePath);
         if (args.empty()) {
-            report("ignoring the URL parameter " + shown(p) +
-                   ": unknown (the game knows scene=NAME, set=KEY=VALUE and trace)");
+            report(printable("ignoring the URL parameter " + shown(p) +
+                             ": unknown (the game knows scene=NAME, set=KEY=VALUE and trace)"));
             continue;
         }
         CommandLineResult parsed = parseCommandLine(args, sceneNames);
         if (!parsed.ok()) {
-            report("ignoring the URL parameter " + shown(p) + ": " + parsed.error);
+            report(printable("ignoring the URL parameter " + shown(p) + ": " + parsed.error));
             continue;
         }
         const CommandLine& one = parsed.options;

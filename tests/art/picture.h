@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,6 +15,16 @@
 namespace art_test {
 
 inline const std::filesystem::path kAssets = BARBERSHOP_TEST_ASSETS;
+
+// Where the picture of that name is read: another version of the pictures
+// where it has it (BARBERSHOP_TEST_PICTURES: the web's palette pictures),
+// else the built assets.
+inline std::filesystem::path picturePath(const std::string& name) {
+    static const char* const other = std::getenv("BARBERSHOP_TEST_PICTURES");
+    if (other && std::filesystem::exists(std::filesystem::path(other) / name))
+        return std::filesystem::path(other) / name;
+    return kAssets / name;
+}
 
 class Picture {
 public:
@@ -63,11 +74,11 @@ private:
     bool hasAlphaChannel_ = false;
 };
 
-// The picture of that name in the built assets, read once.
+// The picture of that name (see picturePath), read once.
 inline const Picture& picture(const std::string& name) {
     static std::map<std::string, std::unique_ptr<Picture>> cache;
     auto& slot = cache[name];
-    if (!slot) slot = std::make_unique<Picture>(kAssets / name);
+    if (!slot) slot = std::make_unique<Picture>(picturePath(name));
     return *slot;
 }
 

@@ -3,10 +3,12 @@
 // drawn, and checked through its trace, its store file and its stderr.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -14,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "full_disk.h"
 #include "processes.h"
 #include "run_program.h"
 #include "x_display.h"
@@ -249,6 +252,45 @@ TEST_F(RealWindow, LetterBoxedWindowPausesWhileHiddenAndCloses) {
     lines = trace();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("\"type\":\"end\""), std::string::npos) << lines.back();
+}
+
+// A FIFO where the store should be used to block the window's game in its
+// start for ever: now the window comes, the game says it cannot read the
+// store, and plays with the choice kept in memory.
+TEST_F(RealWindow, AFifoAsTheStoreNeitherBlocksNorIsReplaced) {
+    std::filesystem::create_directories(work_.file("data"));
+    ASSERT_EQ(mkfifo(work_.file("data/store.txt").c_str(), 0644), 0);
+    ASSERT_NO_FATAL_FAILURE(launch(350, 600, {"--scene", "Selection1"}));
+    const std::string said =
+        "cannot read " + work_.file("data/store.txt") + ": it is not a regular";
+    ASSERT_TRUE(waitUntil([&] { return stderrText().find(said) != std::string::npos; }, kPatience))
+        << stderrText();
+    ASSERT_TRUE(until([&] { click(kCustomer2); }, [&] { return traceShows("m_select.mp3"); }));
+    ASSERT_TRUE(waitForTrace("\"type\":\"store\",\"key\":\"final\",\"value\":1}"));
+    std::string error;
+    ASSERT_TRUE(requestClose(display_->name(), std::stoul(window_), error)) << error;
+    EXPECT_EQ(exitStatus(), 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(work_.file("data/store.txt")));
+}
+
+// F12 onto a full disk: the cut-off picture is removed and the game says
+// it could not save it, then plays on.
+TEST_F(RealWindow, AScreenshotOntoAFullDiskIsRemovedAndSaid) {
+    const NearlyFullDisk disk(work_.file("pictures"), 16 * 1024);
+    if (!disk.ok()) GTEST_SKIP() << disk.whyNot();
+    ASSERT_NO_FATAL_FAILURE(launch(350, 600, {"--scene", "Selection1"}));
+    ASSERT_TRUE(waitForTrace("\"name\":\"Selection1\"")) << stderrText();
+    key("F12");
+    ASSERT_TRUE(waitForTrace("could not save a screenshot in ")) << stderrText();
+    EXPECT_TRUE(traceShows("No space left on device")) << stderrText();
+    EXPECT_FALSE(traceShows("saved a screenshot: "));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(work_.file("pictures/Barbershop")))
+        left.push_back(e.path().filename().string());
+    EXPECT_TRUE(left.empty()) << "left behind: " << left.front();
+    std::string error;
+    ASSERT_TRUE(requestClose(display_->name(), std::stoul(window_), error)) << error;
+    EXPECT_EQ(exitStatus(), 0);
 }
 
 // A window asked for far larger than the screen (1280 x 1024, less room for

@@ -20,6 +20,7 @@ TEST(RendererChoice, OnlySoftwareRasterisersAreLeftForSdlsOwnRenderer) {
         {"softpipe", true},
         {"Software Rasterizer", true},
         {"Mesa DRI swrast", true},
+        {"llvmpipe, or similar", true},  // what a browser's WebGL says of it
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
         {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
         {"", false},

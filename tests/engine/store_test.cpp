@@ -1,16 +1,22 @@
 // The persistent store: round trip, whole-file replacement on every write,
-// lines it cannot read (kept), a file it cannot read (left alone), a folder
-// it cannot write, two games writing one file, and temporary files.
+// lines it cannot read (kept), a file it cannot read (left alone), one that
+// is no store at all (a FIFO, a device, a folder, a huge file), a folder it
+// cannot write, a lock held elsewhere, two games writing one file, and
+// temporary files.
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "engine/store/file_store.h"
+#include "engine/store/store_file.h"
 #include "engine/store/store_text.h"
 #include "engine_test_support.h"
 
@@ -162,6 +168,149 @@ TEST_F(StoreTest, AFileThatCannotBeReadIsNeverReplaced) {
     start();
 }
 
+// Whatever sits where the store should be, the game starts at once, says
+// once that it cannot read it, keeps this run's numbers in memory and
+// leaves the thing as it was: a FIFO would block an open for reading, a
+// link to /dev/zero never ends, and no store of the game is a megabyte.
+TEST_F(StoreTest, WhatIsNoStoreIsReportedOnceAndLeftAlone) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        fs::file_type kind;
+    };
+    const std::string huge(engine::store_file::kMaxBytes + 1, '\n');
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+         fs::file_type::fifo},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         fs::file_type::symlink},
+        {"a link to a device that is empty",
+         [](const std::string& p) { fs::create_symlink("/dev/null", p); }, fs::file_type::symlink},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); },
+         fs::file_type::directory},
+        {"a file over 1 MiB", [&](const std::string& p) { std::ofstream(p) << huge; },
+         fs::file_type::regular},
+    };
+    alarm(30);  // a store that blocks fails the test instead of hanging it
+    for (const Case& c : cases) {
+        engine_.reset();
+        fs::remove_all(data());
+        fs::create_directories(data());
+        c.make(storeFile());
+        start();
+        eng().store().setInt("final", 2);
+        eng().store().setInt("id", 5);
+        eng().finishTrace();
+        EXPECT_EQ(loggedTimes("cannot read " + storeFile()), 1) << c.what;
+        EXPECT_EQ(eventsOf("log"), 1) << c.what;
+        EXPECT_EQ(eng().store().getInt("final", 0), 2) << c.what;
+        EXPECT_EQ(eng().store().getInt("id", 0), 5) << c.what;
+        EXPECT_EQ(fs::symlink_status(storeFile()).type(), c.kind) << c.what;
+        if (c.kind == fs::file_type::regular) {
+            EXPECT_EQ(fileText(), huge) << c.what;
+        }
+        if (c.kind == fs::file_type::directory) {
+            EXPECT_TRUE(fs::is_empty(storeFile())) << c.what;
+        }
+    }
+    alarm(0);
+}
+
+// A store of exactly the limit is still read; an editor's byte-order mark
+// at the start is no part of the first key, and is not written back.
+TEST_F(StoreTest, TheLargestStoreAndAByteOrderMarkAreRead) {
+    std::string full = "final=3\n";
+    full += std::string(engine::store_file::kMaxBytes - full.size(), '\n');
+    writeStoreFile(full);
+    start();
+    EXPECT_EQ(eng().store().getInt("final", 0), 3);
+    EXPECT_FALSE(logged("store"));
+
+    writeStoreFile(
+        "\xEF\xBB\xBF"
+        "final=2\nid=4\n");
+    start();
+    EXPECT_EQ(eng().store().getInt("final", 0), 2);
+    EXPECT_FALSE(logged("store"));
+    eng().store().setInt("id", 5);
+    EXPECT_EQ(fileText(), "final=2\nid=5\n");
+}
+
+// Another game (or anything) holding the lock costs a write about a tenth
+// of a second, never a frozen game: the value waits in memory, is said
+// once, and goes into the file with the next write once the lock is free.
+TEST_F(StoreTest, ALockHeldElsewhereDelaysTheWriteAndLosesNothing) {
+    eng().store().setInt("final", 1);
+    const int holder = open((storeFile() + ".lock").c_str(), O_RDWR);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    const auto started = std::chrono::steady_clock::now();
+    eng().store().setInt("final", 2);
+    eng().store().setInt("id", 7);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(waited, std::chrono::milliseconds(1000));
+    EXPECT_EQ(loggedTimes("cannot write"), 1);
+    EXPECT_TRUE(logged("another program holds the lock"));
+    EXPECT_EQ(fileText(), "final=1\n");
+    EXPECT_EQ(eng().store().getInt("final", 0), 2);
+
+    close(holder);
+    eng().store().setInt("other", 3);
+    EXPECT_EQ(fileText(), "final=2\nid=7\nother=3\n");
+    EXPECT_TRUE(logged("is written again"));
+}
+
+// Held until the game ends, the lock gets one more try on leaving: what
+// waited is written then, or said to be lost before the trace ends.
+TEST_F(StoreTest, OnLeavingWhatWaitsIsWrittenOrSaidLost) {
+    for (const bool freedBeforeTheEnd : {true, false}) {
+        engine_.reset();
+        std::filesystem::remove_all(data());
+        start();
+        eng().store().setInt("final", 1);
+        int holder = open((storeFile() + ".lock").c_str(), O_RDWR);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(flock(holder, LOCK_EX), 0);
+        eng().store().setInt("final", 3);
+        if (freedBeforeTheEnd) close(holder);
+        eng().finishTrace();
+        if (!freedBeforeTheEnd) close(holder);
+        EXPECT_EQ(fileText(), freedBeforeTheEnd ? "final=3\n" : "final=1\n");
+        EXPECT_EQ(logged("are lost"), !freedBeforeTheEnd);
+        EXPECT_EQ(eng().events().back().type, "end") << "said before the trace's end";
+    }
+}
+
+// A lock file this user may not write (left by another user, say) still
+// locks, read-only: saving goes on. Run as a user that is not root, which
+// permissions bind.
+TEST_F(StoreTest, AReadOnlyLockFileStillLocks) {
+    eng().store().setInt("final", 1);
+    ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(data().c_str(), 0777), 0);
+    ASSERT_EQ(chmod(storeFile().c_str(), 0666), 0);
+    ASSERT_EQ(chmod((storeFile() + ".lock").c_str(), 0444), 0);
+    engine_.reset();
+    engine::install(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(10);
+        if (open((storeFile() + ".lock").c_str(), O_RDWR) >= 0) _exit(12);
+        engine::Recorder recorder([] { return 0.0; });
+        engine::FileStore store(recorder, storeFile());
+        store.setInt("final", 2);
+        _exit(recorder.events().size() == 1 ? 0 : 11);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "10: could not drop root; 11: the store warned; 12: the lock was writable";
+    EXPECT_EQ(fileText(), "final=2\n");
+    start();
+}
+
 // Two games on one data folder: each write applies only that game's own
 // changes to the file as it is then, so neither loses the other's keys.
 TEST_F(StoreTest, TwoGamesOnOneFileKeepEachOthersKeys) {
@@ -179,6 +328,15 @@ TEST_F(StoreTest, TwoGamesOnOneFileKeepEachOthersKeys) {
     a.setInt("id2", 0);
     EXPECT_EQ(fileText(), "final=1\nid=12\nid2=0\nother=5\nshared=2\n");
     EXPECT_TRUE(recorderA.events().size() == 3 && recorderB.events().size() == 3);
+}
+
+// A host that keeps the file itself (the browser) merges one writer's
+// changes into the text as it is now by the same rules.
+TEST(StoreText, AHostsMergeChangesOnlyTheKeysGivenAndKeepsTheRest) {
+    EXPECT_EQ(engine::mergedStoreText("final=2\nid=4\n", "final=1\n"), "final=1\nid=4\n");
+    EXPECT_EQ(engine::mergedStoreText("", "id=4\nfinal=2\n"), "final=2\nid=4\n");
+    EXPECT_EQ(engine::mergedStoreText("id=4\nd=4 \n", "final=-3\n"), "final=-3\nid=4\nd=4 \n");
+    EXPECT_EQ(engine::mergedStoreText("id=4\n", ""), "id=4\n");
 }
 
 // Temporary files are new files of their own: a link planted under the old
@@ -211,10 +369,11 @@ TEST_F(StoreTest, AnUnwritableFolderWarnsAndTheGamePlaysOn) {
     o.dataDir = root_ + "/blocker/data";
     engine_ = engine::headless::HeadlessEngine::create(o);
     engine::install(engine_.get());
-    eng().store().setInt("final", 1);
-    EXPECT_EQ(eng().store().getInt("final", 0), 1);
-    EXPECT_TRUE(logged("cannot write"));
-    EXPECT_EQ(eventsOf("store"), 1);
+    // Said once, not at every write: nothing changes from one to the next.
+    for (int value : {1, 2, 3}) eng().store().setInt("final", value);
+    EXPECT_EQ(eng().store().getInt("final", 0), 3);
+    EXPECT_EQ(loggedTimes("cannot write"), 1);
+    EXPECT_EQ(eventsOf("store"), 3);
 }
 
 TEST_F(StoreTest, KeysThatCannotBeWrittenAsALineAreRefused) {

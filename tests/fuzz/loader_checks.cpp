@@ -1,5 +1,6 @@
 #include "tests/fuzz/loader_checks.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,11 +10,13 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/backend/core.h"
 #include "engine/engine.h"
 #include "engine/headless/headless_engine.h"
 #include "engine/particles.h"
 #include "engine/sdl_drawing/offscreen_target.h"
 #include "engine/store/file_store.h"
+#include "engine/store/store_file.h"
 #include "engine/store/store_text.h"
 #include "game/shell/game_application.h"
 #include "host/desktop/script.h"
@@ -97,6 +100,120 @@ std::string storeProblem(const std::string& bytes, const std::string& folder) {
     }
     if (readFile(path) != saved) return "saving a reloaded store changed the file";
     return {};
+}
+
+// What else than a store file may sit where the store or its lock should be.
+enum class Kind { regular, fifo, folder, zeroLink, nullLink, fifoLink, huge, folderLink, dangling };
+constexpr int kKinds = 9;
+
+namespace {
+
+// Puts a thing of `kind` at `path`, holding `bytes` where it holds anything.
+bool makeThing(Kind kind, const std::string& path, const std::string& bytes,
+               const std::string& folder) {
+    std::error_code ec;
+    switch (kind) {
+        case Kind::regular: return writeFile(path, bytes);
+        case Kind::fifo: return mkfifo(path.c_str(), 0644) == 0;
+        case Kind::folder: return fs::create_directory(path, ec) && writeFile(path + "/x", bytes);
+        case Kind::zeroLink: fs::create_symlink("/dev/zero", path, ec); break;
+        case Kind::nullLink: fs::create_symlink("/dev/null", path, ec); break;
+        case Kind::fifoLink:
+            if (mkfifo((folder + "/elsewhere").c_str(), 0644) != 0) return false;
+            fs::create_symlink(folder + "/elsewhere", path, ec);
+            break;
+        case Kind::huge: {
+            std::string big = bytes.empty() ? "\n" : bytes;
+            while (big.size() <= engine::store_file::kMaxBytes) big += big;
+            return writeFile(path, big);
+        }
+        case Kind::folderLink: fs::create_symlink(folder, path, ec); break;
+        case Kind::dangling: fs::create_symlink(folder + "/nowhere", path, ec); break;
+    }
+    return !ec;
+}
+
+// What a thing looks like from outside: its type, where a link points, what
+// a file or a folder's file holds.
+std::string lookOf(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    std::string look = std::to_string(static_cast<int>(status.type()));
+    if (fs::is_symlink(status)) look += " -> " + fs::read_symlink(path, ec).string();
+    if (fs::is_regular_file(status)) look += " " + std::to_string(fs::file_size(path, ec));
+    if (fs::is_directory(status)) look += " " + readFile(path + "/x");
+    return look;
+}
+
+int linesStarting(const engine::Recorder& recorder, const std::string& start) {
+    int n = 0;
+    for (const auto& e : recorder.events()) n += e.type == "log" && e.name.rfind(start, 0) == 0;
+    return n;
+}
+
+void clear(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) fs::remove_all(e.path(), ec);
+}
+
+// A store that is no store file: read as unreadable, said once, left as it
+// is, the values kept in memory. A dangling link is no file yet: the store
+// is written in its place, never through it.
+std::string strangeStoreProblem(Kind kind, const std::string& path, const std::string& folder) {
+    const std::string before = lookOf(path);
+    engine::Recorder recorder([] { return 0.0; });
+    {
+        engine::FileStore store(recorder, path);
+        store.setInt("fuzz.a", 7);
+        store.setInt("fuzz.b", -8);
+        store.saveWaiting();
+        if (store.getInt("fuzz.a", 0) != 7 || store.getInt("fuzz.b", 0) != -8)
+            return "the values were not kept in memory";
+    }
+    if (kind == Kind::dangling) {
+        if (fs::exists(folder + "/nowhere")) return "written through a dangling link";
+        return readFile(path) == "fuzz.a=7\nfuzz.b=-8\n" ? "" : "the store was not written";
+    }
+    if (linesStarting(recorder, "store: cannot read") != 1 || recorder.events().size() != 3)
+        return "not said exactly once that the store cannot be read";
+    return lookOf(path) == before ? "" : "the store was changed";
+}
+
+// A strange lock: a FIFO or a folder still locks; a link is never opened
+// (said once, kept in memory, said lost as the game ends), and stays.
+std::string strangeLockProblem(const std::string& store, const std::string& lock) {
+    const std::string before = lookOf(lock);
+    const bool link = fs::is_symlink(fs::symlink_status(lock));
+    engine::Recorder recorder([] { return 0.0; });
+    {
+        engine::FileStore file(recorder, store);
+        file.setInt("fuzz.a", 7);
+        file.setInt("fuzz.b", -8);
+        file.saveWaiting();
+    }
+    if (lookOf(lock) != before) return "the lock was changed";
+    if (!link) {
+        if (linesStarting(recorder, "store:") != 0) return "a lock that locks was complained of";
+        return readFile(store) == "fuzz.a=7\nfuzz.b=-8\n" ? "" : "the store was not written";
+    }
+    if (linesStarting(recorder, "store: cannot write") != 2) return "a link as the lock not said";
+    return fs::exists(store) ? "the store was written without its lock" : "";
+}
+
+}  // namespace
+
+std::string storeKindProblem(const std::string& bytes, const std::string& folder) {
+    clear(folder);
+    const int pick = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]);
+    const auto kind = static_cast<Kind>(pick % kKinds);
+    const bool atTheLock = (pick / kKinds) % 2 == 1;
+    const std::string content = bytes.empty() ? bytes : bytes.substr(1);
+    const std::string store = folder + "/store.txt";
+    const std::string lock = engine::storeLockOf(store);
+    if (kind == Kind::regular && !atTheLock) return storeProblem(content, folder);
+    if (!makeThing(kind, atTheLock ? lock : store, content, folder))
+        return "cannot make the thing to test";
+    return atTheLock ? strangeLockProblem(store, lock) : strangeStoreProblem(kind, store, folder);
 }
 
 // Replay scripts ----------------------------------------------------------------------

@@ -38,6 +38,14 @@ private:
 // again.
 std::string storeProblem(const std::string& bytes, const std::string& folder);
 
+// The first byte picks what sits where the store file or its lock should be
+// (a file, a FIFO, a folder, a link to /dev/zero, a device, a FIFO or a
+// folder, a dangling link, a file over the store's limit); the rest is
+// what it holds. A store that is no store file is never blocked on, said
+// once, left as it is and kept in memory; a lock that is no file still
+// locks, and one behind a link is never opened.
+std::string storeKindProblem(const std::string& bytes, const std::string& folder);
+
 // Every command the parser accepts is one the replay can run safely.
 std::string scriptProblem(std::string_view text);
 

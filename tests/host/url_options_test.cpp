@@ -58,11 +58,19 @@ TEST(UrlOptionsTest, EachBadParameterIsReportedAndLeftOut) {
         {{"set", "final"}, "ignoring the URL parameter 'set=final': --set"},
         {{"set", "final=x"}, "ignoring the URL parameter 'set=final=x': --set"},
         {{"set", "--help"}, "ignoring the URL parameter 'set=--help': --set"},
+        // A NUL (%00) or another control character is shown, never cuts the report.
+        {{"scene", std::string("Play7\0", 6)},
+         "ignoring the URL parameter 'scene=Play7\\x00': --scene"},
+        {{"set", std::string("final=1\0", 8)},
+         "ignoring the URL parameter 'set=final=1\\x00': --set"},
+        {{std::string("sce\nne", 6), "Home"},
+         "ignoring the URL parameter 'sce\\x0ane=Home': unknown"},
     };
     for (const Case& c : cases) {
         const Outcome out = fromUrl({{"set", "final=3"}, c.parameter, {"scene", "Home"}});
         ASSERT_EQ(out.reports.size(), 1u) << c.report;
         EXPECT_EQ(out.reports[0].rfind(c.report, 0), 0u) << out.reports[0];
+        EXPECT_EQ(out.reports[0].find_first_of(std::string("\0\n", 2)), std::string::npos);
         // The rest still applies, and the bad one changed nothing.
         EXPECT_EQ(out.options.scene, "Home") << c.report;
         ASSERT_EQ(out.options.settings.size(), 1u) << c.report;
@@ -80,6 +88,15 @@ TEST(UrlOptionsTest, PackedParametersSplitByTheirByteLengths) {
     EXPECT_EQ(parameters[1].value, "k:\xC3\xBC=12:1");
     EXPECT_EQ(parameters[2].key, "trace");
     EXPECT_EQ(parameters[2].value, "");
+    // Pieces are taken by their lengths, whatever bytes they hold.
+    const char raw[] =
+        "5:scene7:Play17\0"
+        "3:set7:final=2";
+    const std::string packed(raw, sizeof raw - 1);
+    const auto withNul = splitParameters(packed);
+    ASSERT_EQ(withNul.size(), 2u);
+    EXPECT_EQ(withNul[0].value, std::string("Play17\0", 7));
+    EXPECT_EQ(withNul[1].value, "final=2");
     // A cut-off text keeps the whole pairs before the cut.
     EXPECT_EQ(splitParameters("5:scene4:Home3:set99:x").size(), 1u);
     EXPECT_TRUE(splitParameters("").empty());

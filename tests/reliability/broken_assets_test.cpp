@@ -25,13 +25,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Damage { missing, empty, truncated, garbage };
+enum class Damage { missing, empty, truncated, corrupted, garbage };
 
 const char* nameOf(Damage d) {
     switch (d) {
         case Damage::missing: return "missing";
         case Damage::empty: return "empty";
         case Damage::truncated: return "truncated";
+        case Damage::corrupted: return "corrupted";
         case Damage::garbage: return "garbage";
     }
     return "";
@@ -50,12 +51,19 @@ public:
             case Damage::truncated:
                 loader_checks::writeFile(path, bytes.substr(0, bytes.size() / 2));
                 break;
+            case Damage::corrupted: loader_checks::writeFile(path, flipped(bytes)); break;
             case Damage::garbage: loader_checks::writeFile(path, garbage(bytes.size())); break;
         }
     }
     const std::string& path() const { return folder_.path(); }
 
 private:
+    // Whole, but with a byte in the middle changed (a bad sector): a PNG's
+    // checksum no longer matches.
+    static std::string flipped(std::string bytes) {
+        if (!bytes.empty()) bytes[bytes.size() / 2] = static_cast<char>(~bytes[bytes.size() / 2]);
+        return bytes;
+    }
     // Plain text of the same length: no decoder can mistake it for its format.
     static std::string garbage(std::size_t size) {
         const std::string line = "this is not what the file should hold\n";
@@ -121,6 +129,7 @@ std::vector<Case> casesFor(const char* file, const Play* play, bool halfDecodes)
     return {{file, Damage::missing, play, true},
             {file, Damage::empty, play, true},
             {file, Damage::truncated, play, !halfDecodes},
+            {file, Damage::corrupted, play, false},  // one byte may pass unseen
             {file, Damage::garbage, play, true}};
 }
 
@@ -151,6 +160,8 @@ class BrokenPicturesAndDefinitions : public ::testing::TestWithParam<Case> {};
 TEST_P(BrokenPicturesAndDefinitions, ReportedOnceAndTheSceneStillPlays) {
     const Case& c = GetParam();
     const DamagedAssets assets(c.file, c.damage);
+    // Reports are the engine's own lines: a decoder prints nothing raw.
+    ::testing::internal::CaptureStderr();
     engine::headless::Options options;
     options.app = game::appInfo();
     options.assetsDir = assets.path();
@@ -158,6 +169,9 @@ TEST_P(BrokenPicturesAndDefinitions, ReportedOnceAndTheSceneStillPlays) {
     engine::install(eng.get());
     eng->store().setInt("final", 0);
     eng->director().run(game::createSceneNamed(c.play->scene));
+    const loader_checks::ScratchFolder shots;
+    eng->frame();
+    EXPECT_TRUE(eng->shot(shots.path() + "/first.png"));  // every picture it shows is decoded
     playScene(eng->core(), *c.play, [&] { eng->frame(); });
 
     EXPECT_EQ(runningName(*eng), c.play->leadsTo);
@@ -166,10 +180,10 @@ TEST_P(BrokenPicturesAndDefinitions, ReportedOnceAndTheSceneStillPlays) {
     if (c.alwaysReported) {
         EXPECT_EQ(reports, 1);
     }
-    const loader_checks::ScratchFolder shots;
     EXPECT_TRUE(eng->shot(shots.path() + "/frame.png"));
     eng.reset();
     engine::install(nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 std::vector<Case> pictureAndDefinitionCases() {

@@ -3,7 +3,8 @@
 // new version, never empty, cut short or mixed. A helper program writes the
 // store in a tight loop and is killed with SIGKILL at many different moments.
 // Two games may also write one store at the same time: neither may lose the
-// other's keys or see a write fail.
+// other's keys or see a write fail for good (one put off while the other
+// held the lock goes with the next write).
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -34,6 +34,13 @@ const std::vector<Loader>& loaders() {
                  return loader_checks::storeProblem(bytes, folder->path());
              };
          }},
+        {"store_kinds",
+         [] {
+             auto folder = std::make_shared<loader_checks::ScratchFolder>();
+             return [folder](const std::string& bytes) {
+                 return loader_checks::storeKindProblem(bytes, folder->path());
+             };
+         }},
         {"replay_script",
          [] {
              return [](const std::string& bytes) { return loader_checks::scriptProblem(bytes); };

@@ -21,6 +21,7 @@
 #include "support/headless_fixture.h"
 #include "tests/fuzz/loader_checks.h"
 #include "tools/monkey/probe.h"
+#include "tools/monkey/shrink.h"
 
 namespace {
 
@@ -199,6 +200,83 @@ TEST(MonkeyChecks, AnActivityHoldsOneToolAtATimeAndShowsItsLevels) {
     }
     EXPECT_EQ(coverage.sharedLayerDifferences["Play5 stubble 1"], 1)
         << "a shared layer is reported, not failed";
+}
+
+// The back key right after the shower's last stroke: the water was fading
+// in when the key froze the scene, which then fades out as it stands. Once
+// the scene has handed over its layers are no longer judged; before, the
+// same picture is a fault.
+TEST(MonkeyChecks, AFrozenSceneOnItsWayOutIsNotJudged) {
+    const engine::Scene wash("Play5");
+    const engine::Node water;
+    game::ShownLevel frozen;
+    frozen.what = "water 1";
+    frozen.level = 255;
+    frozen.opacity = 34;
+    frozen.layer = &water;
+    const game::ActivityState state{{}, false, {frozen}};
+    monkey::Coverage coverage;
+    monkey::Probe probe(coverage);
+    ASSERT_EQ(probe.recorded({}, &wash), "");
+    EXPECT_NE(probe.activity("Play5", state), "") << "a layer at rest showing another level";
+    ASSERT_EQ(probe.recorded({event("scene", "Home")}, &wash), "");
+    EXPECT_EQ(probe.activity("Play5", state), "") << "judged on its way out";
+    frozen.level = 256;
+    EXPECT_NE(probe.activity("Play5", {{}, false, {frozen}}), "") << "a level past full still is";
+}
+
+// A failure is shrunk to the events it needs: the game that reaches the
+// shave scene (a failure on request, treated as a real one) comes out as a
+// short script, which the desktop program plays to that same scene, asking
+// the engine what the monkey's game asked.
+TEST(MonkeyShrinking, AFailingGameIsShrunkToAShortReplayThatStillFails) {
+    monkey::Options o = optionsFor(3, 30000, "");
+    o.failAfter = 0;
+    o.failIn = "Play3";
+    const monkey::Report r = monkey::run(o);
+    ASSERT_TRUE(r.failure.has_value());
+    EXPECT_EQ(r.failure->what, "reached Play3 on request");
+    EXPECT_LT(r.scriptEvents * 10, r.gameEvents) << "hardly shrunk";
+    EXPECT_NE(r.replayScript.find("that still fail the same way:\n#   reached Play3 on request"),
+              std::string::npos)
+        << r.replayScript.substr(0, 400);
+    ASSERT_FALSE(r.records.empty());
+    EXPECT_EQ(r.records.back(), "scene Play3");
+
+    const host::ScriptResult script = host::parseScript(r.replayScript, "monkey.script");
+    ASSERT_TRUE(script.ok()) << script.errors.front();
+    const loader_checks::ScratchFolder folder;
+    host::CommandLine options;
+    options.mode = host::Mode::Headless;
+    options.assetsDir = testing_support::assetsDir();
+    options.tracePath = folder.path() + "/trace.jsonl";
+    ASSERT_EQ(host::runReplay(options, script.commands), 0);
+    EXPECT_EQ(recordsOf(loader_checks::readFile(options.tracePath)), r.records);
+}
+
+// Dropping halves, then quarters, down to single events, while the rest
+// still fails: two events that fail only together, in their order, are all
+// that is left, and what follows the failure goes.
+TEST(MonkeyShrinking, DropsEveryEventTheFailureDoesNotNeed) {
+    std::vector<monkey::Event> events;
+    for (long n = 1; n <= 200; ++n) events.push_back({n, {}});
+    const monkey::FailsAt failsAt = [](const std::vector<monkey::Event>& some) -> long {
+        bool sawFirst = false;
+        for (std::size_t i = 0; i < some.size(); ++i) {
+            sawFirst = sawFirst || some[i].number == 37;
+            if (sawFirst && some[i].number == 150) return static_cast<long>(i);
+        }
+        return -1;
+    };
+    long tries = 0;
+    const auto kept = monkey::dropWhileFailing(events, failsAt, 10000, tries);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].number, 37);
+    EXPECT_EQ(kept[1].number, 150);
+    EXPECT_LT(tries, 200) << "far more tries than a halving search needs";
+    EXPECT_EQ(
+        monkey::kindOf("Play13's water 1 level is 255 but its layer shows 162 (after a frame)"),
+        "Play#'s water # level is # but its layer shows #");
 }
 
 }  // namespace

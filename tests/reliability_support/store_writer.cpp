@@ -8,7 +8,8 @@
 //
 // With PREFIX and WRITES (a second game on the same folder) every key starts
 // with PREFIX, the loop stops after WRITES flips, and the exit status is 1
-// when the store warned of anything (the warnings go to stderr).
+// when the store warned of anything but a write put off while the other
+// game held the lock (every warning goes to stderr).
 
 #include "tests/reliability_support/store_writer.h"
 
@@ -34,7 +35,11 @@ int main(int argc, char** argv) {
     bool warned = false;
     eng->core().setLogSink([&warned](const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
-        warned = true;
+        // Two games writing flat out: one may wait past the lock's bound and
+        // put its write off to the next, which is no failure.
+        const bool putOff = line.find("another program holds the lock") != std::string::npos ||
+                            line.find("is written again") != std::string::npos;
+        warned = warned || !putOff;
     });
     engine::Store& store = eng->store();
     const std::string flipping = prefix + store_writer::kFlippingKey;
@@ -47,5 +52,6 @@ int main(int argc, char** argv) {
         store.setInt(flipping, store_writer::flippedValue(static_cast<int>(write % 2)));
         eng->clearEvents();
     }
+    eng->finishTrace();  // what was put off last is written now, or said lost
     return warned ? 1 : 0;
 }

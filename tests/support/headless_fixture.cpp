@@ -20,6 +20,8 @@ void HeadlessTest::SetUp() {
     options.app = game::appInfo();
     options.assetsDir = assetsDir();
     options.dataDir = dataDir_;
+    options.arrivals = arrivals;
+    options.onFileOpened = onFileOpened;
     engine_ = engine::headless::HeadlessEngine::create(options);
     engine::install(engine_.get());
 }

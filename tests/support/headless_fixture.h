@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,14 +34,14 @@ protected:
     void down(float x, float y, int finger = 0) { engine_->touchDown({x, y}, finger); }
     void move(float x, float y, int finger = 0) { engine_->touchMove({x, y}, finger); }
     void up(float x, float y, int finger = 0) { engine_->touchUp({x, y}, finger); }
-    void tap(float x, float y);                                   // down, a frame, up
-    void drag(float x1, float y1, float x2, float y2, int moves); // down, moves a frame apart, up
+    void tap(float x, float y);                                    // down, a frame, up
+    void drag(float x1, float y1, float x2, float y2, int moves);  // down, moves a frame apart, up
     void backKey() { engine_->key(engine::Key::Back); }
 
     // Recorded calls since the start of the case (or the last clearEvents).
     std::vector<std::string> effectsPlayed() const;  // file names, in order
     std::vector<std::string> hostMessages() const;
-    std::vector<std::string> sceneNames() const;     // scenes run or asked for
+    std::vector<std::string> sceneNames() const;  // scenes run or asked for
     std::vector<std::string> logLines() const;
     int countEvents(const std::string& type, const std::string& name = {}) const;
 
@@ -51,6 +52,11 @@ protected:
 
     // A fresh store folder per case.
     std::string dataDir() const { return dataDir_; }
+
+    // Set by a derived fixture before SetUp: where the files come from (all
+    // here without), and who hears of each file the game opens.
+    std::shared_ptr<engine::Arrivals> arrivals;
+    std::function<void(const std::string&)> onFileOpened;
 
 private:
     std::unique_ptr<engine::headless::HeadlessEngine> engine_;

@@ -10,15 +10,49 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { execFileSync } = require('child_process');
+const http = require('http');
+const net = require('net');
+const { execFileSync, spawn } = require('child_process');
 const { serve } = require('./lib/server');
 const { launch, contexts } = require('./lib/browser');
+const { start: startEngine } = require('./lib/engines');
+const { stopScreen } = require('./lib/display');
 const play = require('./lib/play');
 const { meanDifference, meanColour } = require('./lib/images');
 const {
   site, native, out, fixtures, SHOT_TOLERANCE, LOAD_TIMEOUT,
-  figure, check, runDesktop, watch, playThrough, gzipSize,
+  figure, check, runDesktop, watch, playThrough, wireSize,
 } = require('./lib/harness');
+
+// tools/web/serve.py on a free port, as ./web.sh starts it; `get` asks it
+// for a path with the given headers.
+async function serveLikeWebSh(dir) {
+  const port = await new Promise((resolve) => {
+    const probe = net.createServer().listen(0, '127.0.0.1', () => {
+      const { port: free } = probe.address();
+      probe.close(() => resolve(free));
+    });
+  });
+  const child = spawn('python3', [path.join(__dirname, '..', '..', 'tools', 'web', 'serve.py'), dir, String(port)],
+    { stdio: 'ignore' });
+  const get = (urlPath, headers) => new Promise((resolve, reject) => {
+    http.get({ host: '127.0.0.1', port, path: urlPath, headers }, (res) => {
+      const chunks = [];
+      res.on('data', (chunk) => chunks.push(chunk));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+  for (let tries = 0; ; ++tries) {
+    try {
+      await get('/', {});
+      break;
+    } catch (error) {
+      if (tries > 50) throw error;
+      await play.sleep(100);
+    }
+  }
+  return { url: `http://127.0.0.1:${port}/`, get, close: () => child.kill() };
+}
 
 // --- Cases ----------------------------------------------------------------------
 
@@ -148,6 +182,27 @@ const cases = [
     await context.close();
   }],
 
+  ['a stored customer past the last shows the first one, never an empty mirror', async (env) => {
+    const context = await env.browser.newContext(contexts.phone);
+    const page = await context.newPage();
+    const seen = watch(page);
+    await page.goto(env.server.url + '?scene=Play17&set=final=4&trace');
+    await seen.scene('Play17');
+    await page.waitForTimeout(1500);
+    const file = path.join(out, 'final-past-the-last.png');
+    const box = await page.locator('#canvas').boundingBox();
+    await page.screenshot({ path: file, clip: play.designClip(box) });
+    const differences = [];
+    for (const customer of env.finals) differences.push(await meanDifference(env.blank, file, customer));
+    figure(`final=4: differences to customers 1-4: ${differences.map((d) => d.toFixed(1)).join(', ')}`);
+    const best = differences.indexOf(Math.min(...differences));
+    check(best === 0 && differences[0] < SHOT_TOLERANCE, `final=4 shows customer ${best + 1}, not the first`);
+    const logs = seen.records.filter((r) => r.type === 'log').map((r) => r.text);
+    check(logs.some((t) => t.includes('"final" is 4, no customer')), 'final=4 was not said');
+    check(!logs.some((t) => t.startsWith('cannot load')), `a picture is missing: ${logs.join(' | ')}`);
+    await context.close();
+  }],
+
   ['a new build replaces the kept files at the next visit', async (env) => {
     // A copy of the site, so the test can build "the next version" of it.
     const copy = path.join(out, 'next-build');
@@ -158,20 +213,30 @@ const cases = [
     const kept = () => page.evaluate(async () => {
       const names = await caches.keys();
       const files = names.length === 1 ? (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname) : [];
-      return { names, files };
+      const registration = await navigator.serviceWorker.getRegistration();
+      const workers = ['installing', 'waiting', 'active'].filter((w) => registration && registration[w]).join(' ');
+      return { names, files, workers };
     });
     try {
       await page.goto(server.url);
       await page.evaluate(() => navigator.serviceWorker.ready);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
       const before = await kept();
-      check(before.names.length === 1 && before.files.includes('/barbershop.data'), `first visit keeps ${JSON.stringify(before)}`);
+      check(before.names.length === 1 && before.files.includes('/barbershop-first.data'), `first visit keeps ${JSON.stringify(before)}`);
 
       fs.writeFileSync(path.join(copy, 'news.txt'), 'the next build\n');
       execFileSync(path.join(__dirname, '..', '..', 'host', 'web', 'site', 'assemble.sh'),
         [copy, path.join(native, 'assets')], { stdio: 'ignore' });
-      // The visit after the build: the browser finds the new worker, which
-      // takes over and drops the old version's files.
+      // The visit after the build: the browser finds the new worker and
+      // keeps the new version; from the visit after that (the browser may let
+      // the old worker finish its work first) it takes over and drops the old
+      // version's files.
+      await page.reload();
+      let installed = await kept();
+      for (const started = Date.now(); installed.names.every((n) => n === before.names[0]) && Date.now() - started < 30000;) {
+        await play.sleep(200);
+        installed = await kept();
+      }
       await page.reload();
       let after = await kept();
       for (const started = Date.now(); !after.files.includes('/news.txt') && Date.now() - started < 30000;) {
@@ -213,34 +278,51 @@ const cases = [
   }],
 
   ['without WebGL the game plays all the same, drawn in software', async (env) => {
-    const context = await env.browser.newContext(contexts.phone);
-    const page = await context.newPage();
-    await page.addInitScript(() => {
-      const getContext = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-        return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
-      };
-    });
-    const seen = watch(page);
-    await page.goto(env.server.url + '?trace');
-    await seen.scene('Home');
-    await page.waitForTimeout(1500);
-    check(await page.locator('#problem').isHidden(), 'a message instead of the game');
-    const box = await page.locator('#canvas').boundingBox();
-    const file = path.join(out, 'software-home.png');
-    await page.screenshot({ path: file, clip: play.designClip(box) });
-    const difference = await meanDifference(env.blank, file, path.join(env.desktop.dir, 'home.png'));
-    figure(`software drawing home: mean difference ${difference.toFixed(1)} of 255`);
-    check(difference < SHOT_TOLERANCE, `the home scene drawn in software differs by ${difference.toFixed(1)}`);
-    check(seen.errors.length === 0, `page errors: ${seen.errors.join(' | ')}`);
-    await context.close();
+    const variants = [
+      ['no WebGL', () => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+        };
+      }],
+      // WebGL that works on other canvases, yet fails on the game's after
+      // leaving a context there (which takes no 2D context after it).
+      ['WebGL failing on the game\'s canvas', () => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          const made = getContext.call(this, kind, ...rest);
+          return /webgl/.test(kind) && this.id === 'canvas' ? null : made;
+        };
+      }],
+    ];
+    for (const [what, initScript] of variants) {
+      const context = await env.browser.newContext(contexts.phone);
+      const page = await context.newPage();
+      await page.addInitScript(initScript);
+      const seen = watch(page);
+      await page.goto(env.server.url + '?trace');
+      await seen.scene('Home');
+      await page.waitForTimeout(1500);
+      check(await page.locator('#problem').isHidden(), `${what}: a message instead of the game`);
+      const box = await page.locator('#canvas').boundingBox();
+      const file = path.join(out, `software-home-${what.split(' ')[0]}.png`);
+      await page.screenshot({ path: file, clip: play.designClip(box) });
+      const difference = await meanDifference(env.blank, file, path.join(env.desktop.dir, 'home.png'));
+      figure(`software drawing home, ${what}: mean difference ${difference.toFixed(1)} of 255`);
+      check(difference < SHOT_TOLERANCE, `${what}: the home scene drawn in software differs by ${difference.toFixed(1)}`);
+      // The canvas it draws on takes the touches too.
+      await page.mouse.click(...Object.values(play.toPage(box, 465, 248)));
+      await seen.scene('Selection1', 5000);
+      check(seen.errors.length === 0, `${what}: page errors: ${seen.errors.join(' | ')}`);
+      await context.close();
+    }
   }],
 
   ['the page says clearly when the game cannot start, with a button to try again', async (env) => {
     const failures = [
       ['no WebAssembly', () => { delete window.WebAssembly; }, null, /too old/],
       ['no way to draw', () => { HTMLCanvasElement.prototype.getContext = () => null; }, null, /cannot draw/],
-      ['the data does not download', null, '**/barbershop.data', /did not load/],
+      ['the data does not download', null, '**/barbershop-first.data', /did not load/],
       ['the program does not download', null, '**/barbershop.js', /did not load/],
     ];
     for (const [what, initScript, blocked, title] of failures) {
@@ -262,18 +344,39 @@ const cases = [
       await context.close();
     }
 
-    // The program fails while it runs (as a fault in the game would).
+    // The game fails while it runs: whatever the error, it says so, stops,
+    // and starts afresh on the button.
+    const faults = [
+      ['a fault of the program', () => setTimeout(() => { throw new WebAssembly.RuntimeError('unreachable'); })],
+      ['an error thrown inside a frame', () => {
+        Module.onBarbershopScene = () => { throw new TypeError("can't access property \"createImageData\", SDL2.ctx is null"); };
+      }],
+      ['a promise nobody waits for', () => { Promise.reject(new Error('lost')); }],
+    ];
     const context = await env.browser.newContext(contexts.phone);
     const page = await context.newPage();
     const seen = watch(page);
+    const logged = [];
+    page.on('console', (m) => { if (m.type() === 'error') logged.push(m.text()); });
     await page.goto(env.server.url + '?trace');
-    await seen.scene('Home');
-    await page.evaluate(() => setTimeout(() => { throw new WebAssembly.RuntimeError('unreachable'); }));
-    await page.locator('#problem').waitFor({ state: 'visible', timeout: 5000 });
-    check(/stopped/.test(await page.locator('#problem').innerText()), 'a fault while playing says nothing');
-    seen.records.length = 0;
-    await Promise.all([page.waitForEvent('load'), page.locator('#problem-reload').click()]);
-    await seen.scene('SplashScene');
+    for (const [what, fault] of faults) {
+      await seen.scene('Home');
+      await page.waitForTimeout(1000);  // the fade in takes no touches
+      await page.evaluate(fault);
+      // A scene change runs the frame that throws.
+      const box = await page.locator('#canvas').boundingBox();
+      await page.mouse.click(...Object.values(play.toPage(box, 465, 248)));
+      await page.locator('#problem').waitFor({ state: 'visible', timeout: 5000 }).catch(() => {
+        throw new Error(`${what}: no message`);
+      });
+      check(/stopped/.test(await page.locator('#problem').innerText()), `${what}: the message reads otherwise`);
+      check(logged.some((text) => /barbershop \[page\] crash/.test(text)), `${what}: nothing on the console`);
+      await page.screenshot({ path: path.join(out, `problem-${what.replace(/ /g, '-')}.png`), scale: 'css' });
+      logged.length = 0;
+      seen.records.length = 0;
+      await Promise.all([page.waitForEvent('load'), page.locator('#problem-reload').click()]);
+      await seen.scene('SplashScene');
+    }
     await context.close();
   }],
 
@@ -311,9 +414,11 @@ const cases = [
     check(['fullscreen', 'standalone'].includes(manifest.display) && manifest.orientation === 'portrait',
       'manifest display and orientation');
     check(manifest.background_color, 'manifest background colour');
-    for (const size of [192, 512]) {
-      const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
-      check(icon, `no ${size} icon in the manifest`);
+    // A stable name for the installed app, whatever its start page becomes.
+    check(new URL(manifest.id, env.server.url).href === env.server.url, `manifest id ${manifest.id}`);
+    for (const [size, purpose] of [[192, 'any'], [512, 'any'], [192, 'maskable'], [512, 'maskable']]) {
+      const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}` && i.purpose === purpose);
+      check(icon, `no ${size} ${purpose} icon in the manifest`);
       const real = await page.evaluate(async (src) => {
         const image = new Image();
         image.src = src;
@@ -321,15 +426,74 @@ const cases = [
         return [image.naturalWidth, image.naturalHeight];
       }, icon.src);
       check(real[0] === size && real[1] === size, `icon ${icon.src} is ${real.join('x')}`);
+      // A maskable icon fills its square: the launcher cuts it to its shape.
+      if (purpose === 'maskable') {
+        const corner = await page.evaluate(async (src) => {
+          const image = new Image();
+          image.src = src;
+          await image.decode();
+          const canvas = document.createElement('canvas');
+          canvas.width = image.naturalWidth;
+          canvas.height = image.naturalHeight;
+          const g = canvas.getContext('2d');
+          g.drawImage(image, 0, 0);
+          return g.getImageData(0, 0, 1, 1).data[3];
+        }, icon.src);
+        check(corner === 255, `the maskable icon ${icon.src} is see-through in its corner`);
+      }
     }
     // Every file of the site is kept for offline play.
     const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
-    for (const file of fs.readdirSync(site).filter((f) => f !== 'sw.js' && !f.startsWith('.'))) {
+    for (const file of fs.readdirSync(site).filter((f) => f !== 'sw.js' && !f.startsWith('.') && !/\.(br|gz)$/.test(f))) {
       check(worker.includes(`"./${file}"`), `sw.js does not keep ${file}`);
     }
     await context.close();
   }],
 ];
+// ./web.sh's own server: the precompressed copies to a browser that takes
+// them, as a site owner's host should send them (see the README).
+cases.push(['./web.sh sends a file\'s precompressed copy to a browser that takes it', async (env) => {
+  const served = await serveLikeWebSh(site);
+  try {
+    const wasm = path.join(site, 'barbershop.wasm');
+    const table = [
+      ['br, gzip', 'br', wasm + '.br'],
+      ['gzip, deflate', 'gzip', wasm + '.gz'],
+      ['identity', undefined, wasm],
+    ];
+    for (const [accept, encoding, file] of table) {
+      const answer = await served.get('/barbershop.wasm', { 'Accept-Encoding': accept });
+      check(answer.status === 200 && answer.headers['content-encoding'] === encoding,
+        `${accept}: ${answer.status} ${answer.headers['content-encoding']}`);
+      check(answer.headers['content-type'] === 'application/wasm', `${accept}: ${answer.headers['content-type']}`);
+      check(answer.headers.vary === 'Accept-Encoding', `${accept}: vary ${answer.headers.vary}`);
+      check(answer.body.equals(fs.readFileSync(file)), `${accept}: not the bytes of ${path.basename(file)}`);
+    }
+    const picture = await served.get('/Splash.jpg', { 'Accept-Encoding': 'br, gzip' });
+    check(picture.headers['content-encoding'] === undefined && picture.headers.vary === undefined,
+      'a picture without copies goes as it is');
+    const again = await served.get('/barbershop.wasm', { 'Accept-Encoding': 'br',
+      'If-Modified-Since': (await served.get('/barbershop.wasm', {})).headers['last-modified'] });
+    check(again.status === 304, `a revalidation gets ${again.status}`);
+    // And the game plays from it.
+    const context = await env.browser.newContext(contexts.phone);
+    const page = await context.newPage();
+    const seen = watch(page);
+    await page.goto(served.url + '?trace');
+    await seen.scene('Home');
+    await context.close();
+  } finally {
+    served.close();
+  }
+}]);
+
+// The first visit on a phone network, as a benchmark (its figures are printed).
+cases.push(...require('./first_visit').cases);
+
+// The cases kept in their own files, one file a subject.
+for (const file of fs.readdirSync(path.join(__dirname, 'cases')).sort()) {
+  cases.push(...require(path.join(__dirname, 'cases', file)).cases);
+}
 
 // --- Running ----------------------------------------------------------------------
 
@@ -337,8 +501,8 @@ async function main() {
   const only = process.argv[2] ? new RegExp(process.argv[2]) : null;
   fs.rmSync(out, { recursive: true, force: true });
   fs.mkdirSync(out, { recursive: true });
-  const size = gzipSize(site);
-  figure(`site transfer size with gzip ${(size.total / 1e6).toFixed(2)} MB ` +
+  const size = wireSize(site);
+  figure(`site on the wire ${(size.total / 1e6).toFixed(2)} MB with its precompressed copies ` +
     `(${(size.raw / 1e6).toFixed(2)} MB as files; goal < 8 MB)`);
 
   const desktop = runDesktop('play', play.playThrough);
@@ -351,7 +515,13 @@ async function main() {
   const server = await serve(site, { '/before.html': path.join(fixtures, 'before.html') });
   const browser = await launch();
   const blank = await browser.newPage();
-  const env = { server, browser, blank, desktop, finals };
+  // The engines of lib/engines.js, each started when a case first asks.
+  const engines = new Map();
+  const engine = (name) => {
+    if (!engines.has(name)) engines.set(name, startEngine(name));
+    return engines.get(name);
+  };
+  const env = { server, browser, blank, desktop, finals, engine };
   let passed = 0;
   let failed = 0;
   for (const [name, run] of cases) {
@@ -366,6 +536,8 @@ async function main() {
       console.log(`FAIL ${name}\n  ${error.stack || error}`);
     }
   }
+  for (const started of engines.values()) await started.then((e) => e.close(), () => {});
+  await stopScreen();
   await browser.close();
   await server.close();
   console.log(`screenshots and traces: ${out}`);

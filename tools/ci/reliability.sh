@@ -13,7 +13,7 @@
 # Knobs (environment): BARBERSHOP_BUILD (the normal build folder, default
 # SOURCE_DIR/build, reused when it exists), BARBERSHOP_JOBS, MONKEY_SEED
 # (default: taken from the commit, so each commit plays a different run),
-# MONKEY_EVENTS (200000), ASAN_MONKEY_EVENTS (20000), FUZZ_SECONDS (60).
+# MONKEY_EVENTS (300000), ASAN_MONKEY_EVENTS (20000), FUZZ_SECONDS (60).
 set -euo pipefail
 
 SRC="$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/../..}" && pwd)"
@@ -21,7 +21,7 @@ JOBS="${BARBERSHOP_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 NORMAL="${BARBERSHOP_BUILD:-$SRC/build}"
 ASAN_BUILD="$SRC/build-asan"
 FUZZ_BUILD="$SRC/build-fuzz"
-MONKEY_EVENTS="${MONKEY_EVENTS:-200000}"
+MONKEY_EVENTS="${MONKEY_EVENTS:-300000}"
 ASAN_MONKEY_EVENTS="${ASAN_MONKEY_EVENTS:-20000}"
 FUZZ_SECONDS="${FUZZ_SECONDS:-60}"
 if [ -z "${MONKEY_SEED:-}" ]; then
@@ -97,7 +97,7 @@ if command -v clang++ >/dev/null; then
   # Forked jobs keep fuzzing after a fault is found, so one known fault does
   # not end the minute: every input that broke something is kept.
   pids=()
-  names=(store_reader particle_definition replay_script)
+  names=(store_reader store_kinds particle_definition replay_script)
   for name in "${names[@]}"; do
     work="$FUZZ_BUILD/fuzz-run/$name"
     rm -rf "$work" && mkdir -p "$work/corpus" "$work/findings"

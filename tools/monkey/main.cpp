@@ -1,5 +1,5 @@
 // barbershop-monkey --seed N --events N [--scene NAME] [--assets DIR]
-//                   [--replay FILE] [--fail-after N]
+//                   [--replay FILE] [--fail-after N] [--fail-in SCENE]
 //
 // Plays the game with seeded random gestures and checks it after every
 // step. Exit status: 0 when everything held, 1 on a failure (its replay
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "game/road/road.h"
 #include "game/kit/scene_map.h"
+#include "game/road/road.h"
 #include "host/desktop/paths.h"
 #include "tools/monkey/monkey.h"
 
@@ -22,14 +22,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: barbershop-monkey --seed N --events N [--scene NAME] [--assets DIR]\n"
-    "                         [--replay FILE] [--fail-after N]\n"
+    "                         [--replay FILE] [--fail-after N] [--fail-in SCENE]\n"
     "  --seed N        the run's seed: the same seed plays the same run\n"
     "  --events N      how many gestures (taps, drags, strokes, keys, waits...)\n"
     "  --scene NAME    start every game in that scene instead of the splash\n"
     "  --assets DIR    the game's assets (default: beside the program)\n"
     "  --replay FILE   where a failing game's replay script goes\n"
     "                  (default: monkey-seed-N.script)\n"
-    "  --fail-after N  stop as if a check failed after event N (to try a replay)\n";
+    "  --fail-after N  stop as if a check failed after event N (to try a replay)\n"
+    "  --fail-in SCENE fail once SCENE is running (to try the shrinking of a failure)\n";
 
 struct Arguments {
     monkey::Options options;
@@ -59,11 +60,11 @@ std::string parse(const std::vector<std::string>& args, Arguments& a) {
         } else if (name == "--fail-after") {
             if (!number(value, a.options.failAfter) || a.options.failAfter < 1)
                 return "--fail-after needs a whole number from 1, got " + value;
-        } else if (name == "--scene") {
+        } else if (name == "--scene" || name == "--fail-in") {
             const auto names = game::sceneNames();
             if (std::find(names.begin(), names.end(), value) == names.end())
                 return "no scene named " + value;
-            a.options.scene = value;
+            (name == "--scene" ? a.options.scene : a.options.failIn) = value;
         } else if (name == "--assets") {
             a.options.assetsDir = value;
         } else if (name == "--replay") {

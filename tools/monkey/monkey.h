@@ -3,7 +3,8 @@
 // pseudo-random gestures, far faster than real time, and checks after every
 // step and every event what must hold whatever a child does. The same seed
 // gives the same run. When something breaks it keeps the replay script of
-// the game that broke (the desktop program's script language), so
+// the game that broke (the desktop program's script language), shrunk to the
+// events it needs to break the same way, so
 //   barbershop --headless --script FILE [--scene NAME]
 // plays it again.
 
@@ -27,6 +28,9 @@ struct Options {
     // For checking the monkey itself: act as if the checks failed after this
     // event (1-based), so the replay of a failure can be tried; 0: never.
     long failAfter = 0;
+    // The same, once this scene is running after an event (a failure that
+    // is shrunk, as a real one is); empty: never.
+    std::string failIn;
 };
 
 struct Failure {
@@ -43,9 +47,13 @@ struct Report {
     // The steps of the game that failed, as a replay script (empty when all
     // held), and what that game asked of the engine, in order: "scene NAME",
     // "store KEY=VALUE" and "host MESSAGE" (a replay of the script must ask
-    // the same).
+    // the same). A real failure's game is shrunk first to the events it
+    // needs to fail the same way (a stop on request after an event is kept
+    // whole).
     std::string replayScript;
     std::vector<std::string> records;
+    std::size_t gameEvents = 0;    // the failing game's events
+    std::size_t scriptEvents = 0;  // of them, those in the script
 };
 
 Report run(const Options& options);

@@ -161,10 +161,15 @@ std::string Probe::activity(const std::string& scene, const game::ActivityState&
         return scene + " has the " + tools[0] + " in hand but is not busy";
     std::map<const engine::Node*, int> levelsShownBy;
     for (const game::ShownLevel& l : state.levels) ++levelsShownBy[l.layer];
+    // A scene that has handed over takes no more input, and the back key
+    // stops everything in it at once: a layer fading in then stays where the
+    // stop found it while the frozen scene fades out. Nothing is at rest
+    // there any more, and the scene is never shown again.
+    const bool leaving = asksOfCurrent_ > 0;
     for (const game::ShownLevel& l : state.levels) {
         const std::string what = scene + "'s " + l.what + " level is " + std::to_string(l.level);
         if (l.level < 0 || l.level > 255) return what + ", outside 0..255";
-        if (!l.atRest || l.level == l.opacity) continue;
+        if (!l.atRest || leaving || l.level == l.opacity) continue;
         if (levelsShownBy[l.layer] > 1) {
             ++coverage_.sharedLayerDifferences[scene + " " + l.what];
             continue;

@@ -48,7 +48,9 @@ public:
     std::string nodesAlive(const engine::Scene* running, bool fading);
     // An activity scene's own state after an event: at most one tool in
     // hand, and busy while one is; every level within 0..255, and at rest
-    // equal to the opacity its layer shows. Returns what is wrong, or "".
+    // equal to the opacity its layer shows (until the scene hands over:
+    // frozen by the back key, a layer may stay half faded in). Returns what
+    // is wrong, or "".
     std::string activity(const std::string& scene, const game::ActivityState& state);
 
 private:

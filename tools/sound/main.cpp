@@ -1,11 +1,13 @@
 // barbershop_sound: turns one sound description into an MP3 file, or
 // measures sounds.
 //
-//   barbershop_sound SOURCE.txt OUTPUT.mp3 [--wav OUTPUT.wav]
+//   barbershop_sound SOURCE.txt OUTPUT.mp3 [--wav OUTPUT.wav] [--bitrate KBPS]
 //   barbershop_sound --measure SOURCE.txt|FOLDER...
 //
 // The optional WAV copy holds the same samples before encoding, for
-// listening and measuring while a sound is being made. --measure prints
+// listening and measuring while a sound is being made. --bitrate encodes at
+// another bit rate than the game's own (the web's data keeps its music
+// smaller). --measure prints
 // every sound's figures (a folder stands for its descriptions) and each
 // beside its goals; it fails when a goal is not met.
 
@@ -70,6 +72,25 @@ void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
     if (plain) std::filesystem::rename(target, path);
 }
 
+// The options after SOURCE and OUTPUT; false for anything else.
+bool readOptions(int argc, char** argv, std::string& wav, int& kbps) {
+    for (int i = 3; i < argc; i += 2) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) return false;
+        if (option == "--wav") {
+            wav = argv[i + 1];
+        } else if (option == "--bitrate") {
+            const std::string value = argv[i + 1];
+            const auto digits = value.find_first_not_of("0123456789");
+            if (value.empty() || value.size() > 3 || digits != std::string::npos) return false;
+            kbps = std::stoi(value);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,8 +102,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--wav")) {
-        std::cerr << "usage: barbershop_sound SOURCE.txt OUTPUT.mp3 [--wav OUTPUT.wav]\n"
+    std::string wav;
+    int kbps = kBitRate;
+    if (argc < 3 || !readOptions(argc, argv, wav, kbps)) {
+        std::cerr << "usage: barbershop_sound SOURCE.txt OUTPUT.mp3 [--wav OUTPUT.wav] "
+                     "[--bitrate KBPS]\n"
                      "       barbershop_sound --measure SOURCE.txt|FOLDER...\n";
         return 2;
     }
@@ -90,8 +114,8 @@ int main(int argc, char** argv) {
     try {
         const sound::Score score = sound::readDescriptionFile(source);
         const std::vector<float> samples = sound::renderScore(score);
-        writeFile(argv[2], sound::encodeMp3(samples, kBitRate, score.loop));
-        if (argc == 5) writeFile(argv[4], wavBytes(samples));
+        writeFile(argv[2], sound::encodeMp3(samples, kbps, score.loop));
+        if (!wav.empty()) writeFile(wav, wavBytes(samples));
     } catch (const sound::DescriptionError& e) {
         std::cerr << source << ":" << e.line() << ": " << e.what() << "\n";
         return 1;

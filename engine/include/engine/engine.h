@@ -53,6 +53,7 @@ public:
     virtual Audio& audio() = 0;
     virtual Store& store() = 0;
     virtual Host& host() = 0;
+    virtual Arrivals& arrivals() = 0;
     virtual void log(const std::string& text) = 0;
 
     // View and frame loop ----------------------------------------------
@@ -86,6 +87,7 @@ inline Textures& textures() { return get().textures(); }
 inline Audio& audio() { return get().audio(); }
 inline Store& store() { return get().store(); }
 inline Host& host() { return get().host(); }
+inline Arrivals& arrivals() { return get().arrivals(); }
 inline void log(const std::string& text) { get().log(text); }
 
 }  // namespace engine

@@ -35,12 +35,37 @@ public:
 };
 
 // 32-bit integers by key, kept across runs. Values are kept in memory too,
-// so a read returns the last write even when the file cannot be written.
+// so a read returns the last write even when the file cannot be written; a
+// write that cannot be made now goes into the file with the next one, or as
+// the game ends.
 class Store {
 public:
     virtual ~Store() = default;
     virtual int getInt(const std::string& key, int defaultValue) = 0;
     virtual void setInt(const std::string& key, int value) = 0;
+};
+
+// The game's files as they come. A desktop has them all from the start; a
+// browser fetches them in parts while the game plays, and a scene that needs
+// a part still on its way is entered once it has come. Asked by the name of
+// the scene that needs them.
+class Arrivals {
+public:
+    virtual ~Arrivals() = default;
+    // How much of what `scene` needs has come, 0 to 1 (1: all of it).
+    virtual double arrived(const std::string& scene) = 0;
+    // The player is on his way to `scene`: what it needs comes before the rest.
+    virtual void comingUp(const std::string& scene) = 0;
+    // Whether `file` has come; a file no part brings counts as here.
+    virtual bool hasFile(const std::string& file) = 0;
+};
+
+// Everything is here from the start.
+class AllHere final : public Arrivals {
+public:
+    double arrived(const std::string&) override { return 1; }
+    void comingUp(const std::string&) override {}
+    bool hasFile(const std::string&) override { return true; }
 };
 
 // The bridge to the host application: a named message with an empty

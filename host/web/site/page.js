@@ -4,7 +4,9 @@
 (function () {
   'use strict';
 
-  var canvas = document.getElementById('canvas');
+  // The game's canvas; looked up when needed, since the game may put a
+  // fresh one in its place (see the renderer choice).
+  function gameCanvas() { return document.getElementById('canvas'); }
   var loading = document.getElementById('loading');
   var loadingFill = document.getElementById('loading-fill');
   var loadingPercent = document.getElementById('loading-percent');
@@ -36,15 +38,88 @@
     if (failed || ended) return;
     failed = true;
     if (detail) console.error('barbershop [page] ' + kind + ': ' + detail);
+    if (kind === 'load') {
+      dropKeptCopy(function () { showProblem(kind); });
+    } else {
+      showProblem(kind);
+    }
+  }
+
+  function showProblem(kind) {
+    stopGame();
     document.getElementById('problem-title').textContent = problems[kind][0];
     document.getElementById('problem-text').textContent = problems[kind][1];
-    canvas.style.visibility = 'hidden';
+    gameCanvas().style.visibility = 'hidden';
     showScreen('problem');
+  }
+
+  // Behind a message nothing goes on: no frames, no sound.
+  function stopGame() {
+    var game = window.Module;
+    if (!game) return;
+    try {
+      if (game.pauseMainLoop) game.pauseMainLoop();
+      var sound = game.SDL2 && game.SDL2.audioContext;
+      if (sound && sound.state === 'running') sound.suspend().catch(function () {});
+    } catch (e) { /* the game is stopped as far as it goes */ }
   }
 
   function reload() { location.reload(); }
   document.getElementById('problem-reload').addEventListener('click', reload);
   document.getElementById('again-button').addEventListener('click', reload);
+
+  // --- The copy kept for offline play -----------------------------------------
+  // The worker keeps only whole, checked copies, yet one may still fail to
+  // start (a file damaged on the device). Then it is dropped and the page
+  // loaded again from the network, once: the worker keeps the files again
+  // as they come. Without a network the copy is all there is, so it stays
+  // and the message shows.
+  var droppedKey = 'barbershop-dropped-kept-copy';
+  function remembered() {
+    try {
+      return sessionStorage.getItem(droppedKey) !== null;
+    } catch (e) {
+      return null;  // no session storage: a reload could not tell it was tried
+    }
+  }
+  function remember(drop) {
+    try {
+      if (drop) sessionStorage.setItem(droppedKey, '1');
+      else sessionStorage.removeItem(droppedKey);
+    } catch (e) { /* nothing to remember with */ }
+  }
+  function dropKeptCopy(otherwise) {
+    var controlled = 'serviceWorker' in navigator && navigator.serviceWorker.controller;
+    if (!controlled || !window.caches || remembered() !== false) {
+      otherwise();
+      return;
+    }
+    // The worker itself is always asked of the server: an answer means the
+    // network is there to load the game from.
+    fetch('sw.js', { cache: 'no-store' })
+      .then(function (response) {
+        if (!response.ok) throw new Error('the site answers ' + response.status);
+        return caches.keys();
+      })
+      .then(function (keys) {
+        return Promise.all(keys.filter(function (key) { return /^barbershop-/.test(key); })
+          .map(function (key) { return caches.delete(key); }));
+      })
+      .then(function () {
+        remember(true);
+        console.warn('barbershop [page] the copy kept for offline play did not start: ' +
+                     'it is dropped and the game loaded again from the network');
+        location.reload();
+      })
+      .catch(otherwise);
+  }
+  // Once the game runs, the worker fetches whatever its copy has lost.
+  function mendKeptCopy() {
+    remember(false);
+    if ('serviceWorker' in navigator && navigator.serviceWorker.controller) {
+      navigator.serviceWorker.controller.postMessage('barbershop-mend');
+    }
+  }
 
   // --- Touch: the game alone answers fingers ---------------------------------
   function prevent(event) { event.preventDefault(); }
@@ -54,7 +129,7 @@
   document.addEventListener('dblclick', prevent, { passive: false });
   document.addEventListener('gesturestart', prevent, { passive: false });
   document.addEventListener('touchmove', function (event) {
-    if (event.target === canvas || event.touches.length > 1) event.preventDefault();
+    if (event.target === gameCanvas() || event.touches.length > 1) event.preventDefault();
   }, { passive: false });
 
   // --- What the browser must offer -------------------------------------------
@@ -86,23 +161,7 @@
     loadingBar.setAttribute('aria-valuenow', String(percent));
   }
 
-  // The data download reports "Downloading data... (done/total)"; the rest of
-  // the start-up (compiling the program) only counts what is left to do.
-  var mostDependencies = 0;
-  var downloadSeen = false;
-  function setStatus(text) {
-    var match = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-    if (match && Number(match[2]) > 0) {
-      downloadSeen = true;
-      setProgress(Number(match[1]) / Number(match[2]));
-    }
-  }
-  function monitorRunDependencies(left) {
-    mostDependencies = Math.max(mostDependencies, left);
-    if (!downloadSeen && mostDependencies > 0) {
-      setProgress((mostDependencies - left) / mostDependencies);
-    }
-  }
+  barbershopParts.onProgress(setProgress);
 
   // --- The back button --------------------------------------------------------
   // While the game is past its first screen one extra history entry is kept:
@@ -152,6 +211,9 @@
       requestAnimationFrame(function () {
         if (performance.mark) performance.mark('barbershop-first-frame');
       });
+      // The rest of the game's files, now that the first screen shows.
+      barbershopParts.startBackground();
+      mendKeptCopy();
     }
     if (isFirstScreen(scene)) {
       dropGuard();
@@ -167,7 +229,7 @@
   function onEnd() {
     if (ended) return;
     ended = true;
-    canvas.style.visibility = 'hidden';
+    gameCanvas().style.visibility = 'hidden';
     var steps = guarded ? 2 : 1;
     guarded = false;
     if (history.length > steps) {
@@ -190,40 +252,57 @@
 
   // Errors thrown while the program and its data download (the data loader
   // throws from its request callbacks) mean the game will never start. Once
-  // it runs, only a fault of the program itself stops it: a frozen picture
-  // would leave a child waiting, so say so and offer to start again.
+  // it runs, any error nobody caught (a fault of the program, of the page,
+  // of the browser's drawing) may have stopped its frames: a frozen or black
+  // picture would leave a child waiting, so say so and offer to start again.
+  function uncaught(what) {
+    fail(started ? 'crash' : 'load', what);
+  }
   window.addEventListener('error', function (event) {
-    if (!started) {
-      fail('load', event.message || 'error while loading');
-    } else if (event.error instanceof WebAssembly.RuntimeError) {
-      fail('crash', event.message);
-    }
+    uncaught(event.message || String(event.error) || 'an error');
   });
   window.addEventListener('unhandledrejection', function (event) {
-    if (!started) fail('load', String(event.reason));
+    uncaught('a promise failed: ' + String(event.reason));
   });
 
+  // The game's files and its program are on their way (parts.js, in the
+  // page's head, started them); the program compiles as it downloads.
+  barbershopParts.onFailure(function (why) { fail('load', why); });
+
   window.Module = {
-    canvas: canvas,
-    print: function (text) { console.log(text); },
+    canvas: gameCanvas(),
+    // The game's log lines and host messages come on stdout, its warnings
+    // (a URL parameter left out, a trace that cannot be written) on stderr.
+    print: function (text) { console.info(text); },
     printErr: function (text) { console.warn(text); },
-    setStatus: setStatus,
-    monitorRunDependencies: monitorRunDependencies,
+    instantiateWasm: function (imports, receive) {
+      barbershopParts.program().then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          receive(instance, module);
+        });
+      }).catch(function (error) { fail('load', 'barbershop.wasm: ' + error); });
+      return {};
+    },
     onAbort: function (what) { fail(started ? 'crash' : 'load', String(what)); },
     onBarbershopScene: onScene,
     onBarbershopEnd: onEnd
   };
 
-  var script = document.createElement('script');
-  script.src = 'barbershop.js';
-  script.async = true;
-  script.onerror = function () { fail('load', 'barbershop.js could not be fetched'); };
-  document.body.appendChild(script);
+  // After the splash picture, which has the network to itself.
+  barbershopParts.afterPicture(function () {
+    var script = document.createElement('script');
+    script.src = 'barbershop.js';
+    script.async = true;
+    script.onerror = function () { fail('load', 'barbershop.js could not be fetched'); };
+    document.body.appendChild(script);
+  });
 
   // Offline play after the first visit; a page opened from a file or an
-  // insecure origin simply plays online.
+  // insecure origin simply plays online. The worker comes once the game's
+  // files all have (after the first frame, never in its way), and its first
+  // copy is made of what the page fetched (parts.js).
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', function () {
+    barbershopParts.whenAllCame(function () {
       navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(function (e) {
         console.warn('barbershop [page] no offline play: ' + e);
       });

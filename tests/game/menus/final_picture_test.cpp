@@ -36,7 +36,7 @@ protected:
 struct ResultCase {
     int final;
     int id;
-    std::string customer;  // picture, empty for none
+    std::string customer;  // picture
     bool lips;
     std::string beard;  // picture, empty for none
 };
@@ -55,28 +55,24 @@ TEST_F(Play17Test, ShowsTheChosenCustomerWithHisBeard) {
         {3, -2, "p17_chr_4.png", true, ""},
         {2, 17, "p17_chr_3.png", true, ""},
         {0, INT_MAX, "p17_chr_1.png", false, ""},
-        // A store holding no customer: nothing of a customer, and no crash.
-        {INT_MAX, 3, "", false, ""},
-        {-1, 3, "", false, ""},
+        // A store holding no customer: the first customer, never an empty mirror.
+        {4, 3, "p17_chr_1.png", false, "p1_b3.png"},
+        {99, 0, "p17_chr_1.png", false, ""},
+        {INT_MAX, 3, "p17_chr_1.png", false, "p1_b3.png"},
+        {-1, 3, "p17_chr_1.png", false, "p1_b3.png"},
     };
     for (const ResultCase& c : cases) {
         const std::string label =
             "final " + std::to_string(c.final) + " id " + std::to_string(c.id);
         game::Play17* scene = start(c.final, c.id);
         ASSERT_NE(scene, nullptr) << label;
-        if (c.customer.empty()) {
-            for (auto* picture : {scene->customer, scene->eyesOpen, scene->eyesClosed,
-                                  scene->eyebrows, scene->afterShaveLips}) {
-                EXPECT_EQ(picture, nullptr) << label;
-            }
-        } else {
-            const std::string chr = c.customer.substr(0, c.customer.size() - 4);
-            EXPECT_EQ(scene->customer->picture(), c.customer) << label;
-            EXPECT_EQ(scene->eyesOpen->picture(), chr + "_eyes_open.png") << label;
-            EXPECT_EQ(scene->eyesClosed->picture(), chr + "_eyes_close.png") << label;
-            EXPECT_EQ(scene->eyebrows->picture(), chr + "_eyebrows.png") << label;
-            EXPECT_EQ(scene->afterShaveLips->isVisible(), c.lips) << label;
-        }
+        ASSERT_NE(scene->customer, nullptr) << label;
+        const std::string chr = c.customer.substr(0, c.customer.size() - 4);
+        EXPECT_EQ(scene->customer->picture(), c.customer) << label;
+        EXPECT_EQ(scene->eyesOpen->picture(), chr + "_eyes_open.png") << label;
+        EXPECT_EQ(scene->eyesClosed->picture(), chr + "_eyes_close.png") << label;
+        EXPECT_EQ(scene->eyebrows->picture(), chr + "_eyebrows.png") << label;
+        EXPECT_EQ(scene->afterShaveLips->isVisible(), c.lips) << label;
         EXPECT_EQ(logLinesContaining("cannot load"), 0) << label;
         if (c.beard.empty()) {
             EXPECT_EQ(scene->appliedBeard, nullptr) << label;
@@ -86,8 +82,8 @@ TEST_F(Play17Test, ShowsTheChosenCustomerWithHisBeard) {
             EXPECT_TRUE(scene->appliedBeard->isVisibleInTree()) << label;
         }
         const bool customerKnown = c.final >= 0 && c.final <= 3;
-        EXPECT_EQ(logLinesContaining("no beard style"), customerKnown && c.beard.empty() ? 1 : 0)
-            << label;
+        EXPECT_EQ(logLinesContaining("no beard style"), c.beard.empty() ? 1 : 0) << label;
+        EXPECT_EQ(logLinesContaining("no customer's"), customerKnown ? 0 : 1) << label;
     }
 }
 

@@ -4,7 +4,6 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
 const { execFileSync } = require('child_process');
 const { contexts } = require('./browser');
 const play = require('./play');
@@ -13,7 +12,7 @@ const { meanDifference } = require('./images');
 const site = path.resolve(process.env.BARBERSHOP_WEB_SITE || 'site');
 const native = path.resolve(process.env.BARBERSHOP_NATIVE_BUILD || '../../build');
 const out = path.resolve(process.env.BARBERSHOP_WEB_OUT || 'out');
-const fixtures = path.join(__dirname, 'fixtures');
+const fixtures = path.join(__dirname, '..', 'fixtures');
 
 // A browser shot and the desktop's shot of the same frame may differ this
 // much (mean over colour channels, 0..255) and still be the same picture:
@@ -129,6 +128,8 @@ async function playThrough(env, kind, makeHand, back) {
   const frames = await clock.frames();
   figure(`${kind}: longest frame of the play-through ${frames.longest.toFixed(1)} ms ` +
     `(${frames.count} frames, median ${frames.median.toFixed(1)} ms, 95% within ${frames.p95.toFixed(1)} ms)`);
+  figure(`${kind}: the game's own work a frame: median ${frames.work.median.toFixed(2)} ms, ` +
+    `95% within ${frames.work.p95.toFixed(2)} ms, longest ${frames.work.longest.toFixed(1)} ms`);
   fs.writeFileSync(path.join(shots, 'trace.jsonl'), seen.records.map((r) => JSON.stringify(r)).join('\n') + '\n');
   check(seen.errors.length === 0, `page errors: ${seen.errors.join(' | ')}`);
   compareRecords(seen.records, env.desktop.records);
@@ -140,18 +141,21 @@ function shotNames(steps) {
   return steps.filter(([op]) => op === 'shot').map(([, name]) => name);
 }
 
-function gzipSize(dir) {
+// The site's files, and what they come to on the wire: a file's .br, else
+// its .gz copy, where the build wrote one, else the file itself.
+function wireSize(dir) {
   let total = 0;
   let raw = 0;
-  for (const file of fs.readdirSync(dir)) {
-    const body = fs.readFileSync(path.join(dir, file));
-    raw += body.length;
-    total += zlib.gzipSync(body, { level: 9 }).length;
+  for (const file of fs.readdirSync(dir).filter((f) => !/\.(br|gz)$/.test(f) && !f.startsWith('.'))) {
+    const at = path.join(dir, file);
+    raw += fs.statSync(at).size;
+    const copy = [at + '.br', at + '.gz', at].find((f) => fs.existsSync(f));
+    total += fs.statSync(copy).size;
   }
   return { raw, total };
 }
 
 module.exports = {
   site, native, out, fixtures, SHOT_TOLERANCE, LOAD_TIMEOUT,
-  figure, check, runDesktop, watch, firstFrameMs, compareShots, compareRecords, playThrough, gzipSize,
+  figure, check, runDesktop, watch, firstFrameMs, compareShots, compareRecords, playThrough, wireSize,
 };

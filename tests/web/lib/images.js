@@ -35,6 +35,20 @@ async function meanDifference(page, fileA, fileB) {
   }, { a, b, size: SMALL });
 }
 
+// Cuts `clip` (x, y, width, height in the picture's pixels) out of the PNG
+// in `file`, in place.
+function crop(file, clip) {
+  const { PNG } = require('pngjs');
+  const whole = PNG.sync.read(fs.readFileSync(file));
+  const x = Math.max(0, Math.round(clip.x));
+  const y = Math.max(0, Math.round(clip.y));
+  const width = Math.min(whole.width - x, Math.round(clip.width));
+  const height = Math.min(whole.height - y, Math.round(clip.height));
+  const part = new PNG({ width, height });
+  PNG.bitblt(whole, part, x, y, width, height, 0, 0);
+  fs.writeFileSync(file, PNG.sync.write(part));
+}
+
 // The mean colour [r, g, b] (0..255) of a PNG or JPEG file.
 async function meanColour(page, file) {
   const data = fs.readFileSync(file).toString('base64');
@@ -55,4 +69,4 @@ async function meanColour(page, file) {
   }, { data, type });
 }
 
-module.exports = { meanDifference, meanColour };
+module.exports = { meanDifference, meanColour, crop };

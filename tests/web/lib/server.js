@@ -18,10 +18,17 @@ const types = {
 };
 
 // Serves ROOT; `fixtures` maps a URL path to another file (a stand-in).
-// Resolves to { url, close, requests } once listening.
+// Resolves to { url, close, requests, setOffline } once listening.
+// `setOffline(true)` makes it unreachable, as a network that is gone: every
+// connection is dropped unanswered until `setOffline(false)`.
 function serve(root, fixtures = {}) {
   const requests = [];
+  let offline = false;
   const server = http.createServer((req, res) => {
+    if (offline) {
+      req.socket.destroy();
+      return;
+    }
     const urlPath = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     requests.push(urlPath);
     let file = fixtures[urlPath] ||
@@ -47,10 +54,14 @@ function serve(root, fixtures = {}) {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
         requests,
+        setOffline(value) {
+          offline = value;
+          if (offline) server.closeAllConnections();
+        },
         close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
       });
     });
   });
 }
 
-module.exports = { serve };
+module.exports = { serve, types };
