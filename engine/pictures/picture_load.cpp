@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/core/switches.h"
 #include "engine/pictures/opaque_parts.h"
 #include "engine/pictures/picture_formats.h"
 
@@ -99,13 +98,6 @@ PictureHeader jpegHeader(SDL_RWops* rw) {
         if (bytes < 0 || SDL_RWseek(rw, bytes, RW_SEEK_CUR) < 0) return h;
     }
     return h;
-}
-
-// Pictures kept in the fewest bytes (runs of one colour, most of them), or
-// switched off as they were: three bytes a pixel when opaque, else four.
-bool packedPixels() {
-    static const bool on = !isSwitchedOff("packed-pixels");
-    return on;
 }
 
 // The cores this process may use (a CPU affinity mask can leave it fewer
@@ -233,10 +225,9 @@ DecodedPicture decodePicture(const std::string& path) {
     if (out.uniform) {
         words.resize(1);
         out.pixels = PixelStore(std::move(words));
-    } else if (packedPixels()) {
-        out.pixels = PixelStore::smallest(std::move(words));
     } else {
-        out.pixels = out.opaque ? PixelStore::opaque(words) : PixelStore(std::move(words));
+        // In the fewest bytes: runs of one colour, for most of them.
+        out.pixels = PixelStore::smallest(std::move(words));
     }
     if (out.bands.size() == 1) out.bands.clear();  // one band is the trim rectangle itself
     if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);

@@ -13,7 +13,6 @@
 #include <memory>
 #include <system_error>
 
-#include "engine/core/switches.h"
 #include "engine/sdl/backdrop.h"
 #include "engine/sdl/presenter.h"
 #include "engine/sdl/touch_input.h"
@@ -60,9 +59,10 @@ public:
                EngineCore& core)
         : options_(options),
           window_(window),
-          sdlRenderer_(renderer, [&core](const std::string& text) { core.log(text); }),
+          sdlRenderer_(
+              SdlRenderer::create(renderer, [&core](const std::string& text) { core.log(text); })),
           renderer_(renderer),
-          presenter_(renderer, sdlRenderer_),
+          presenter_(renderer, *sdlRenderer_),
           backdrop_(renderer, backdropPath(options),
                     [&core](const std::string& text) { core.log(text); }),
           core_(core),
@@ -152,9 +152,8 @@ private:
     // pays for them, not a frame); the game's clock does not count them.
     void preparePictures() {
         prepared_ = true;
-        if (isSwitchedOff("first-pictures")) return;
         const double start = seconds();
-        core_.preparePictures(sdlRenderer_);
+        core_.preparePictures(*sdlRenderer_);
         last_ += seconds() - start;
     }
 
@@ -286,7 +285,7 @@ private:
         screenshotWanted_ = false;
         if (presented && !presented_ && options_.onFirstFrame) options_.onFirstFrame();
         presented_ = presented_ || presented;
-        core_.prepareAhead(sdlRenderer_);
+        core_.prepareAhead(*sdlRenderer_);
     }
 
     // The design area as shown (not the bars), at the window's own pixels.
@@ -343,7 +342,7 @@ private:
 
     const WindowOptions& options_;
     SDL_Window* window_;
-    SdlRenderer sdlRenderer_;
+    std::unique_ptr<SdlRenderer> sdlRenderer_;
     SDL_Renderer* renderer_;
     Presenter presenter_;
     Backdrop backdrop_;
