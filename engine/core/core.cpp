@@ -12,7 +12,6 @@
 #include "engine/core/frame_stats.h"
 #include "engine/core/paths.h"
 #include "engine/core/services_impl.h"
-#include "engine/core/switches.h"
 #include "engine/pictures/picture_prefetch.h"
 #include "engine/pictures/texture_cache.h"
 #include "engine/scene_graph/action_impl.h"
@@ -160,11 +159,7 @@ public:
             if (p < 0.5) shown = outgoing_.get();
             black = static_cast<float>(p < 0.5 ? p * 2 : (1 - p) * 2);
             // The frame that built the new scene has had its share of work.
-            if (p >= 0.5)
-                pictures_.incomingShown();
-            else if (!fadeJustBegan_ && !copiesBetweenFrames_)
-                pictures_.prepareIncoming(renderer);
-            fadeJustBegan_ = false;
+            if (p >= 0.5) pictures_.incomingShown();
         }
         drawnNodes_ = 0;
         if (shown) drawTree(renderer, *shown, Affine{});
@@ -183,7 +178,7 @@ public:
     }
 
     void prepareAhead(Renderer& renderer) override {
-        if (!copiesBetweenFrames_ || !outgoing_ || fadeElapsed_ >= fadeDuration_ / 2) return;
+        if (!outgoing_ || fadeElapsed_ >= fadeDuration_ / 2) return;
         pictures_.prepareIncoming(renderer);
     }
 
@@ -254,7 +249,6 @@ private:
             outgoing_ = std::move(old);
             fadeDuration_ = pendingFade_;
             fadeElapsed_ = 0;
-            fadeJustBegan_ = true;
             return;
         }
         // Without a fade the old scene is released here, with everything it owns.
@@ -306,10 +300,6 @@ private:
     double fadeDuration_ = 0;
     double fadeElapsed_ = 0;
 
-    bool fadeJustBegan_ = false;
-    // The incoming scene's renderer copies are made once a frame is shown,
-    // in the rest of its time, not while it is drawn.
-    bool copiesBetweenFrames_ = !isSwitchedOff("copies-between-frames");
     std::vector<Node*> snapshot_;
 
     PicturePrefetch pictures_;

@@ -1,30 +1,16 @@
 #pragma once
-// Each of the engine's speed and memory measures can be switched off on
-// its own, so what it buys can be measured: BARBERSHOP_OFF lists the ones
-// switched off, separated by commas (barbershop-bench passes it on to the
-// game it starts), e.g. BARBERSHOP_OFF=software-gl.
+// The engine's speed measures a player feels can each be switched off, so
+// what it buys can be measured again: BARBERSHOP_OFF lists the ones switched
+// off, separated by commas (barbershop-bench passes it on to the game it
+// starts), e.g. BARBERSHOP_OFF=software-gl.
 //
 //   software-gl  keep an OpenGL renderer even when it is a software rasteriser
-//   same-frame   draw and present every frame, even one that shows nothing new
-//                (and so the whole of it: changed-part compares frames too)
+//                (it keeps a dozen threads busy: a scene at rest takes a
+//                quarter to three quarters of a core, against 1-4%)
 //   changed-part on a software renderer, draw and present the whole of a
-//                frame that changed, not only the part that changed
-//   kept-below   on a software renderer, draw again every picture under one
-//                that changes, not copy back what lay under it, kept from
-//                the frame that drew it
-//   first-pictures  leave the first scene's pictures to be decoded and
-//                copied by its first frame, not before it
-//   copies-between-frames  make the next scene's renderer copies while
-//                a frame is drawn, not once it is shown
-//   shade-in-place  blend the software renderer's translucent fills by reading
-//                the picture back and copying it again
-//   own-blits    leave the software renderer's blended and turned picture
-//                copies to SDL (scratch pictures made per call) instead of
-//                our own loops drawing them in place
-//   hidden-parts draw every call of a frame whole, even where later opaque
-//                pictures cover it
-//   packed-pixels  keep a picture's pixels as they are (three bytes a pixel
-//                when opaque, else four), not in runs of one colour
+//                frame that changed, not only the part that changed over
+//                what lay under it, kept (a scene at rest takes about four
+//                times the CPU)
 
 #include <string_view>
 

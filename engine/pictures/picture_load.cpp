@@ -13,7 +13,6 @@
 #include <array>
 #include <utility>
 
-#include "engine/core/switches.h"
 #include "engine/pictures/picture_formats.h"
 #include "engine/pictures/picture_slices.h"
 
@@ -89,13 +88,6 @@ PictureHeader jpegHeader(SDL_RWops* rw) {
     return h;
 }
 
-// Pictures kept in the fewest bytes (runs of one colour, most of them), or
-// switched off as they were: three bytes a pixel when opaque, else four.
-bool packedPixels() {
-    static const bool on = !isSwitchedOff("packed-pixels");
-    return on;
-}
-
 thread_local double decodeSecondsHere = 0;
 thread_local int decodeTimers = 0;  // nested ones count once, in the outermost
 
@@ -160,8 +152,7 @@ DecodedPicture decodePicture(const std::string& path) {
         out.error = SDL_GetError();
         return out;
     }
-    PictureSlices slices(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch,
-                         packedPixels());
+    PictureSlices slices(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
     slices.run(nullptr);
     if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
     return slices.take();
@@ -194,7 +185,7 @@ bool PictureLoad::advance(const std::function<bool()>& more) {
             if (!more()) return false;
         }
         const int w = browser_->width(), h = browser_->height();
-        slices_ = std::make_unique<PictureSlices>(browser_->take(), w, h, packedPixels());
+        slices_ = std::make_unique<PictureSlices>(browser_->take(), w, h);
         browser_.reset();
         state_ = State::slicing;
         if (!more()) return false;

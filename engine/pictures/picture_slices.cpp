@@ -60,8 +60,8 @@ std::vector<PixelRect> bandsOf(const std::vector<int>& rowMin, const std::vector
     return bands;
 }
 
-PictureSlices::PictureSlices(const uint8_t* rgba, int width, int height, int pitch, bool packed)
-    : rgba_(rgba), width_(width), height_(height), pitch_(pitch), packed_(packed) {
+PictureSlices::PictureSlices(const uint8_t* rgba, int width, int height, int pitch)
+    : rgba_(rgba), width_(width), height_(height), pitch_(pitch) {
     out_.ok = true;
     out_.width = width;
     out_.height = height;
@@ -69,8 +69,8 @@ PictureSlices::PictureSlices(const uint8_t* rgba, int width, int height, int pit
     rowMax_.assign(static_cast<std::size_t>(height), -1);
 }
 
-PictureSlices::PictureSlices(std::unique_ptr<uint8_t[]> rgba, int width, int height, bool packed)
-    : PictureSlices(nullptr, width, height, 4 * width, packed) {
+PictureSlices::PictureSlices(std::unique_ptr<uint8_t[]> rgba, int width, int height)
+    : PictureSlices(nullptr, width, height, 4 * width) {
     owned_ = std::move(rgba);
     rgba_ = owned_.get();
 }
@@ -175,12 +175,11 @@ void PictureSlices::choosePixels() {
     if (out_.uniform) {
         words_.resize(1);
         out_.pixels = PixelStore(std::move(words_));
-    } else if (packed_) {
-        packing_ = std::make_unique<PixelPacking>(std::move(words_));
-        stage_ = Stage::pixels;
-    } else {
-        out_.pixels = out_.opaque ? PixelStore::opaque(words_) : PixelStore(std::move(words_));
+        return;
     }
+    // In the fewest bytes: runs of one colour, for most of them.
+    packing_ = std::make_unique<PixelPacking>(std::move(words_));
+    stage_ = Stage::pixels;
 }
 
 }  // namespace engine

@@ -18,12 +18,10 @@ namespace engine {
 class PictureSlices {
 public:
     // Rows of `width` pixels, `pitch` bytes apart, bytes red, green, blue,
-    // alpha; they must stay there until done. `packed`: the pixels are kept
-    // in their smallest form (else three bytes a pixel when opaque, four
-    // otherwise).
-    PictureSlices(const uint8_t* rgba, int width, int height, int pitch, bool packed);
+    // alpha; they must stay there until done.
+    PictureSlices(const uint8_t* rgba, int width, int height, int pitch);
     // Like that, the rows given into its keeping (four bytes a pixel, no gaps).
-    PictureSlices(std::unique_ptr<uint8_t[]> rgba, int width, int height, bool packed);
+    PictureSlices(std::unique_ptr<uint8_t[]> rgba, int width, int height);
 
     // Slices until `more()` says stop (asked between slices) or all is
     // done; true once done.
@@ -43,7 +41,6 @@ private:
     std::unique_ptr<uint8_t[]> owned_;
     const uint8_t* rgba_;
     int width_, height_, pitch_;
-    bool packed_;
     Stage stage_ = Stage::rows;
     int next_ = 0;  // the next row (or band) of the stage
     std::vector<int> rowMin_, rowMax_;

@@ -13,7 +13,6 @@
 #include <memory>
 #include <system_error>
 
-#include "engine/core/switches.h"
 #include "engine/pictures/picture_load.h"
 #include "engine/sdl/backdrop.h"
 #include "engine/sdl/presenter.h"
@@ -61,9 +60,10 @@ public:
                EngineCore& core)
         : options_(options),
           window_(window),
-          sdlRenderer_(renderer, [&core](const std::string& text) { core.log(text); }),
+          sdlRenderer_(
+              SdlRenderer::create(renderer, [&core](const std::string& text) { core.log(text); })),
           renderer_(renderer),
-          presenter_(renderer, sdlRenderer_),
+          presenter_(renderer, *sdlRenderer_),
           backdrop_(renderer, backdropPath(options),
                     [&core](const std::string& text) { core.log(text); }),
           core_(core),
@@ -162,10 +162,9 @@ private:
     // frames, in which the page goes on showing what it shows and the game
     // has not started yet: false until they are all made.
     bool preparePictures() {
-        if (isSwitchedOff("first-pictures")) return prepared_ = true;
         const double start = seconds();
         const bool backdrop = backdrop_.ready();
-        prepared_ = core_.preparePictures(sdlRenderer_) && backdrop;
+        prepared_ = core_.preparePictures(*sdlRenderer_) && backdrop;
         last_ = prepared_ ? last_ + seconds() - start : seconds();
         return prepared_;
     }
@@ -298,7 +297,7 @@ private:
         screenshotWanted_ = false;
         if (presented && !presented_ && options_.onFirstFrame) options_.onFirstFrame();
         presented_ = presented_ || presented;
-        core_.prepareAhead(sdlRenderer_);
+        core_.prepareAhead(*sdlRenderer_);
     }
 
     // The design area as shown (not the bars), at the window's own pixels.
@@ -355,7 +354,7 @@ private:
 
     const WindowOptions& options_;
     SDL_Window* window_;
-    SdlRenderer sdlRenderer_;
+    std::unique_ptr<SdlRenderer> sdlRenderer_;
     SDL_Renderer* renderer_;
     Presenter presenter_;
     Backdrop backdrop_;

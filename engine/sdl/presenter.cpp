@@ -10,9 +10,7 @@ namespace engine::sdl {
 Presenter::Presenter(SDL_Renderer* sdl, SdlRenderer& renderer)
     : sdl_(sdl),
       renderer_(renderer),
-      skipSame_(!isSwitchedOff("same-frame")),
       partial_(!isSwitchedOff("changed-part")),
-      keepBelow_(!isSwitchedOff("kept-below")),
       below_(sdl, renderer),
       frame_(&renderer),
       shown_(&renderer) {}
@@ -23,7 +21,7 @@ bool Presenter::frame(EngineCore& core, int outputWidth, int outputHeight, bool 
     core.render(frame_);
     const Vec2 design = core.view().designSize;
     const bool sameOutput = outputWidth == width_ && outputHeight == height_;
-    const bool follows = skipSame_ && !mustDraw && onScreen_ && sameOutput;
+    const bool follows = !mustDraw && onScreen_ && sameOutput;
     if (follows && frame_ == shown_) return false;
     // Only a software renderer keeps the last frame's pixels to draw over.
     SDL_Window* window = renderer_.isSoftware() ? SDL_RenderGetWindow(sdl_) : nullptr;
@@ -33,7 +31,7 @@ bool Presenter::frame(EngineCore& core, int outputWidth, int outputHeight, bool 
                                outputWidth, outputHeight);
     }
     if (!follows) below_.clear();
-    SDL_Surface* surface = window && keepBelow_ ? SDL_GetWindowSurface(window) : nullptr;
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (surface && surface->format->BytesPerPixel != 4) surface = nullptr;
     if (change.kind == Change::part) {
         for (SDL_Rect& part : change.parts) {

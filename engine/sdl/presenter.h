@@ -37,9 +37,8 @@ public:
 private:
     SDL_Renderer* sdl_;
     SdlRenderer& renderer_;
-    bool skipSame_;
-    bool partial_;    // a software renderer draws only the part that changed
-    bool keepBelow_;  // ...and keeps what lies under a changing picture
+    bool partial_;  // a software renderer draws only the part that changed,
+                    // over what lay under a changing picture, kept
     BelowCache below_;
     DrawList frame_;
     DrawList shown_;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/core/switches.h"
 #include "engine/sdl_drawing/call_boxes.h"
 #include "engine/sdl_drawing/picture_copies.h"
 
@@ -133,8 +132,9 @@ PlannedCall piecesOf(const SDL_Rect& area, const std::vector<SDL_Rect>& covers, 
     if (std::any_of(hits.begin(), hits.end(),
                     [&area](const SDL_Rect& h) { return contains(h, area); }))
         return {false, {}};
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const SDL_Rect& a, const SDL_Rect& b) { return pixelsIn(a) > pixelsIn(b); });
+    std::stable_sort(hits.begin(), hits.end(), [](const SDL_Rect& a, const SDL_Rect& b) {
+        return pixelsIn(a) > pixelsIn(b);
+    });
     std::vector<SDL_Rect> left{area};
     for (const SDL_Rect& h : hits) {
         left = without(left, h);
@@ -182,7 +182,7 @@ std::vector<PlannedCall> planVisible(const std::vector<const Call*>& calls, cons
 }
 
 void playVisible(const DrawList& list, SdlRenderer& renderer, const CallFilter& wanted) {
-    const bool hide = renderer.isSoftware() && !isSwitchedOff("hidden-parts");
+    const bool hide = renderer.isSoftware();
     std::vector<const Call*> calls;
     for (const Call& c : list.calls()) {
         if (!wanted || wanted(c)) {

@@ -33,9 +33,9 @@ std::vector<PlannedCall> planVisible(const std::vector<const DrawList::Call*>& c
                                      const Viewport& viewport, const SDL_Rect& clip);
 
 // Plays the calls of `list` that `wanted` takes (all without one) into
-// `renderer`, begun for this frame, leaving out what is hidden; with
-// hidden-parts in BARBERSHOP_OFF, or on a renderer that is not software,
-// plays them all as they are.
+// `renderer`, begun for this frame, leaving out what is hidden; on a
+// renderer that is not software (where hiding saves nothing), plays them
+// all as they are.
 using CallFilter = std::function<bool(const DrawList::Call&)>;
 void playVisible(const DrawList& list, SdlRenderer& renderer, const CallFilter& wanted = {});
 

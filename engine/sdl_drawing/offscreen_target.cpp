@@ -11,9 +11,7 @@ public:
     SoftwareTarget(SDL_Surface* surface, SDL_Renderer* sdl, LogSink log)
         : surface_(surface),
           sdl_(sdl),
-          renderer_(std::make_unique<SdlRenderer>(sdl, std::move(log))) {
-        renderer_->drawsOn(surface);
-    }
+          renderer_(SdlRenderer::create(sdl, std::move(log), surface)) {}
     ~SoftwareTarget() override {
         renderer_.reset();  // its textures go before the SDL renderer
         SDL_DestroyRenderer(sdl_);

@@ -53,10 +53,47 @@ inline Pixels4 blend4(Pixels4 s, Pixels4 d) {
     return reinterpret_cast<Pixels4>(low | high << 8);
 }
 
+// A tint's factors in the lanes blend4 splits pixels into (built from
+// whole pixels, so the lanes line up whatever the byte order).
+struct TintLanes {
+    Lanes8 low, high;  // blue and red; green and alpha
+    uint32_t r, g, b, a;
+};
+
+TintLanes lanesOf(const Tint& t) {
+    const uint32_t low = t.b | static_cast<uint32_t>(t.r) << 16;
+    const uint32_t high = t.g | static_cast<uint32_t>(t.a) << 16;
+    const Pixels4 lows = {low, low, low, low}, highs = {high, high, high, high};
+    return {reinterpret_cast<Lanes8>(lows), reinterpret_cast<Lanes8>(highs), t.r, t.g, t.b, t.a};
+}
+
+// x / 255 rounded down, exactly, for every x up to 255 * 255.
+template <class T>
+inline T by255(T x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+inline Pixels4 tint4(Pixels4 s, const TintLanes& t) {
+    const Lanes8 s16 = reinterpret_cast<Lanes8>(s);
+    const Lanes8 low = by255((s16 & kLowBytes) * t.low);
+    const Lanes8 high = by255((s16 >> 8) * t.high);
+    return reinterpret_cast<Pixels4>(low | high << 8);
+}
+
+inline uint32_t tintPixel(uint32_t p, const TintLanes& t) {
+    auto channel = [p](int shift, uint32_t factor) {
+        return by255((p >> shift & 0xFFu) * factor) << shift;
+    };
+    return channel(0, t.b) | channel(8, t.g) | channel(16, t.r) | channel(24, t.a);
+}
+
 // Pictures are mostly clear or opaque in runs: four pixels are skipped or
 // copied when all four are clear or all opaque (the test reads two words of
 // two pixels each), and blended at once otherwise; the last few one by one.
-void blendRow(const uint32_t* __restrict src, uint32_t* __restrict dst, int w) {
+// Tinted, a pixel is tinted once it is known not to be clear.
+template <bool kTinted>
+void blendRow(const uint32_t* __restrict src, uint32_t* __restrict dst, int w,
+              const TintLanes& tint) {
     constexpr uint64_t kAlphas = 0xFF000000FF000000u;
     int x = 0;
     for (; x + 4 <= w; x += 4) {
@@ -64,17 +101,33 @@ void blendRow(const uint32_t* __restrict src, uint32_t* __restrict dst, int w) {
         std::memcpy(&s01, src + x, 8);
         std::memcpy(&s23, src + x + 2, 8);
         if (((s01 | s23) & kAlphas) == 0) continue;
+        Pixels4 s;
+        std::memcpy(&s, src + x, sizeof s);
+        if constexpr (kTinted) {
+            s = tint4(s, tint);
+            std::memcpy(&s01, &s, 8);
+            std::memcpy(&s23, reinterpret_cast<const uint8_t*>(&s) + 8, 8);
+        }
         if ((s01 & s23 & kAlphas) == kAlphas) {
-            std::memcpy(dst + x, src + x, 16);
+            std::memcpy(dst + x, &s, 16);
             continue;
         }
-        Pixels4 s, d;
-        std::memcpy(&s, src + x, sizeof s);
+        Pixels4 d;
         std::memcpy(&d, dst + x, sizeof d);
         d = blend4(s, d);
         std::memcpy(dst + x, &d, sizeof d);
     }
-    for (; x < w; ++x) dst[x] = blendPixel(src[x], dst[x]);
+    for (; x < w; ++x) dst[x] = blendPixel(kTinted ? tintPixel(src[x], tint) : src[x], dst[x]);
+}
+
+const TintLanes kNoTint = lanesOf({});
+
+// A row blended with the tint, or without one when it changes nothing.
+inline void blendRow(const uint32_t* src, uint32_t* dst, int w, const TintLanes* tint) {
+    if (tint)
+        blendRow<true>(src, dst, w, *tint);
+    else
+        blendRow<false>(src, dst, w, kNoTint);
 }
 
 // Smoothing works in 128ths of a pixel between two neighbours; SDL first
@@ -137,12 +190,19 @@ inline uint32_t packed(uint64_t sums, int shift) {
 }  // namespace
 
 void blend(const uint32_t* src, std::ptrdiff_t srcPitch, uint32_t* dst, std::ptrdiff_t dstPitch,
-           int w, int h) {
-    for (int y = 0; y < h; ++y) blendRow(src + y * srcPitch, dst + y * dstPitch, w);
+           int w, int h, const Tint& tint) {
+    const TintLanes lanes = lanesOf(tint);
+    const TintLanes* tinted = tint.none() ? nullptr : &lanes;
+    for (int y = 0; y < h; ++y) blendRow(src + y * srcPitch, dst + y * dstPitch, w, tinted);
 }
 
-void stretchLinear(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPitch, int dstW,
-                   int dstH, const Area& window, uint32_t* out, std::ptrdiff_t outPitch) {
+namespace {
+
+// `window` of `src` smoothed to dstW x dstH, row by row: each row is
+// written where `rowAt(y)` says, then handed to `done(y, row)`.
+template <class RowAt, class Done>
+void stretchRows(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPitch, int dstW,
+                 int dstH, const Area& window, RowAt rowAt, Done done) {
     if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0 || window.w <= 0) return;
     const std::vector<Tap> rows = tapsFor(srcH, dstH);
     const std::vector<Tap> cols = tapsFor(srcW, dstW);
@@ -165,7 +225,7 @@ void stretchLinear(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPi
         }
         const uint64_t* br = mixedBR.data() - firstCol;
         const uint64_t* ga = mixedGA.data() - firstCol;
-        uint32_t* to = out + y * outPitch;
+        uint32_t* to = rowAt(y);
         for (int x = 0; x < window.w; ++x) {
             const Tap& c = col[x];
             const uint64_t c0 = static_cast<uint64_t>(kOne - c.frac),
@@ -173,7 +233,30 @@ void stretchLinear(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPi
             to[x] = packed(br[c.first] * c0 + br[c.second] * c1, 0) |
                     packed(ga[c.first] * c0 + ga[c.second] * c1, 8);
         }
+        done(y, to);
     }
+}
+
+}  // namespace
+
+void stretchLinear(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPitch, int dstW,
+                   int dstH, const Area& window, uint32_t* out, std::ptrdiff_t outPitch) {
+    stretchRows(
+        src, srcW, srcH, srcPitch, dstW, dstH, window, [&](int y) { return out + y * outPitch; },
+        [](int, const uint32_t*) {});
+}
+
+void stretchAndBlend(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPitch, int dstW,
+                     int dstH, const Area& window, uint32_t* dst, std::ptrdiff_t dstPitch,
+                     const Tint& tint) {
+    const TintLanes lanes = lanesOf(tint);
+    const TintLanes* tinted = tint.none() ? nullptr : &lanes;
+    std::vector<uint32_t> row(static_cast<std::size_t>(std::max(window.w, 0)));
+    stretchRows(
+        src, srcW, srcH, srcPitch, dstW, dstH, window, [&](int) { return row.data(); },
+        [&](int y, const uint32_t* smoothed) {
+            blendRow(smoothed, dst + y * dstPitch, window.w, tinted);
+        });
 }
 
 namespace {
@@ -226,7 +309,7 @@ void narrowTo(int64_t start, int64_t step, int64_t lo, int64_t hi, int& from, in
 // whose four neighbours all lie within the picture, so none is checked.
 template <bool kFlipX, bool kFlipY>
 void turnRow(const uint32_t* src, std::ptrdiff_t srcPitch, int lastX, int lastY, int sdx, int sdy,
-             int cos16, int sin16, uint32_t* to, int from, int end) {
+             int cos16, int sin16, uint32_t* to, int from, int end, const TintLanes* tint) {
     sdx += from * cos16;
     sdy += from * sin16;
     // The turned pixels go to a short run first, then are blended in
@@ -252,19 +335,22 @@ void turnRow(const uint32_t* src, std::ptrdiff_t srcPitch, int lastX, int lastY,
                      : same ? c00
                             : turnedPixel(c00, c01, c10, c11, sdx & 0xFFFF, sdy & 0xFFFF);
         }
-        blendRow(run, to + x, n);
+        blendRow(run, to + x, n, tint);
     }
 }
 
 using RowFn = void (*)(const uint32_t*, std::ptrdiff_t, int, int, int, int, int, int, uint32_t*,
-                       int, int);
+                       int, int, const TintLanes*);
 constexpr RowFn kRows[2][2] = {{turnRow<false, false>, turnRow<false, true>},
                                {turnRow<true, false>, turnRow<true, true>}};
 
 }  // namespace
 
 void turnAndBlend(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPitch,
-                  const Turn& turn, const Area& window, uint32_t* dst, std::ptrdiff_t dstPitch) {
+                  const Turn& turn, const Area& window, uint32_t* dst, std::ptrdiff_t dstPitch,
+                  const Tint& tint) {
+    const TintLanes lanes = lanesOf(tint);
+    const TintLanes* tinted = tint.none() ? nullptr : &lanes;
     const int lastX = srcW - 1, lastY = srcH - 1;
     const int cx = static_cast<int>(turn.centreX * 65536.0);
     const int cy = static_cast<int>(turn.centreY * 65536.0);
@@ -285,7 +371,7 @@ void turnAndBlend(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPit
         narrowTo(sdy, turn.sin16, y0, y0 + lastY - 1, from, end);
         if (from < end)
             row(src, srcPitch, lastX, lastY, sdx, sdy, turn.cos16, turn.sin16, dst + y * dstPitch,
-                from, end);
+                from, end, tinted);
     }
 }
 

@@ -3,6 +3,8 @@
 // picture with its own alpha, smoothing it to another size, turning it. Each
 // gives the very bytes SDL's own loops give on a 64-bit PC (their rounding
 // included), without the scratch pictures SDL makes and frees on every call.
+// A sprite's tint and opacity are multiplied into each pixel as it is
+// blended, so a picture whose tint changes is not copied again.
 // Pixels are 32-bit words, 0xAARRGGBB; pitches are in pixels.
 
 #include <cstddef>
@@ -14,15 +16,28 @@ struct Area {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-// Blends `w` x `h` pixels of `src` over `dst` by their alpha: a clear pixel
-// leaves `dst`, an opaque one replaces it, the rest mix in 256ths.
+// A colour and an opacity multiplied into each pixel before it is blended:
+// every channel c * factor / 255, rounded down, as SDL modulates a copy.
+// The default changes nothing.
+struct Tint {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool none() const { return (r & g & b & a) == 255; }
+};
+
+// Blends `w` x `h` pixels of `src`, tinted, over `dst` by their alpha: a
+// clear pixel leaves `dst`, an opaque one replaces it, the rest mix in 256ths.
 void blend(const uint32_t* src, std::ptrdiff_t srcPitch, uint32_t* dst, std::ptrdiff_t dstPitch,
-           int w, int h);
+           int w, int h, const Tint& tint = {});
 
 // `src` (srcW x srcH) smoothed to dstW x dstH, of which only `window` (in
 // those dstW x dstH pixels) is written, to `out`.
 void stretchLinear(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPitch, int dstW,
                    int dstH, const Area& window, uint32_t* out, std::ptrdiff_t outPitch);
+// The same `window`, tinted and blended over `dst`, whose first pixel is
+// the window's first.
+void stretchAndBlend(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPitch, int dstW,
+                     int dstH, const Area& window, uint32_t* dst, std::ptrdiff_t dstPitch,
+                     const Tint& tint);
 
 // A picture turned about a centre, as SDL's turning works it out: `sin16`
 // and `cos16` are the turn's sine (negated: clockwise) and cosine in
@@ -35,9 +50,10 @@ struct Turn {
     bool flipX = false, flipY = false;
 };
 
-// Blends `window` of the turned picture (in the turned box's pixels, smoothed)
-// over `dst`, whose first pixel is the window's first.
+// Blends `window` of the turned picture (in the turned box's pixels,
+// smoothed, then tinted) over `dst`, whose first pixel is the window's first.
 void turnAndBlend(const uint32_t* src, int srcW, int srcH, std::ptrdiff_t srcPitch,
-                  const Turn& turn, const Area& window, uint32_t* dst, std::ptrdiff_t dstPitch);
+                  const Turn& turn, const Area& window, uint32_t* dst, std::ptrdiff_t dstPitch,
+                  const Tint& tint = {});
 
 }  // namespace engine::sdl::blits

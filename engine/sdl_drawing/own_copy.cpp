@@ -4,20 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/switches.h"
-#include "engine/sdl_drawing/own_blits.h"
-
 namespace engine::sdl {
-
-bool ownBlitsWanted() {
-#if defined(__x86_64__) || defined(__i386__)
-    return !isSwitchedOff("own-blits");
-#else
-    // Elsewhere SDL blends with other arithmetic (or other loops we have
-    // not matched): its own copies are the ones that match its pictures.
-    return false;
-#endif
-}
 
 namespace {
 
@@ -27,22 +14,15 @@ struct Source {
     std::ptrdiff_t pitch = 0;
 };
 
-// A texture SDL blends by its own alpha with no tint, locked for reading
-// while this lives (a streaming texture of the software renderer is its
-// pixels as they are).
+// A texture locked for reading while this lives (a streaming texture of
+// the software renderer is its pixels as they are).
 class Readable {
 public:
     explicit Readable(SDL_Texture* t) : texture_(t) {
         Uint32 format = 0;
         int access = 0;
-        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-        Uint8 r = 0, g = 0, b = 0, a = 0;
         if (SDL_QueryTexture(t, &format, &access, &source.w, &source.h) != 0) return;
         if (format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING) return;
-        if (SDL_GetTextureBlendMode(t, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return;
-        SDL_GetTextureColorMod(t, &r, &g, &b);
-        SDL_GetTextureAlphaMod(t, &a);
-        if ((r & g & b & a) != 255) return;
         SDL_ScaleMode scale = SDL_ScaleModeNearest;
         SDL_GetTextureScaleMode(t, &scale);
         smooth = scale != SDL_ScaleModeNearest;
@@ -128,10 +108,66 @@ bool cut(int w, int h, SDL_Rect at, const SDL_Rect& clip, Cut& c) {
 
 constexpr int kMaxScaled = 65535;  // SDL refuses to scale past this
 
+// SDL cuts a scaled copy that lies within the surface to the clip by
+// scaling the part of the picture that lands inside, rounded to whole
+// pixels, to the part of the output it lands on (`part`, `to`); false when
+// nothing lands.
+bool cutScaled(const SDL_Rect& at, int w, int h, const SDL_Rect& clip, SDL_Rect& part,
+               SDL_Rect& to) {
+    const double scaleX = static_cast<double>(at.w) / w, scaleY = static_cast<double>(at.h) / h;
+    double src[4] = {0, 0, static_cast<double>(w), static_cast<double>(h)};
+    double dst[4] = {static_cast<double>(at.x - clip.x), static_cast<double>(at.y - clip.y), 0, 0};
+    dst[2] = dst[0] + at.w, dst[3] = dst[1] + at.h;
+    const double scale[2] = {scaleX, scaleY},
+                 size[2] = {static_cast<double>(clip.w), static_cast<double>(clip.h)};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (dst[axis] < 0) src[axis] -= dst[axis] / scale[axis], dst[axis] = 0;
+        if (dst[axis + 2] > size[axis])
+            src[axis + 2] -= (dst[axis + 2] - size[axis]) / scale[axis], dst[axis + 2] = size[axis];
+    }
+    part = {static_cast<int>(std::round(src[0])), static_cast<int>(std::round(src[1])),
+            static_cast<int>(std::round(src[2] - src[0])),
+            static_cast<int>(std::round(src[3] - src[1]))};
+    to = {static_cast<int>(std::round(dst[0] + clip.x)),
+          static_cast<int>(std::round(dst[1] + clip.y)),
+          static_cast<int>(std::round(dst[2] - dst[0])),
+          static_cast<int>(std::round(dst[3] - dst[1]))};
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_IntersectRect(&whole, &part, &part);
+    SDL_IntersectRect(&clip, &to, &to);
+    return to.w > 0 && to.h > 0 && part.w > 0 && part.h > 0;
+}
+
+// An untinted scaled copy is SDL's: its smoothing runs on several pixels at
+// once and beats ours, which only pays where it saves a scratch picture. A
+// tinted one is ours (SDL would blend its tint slowly, with other rounding),
+// cut as SDL cuts one, so it lands where the same picture untinted does.
+bool scaledCopy(SDL_Renderer* renderer, const Target& target, const Readable& picture, SDL_Rect at,
+                const blits::Tint& tint) {
+    if (tint.none() || !picture.smooth) return false;
+    at.w = std::max(at.w, 1), at.h = std::max(at.h, 1);  // as SDL places it
+    if (at.w > kMaxScaled || at.h > kMaxScaled) return false;
+    SDL_RenderFlush(renderer);
+    const Source& s = picture.source;
+    // Reaching past the surface, SDL scales the whole picture, then cuts.
+    if (at.x < 0 || at.y < 0 || at.x + at.w > target.w || at.y + at.h > target.h) {
+        Cut c;
+        if (cut(at.w, at.h, at, target.clip, c))
+            blits::stretchAndBlend(s.pixels, s.w, s.h, s.pitch, at.w, at.h, c.from,
+                                   target.at(c.to.x, c.to.y), target.pitch, tint);
+        return true;
+    }
+    SDL_Rect part, to;
+    if (cutScaled(at, s.w, s.h, target.clip, part, to))
+        blits::stretchAndBlend(s.pixels + part.y * s.pitch + part.x, part.w, part.h, s.pitch, to.w,
+                               to.h, {0, 0, to.w, to.h}, target.at(to.x, to.y), target.pitch, tint);
+    return true;
+}
+
 }  // namespace
 
 bool OwnCopies::copy(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture* texture,
-                     const SDL_FRect& dst) {
+                     const SDL_FRect& dst, const blits::Tint& tint) {
     Target target;
     if (!targetOf(renderer, surface, target)) return false;
     Readable picture(texture);
@@ -143,14 +179,12 @@ bool OwnCopies::copy(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture* 
     const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                       static_cast<int>(dst.h)};
     if (SDL_RectEmpty(&target.clip)) return true;
-    // A scaled copy is SDL's: its smoothing runs on several pixels at once
-    // and beats ours, which only pays where it saves a scratch picture.
-    if (at.w != s.w || at.h != s.h) return false;
+    if (at.w != s.w || at.h != s.h) return scaledCopy(renderer, target, picture, at, tint);
     SDL_RenderFlush(renderer);  // what was drawn before lands first
     Cut c;
     if (cut(s.w, s.h, at, target.clip, c))
         blits::blend(s.pixels + c.from.y * s.pitch + c.from.x, s.pitch, target.at(c.to.x, c.to.y),
-                     target.pitch, c.from.w, c.from.h);
+                     target.pitch, c.from.w, c.from.h, tint);
     return true;
 }
 
@@ -228,10 +262,10 @@ const uint32_t* OwnCopies::sizedFor(const uint32_t* px, int pw, int ph, std::ptr
 
 bool OwnCopies::copyEx(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture* texture,
                        const SDL_FRect& dst, double degrees, SDL_FPoint centre,
-                       SDL_RendererFlip flip) {
+                       SDL_RendererFlip flip, const blits::Tint& tint) {
     if (flip == SDL_FLIP_NONE &&
         static_cast<double>(static_cast<int>(degrees / 360)) == degrees / 360)
-        return copy(renderer, surface, texture, dst);
+        return copy(renderer, surface, texture, dst, tint);
     if (quarterTurn(degrees)) return false;  // SDL turns those by another loop
     Target target;
     if (!targetOf(renderer, surface, target)) return false;
@@ -255,7 +289,7 @@ bool OwnCopies::copyEx(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture
         !cut(box.w, box.h, {at.x + box.x, at.y + box.y, box.w, box.h}, target.clip, c))
         return true;
     blits::turnAndBlend(s.pixels, s.w, s.h, s.pitch, turn, c.from, target.at(c.to.x, c.to.y),
-                        target.pitch);
+                        target.pitch, tint);
     return true;
 }
 

@@ -2,11 +2,13 @@
 // A software renderer's picture copies drawn by our own loops (own_blits.h)
 // straight into the surface it draws on: SDL's copy of a blended picture
 // makes, for a scaled or turned one, a scratch picture or two per call and
-// then blends them in. The result is the one SDL_RenderCopyF and
-// SDL_RenderCopyExF give, byte for byte; what our loops do not cover (a tint
-// SDL applies, another blend mode or pixel layout, quarter turns, a scaled
-// copy that is not turned) is left to SDL, and so is everything when
-// "own-blits" is switched off.
+// then blends them in, and it blends a tint of its own very slowly. The
+// result is the one SDL_RenderCopyF and SDL_RenderCopyExF give for a
+// picture blended by its alpha with the tint already in its pixels, byte
+// for byte where the tint is applied before any smoothing (an unscaled,
+// unturned copy), within the tint's rounding otherwise. What our loops do
+// not cover (another pixel layout, quarter turns, a scaled copy without a
+// tint, which SDL's smoothing draws faster) is left to SDL.
 
 #include <SDL.h>
 
@@ -14,22 +16,22 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine::sdl {
+#include "engine/sdl_drawing/own_blits.h"
 
-// Whether pictures for the software renderer are made so our loops can read
-// them (streaming textures): false with "own-blits" switched off.
-bool ownBlitsWanted();
+namespace engine::sdl {
 
 class OwnCopies {
 public:
-    // Draws `texture` (whole) to `dst` on `target`, the surface `renderer`
-    // draws on, as SDL_RenderCopyF would; false when it is left to SDL
-    // (nothing is drawn).
+    // Draws `texture` (whole, a streaming texture, blended by its alpha
+    // whatever SDL was told) to `dst` on `target`, the surface `renderer`
+    // draws on, with `tint` multiplied in, as SDL_RenderCopyF would draw it;
+    // false when it is left to SDL (nothing is drawn).
     bool copy(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture,
-              const SDL_FRect& dst);
+              const SDL_FRect& dst, const blits::Tint& tint = {});
     // The same for SDL_RenderCopyExF, `centre` relative to `dst`.
     bool copyEx(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture,
-                const SDL_FRect& dst, double degrees, SDL_FPoint centre, SDL_RendererFlip flip);
+                const SDL_FRect& dst, double degrees, SDL_FPoint centre, SDL_RendererFlip flip,
+                const blits::Tint& tint = {});
 
 private:
     // A picture scaled to the size it was turned at, and the pixels it was

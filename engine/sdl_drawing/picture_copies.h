@@ -1,11 +1,13 @@
 #pragma once
 // The SDL textures a renderer makes from one picture, kept with the picture
 // (so a picture drawn again costs nothing) and destroyed with the renderer
-// that made them at the latest. Shared by the files of the SDL drawing.
+// that made them at the latest; and the two kinds of drawing that make
+// them. Shared by the files of the SDL drawing.
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/backend/texture_internals.h"
@@ -20,12 +22,9 @@ void destroyAll(std::vector<SDL_Texture*>& textures);
 struct SdlRenderer::Copies final : RendererCopy {
     SDL_Renderer* owner = nullptr;
     bool failed = false;
+    uint8_t made = 0;  // the kinds of copy made so far, a bit each
     // Software: one texture per band; otherwise one, the trim rectangle.
     std::vector<SDL_Texture*> bands;
-    // Software: the bands with a tint and opacity multiplied in, for `tint`.
-    std::vector<SDL_Texture*> tinted;
-    Color3 tintColor;
-    uint8_t tintOpacity = 255;
     // Software: nearest-scaled copies for particles (smoothing a few pixels
     // costs the software renderer a scratch picture per particle).
     std::vector<SDL_Texture*> points;
@@ -35,7 +34,6 @@ struct SdlRenderer::Copies final : RendererCopy {
     void destroy() {
         destroyAll(bands);
         destroyAll(turned);
-        destroyAll(tinted);
         destroyAll(points);
         owner = nullptr;
     }
@@ -44,5 +42,10 @@ struct SdlRenderer::Copies final : RendererCopy {
 
 // The copies a picture carries, if an SdlRenderer made them.
 SdlRenderer::Copies* copiesIn(const Texture& texture);
+
+// The two kinds of drawing SdlRenderer::create picks between.
+std::unique_ptr<SdlRenderer> gpuRenderer(SDL_Renderer* renderer, LogSink log);
+std::unique_ptr<SdlRenderer> softwareRenderer(SDL_Renderer* renderer, LogSink log,
+                                              SDL_Surface* surface);
 
 }  // namespace engine::sdl

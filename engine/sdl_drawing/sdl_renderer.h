@@ -14,7 +14,6 @@
 
 #include "engine/backend/renderer.h"
 #include "engine/geometry.h"
-#include "engine/sdl_drawing/own_copy.h"
 
 namespace engine::sdl {
 
@@ -42,15 +41,36 @@ struct DrawCounts {
     std::uint64_t pixels = 0;
 };
 
+// The renderer's copies of pictures since it was made, by what each was
+// made for, one count a picture's copy however many pieces it has. `again`
+// counts those made for a picture that had such a copy already: a copy
+// that lasts is made once.
+struct CopyCounts {
+    std::uint64_t pictures = 0;   // a picture's own copy, for drawing it
+    std::uint64_t turning = 0;    // in one piece, for turning it
+    std::uint64_t particles = 0;  // for drawing it as particles
+    std::uint64_t again = 0;
+    std::uint64_t total() const { return pictures + turning + particles; }
+};
+
 // Where a drawing fault (a picture SDL cannot take) is reported: the engine's
 // log, handed down by the backend that owns the renderer.
 using LogSink = std::function<void(const std::string&)>;
 
+// The Renderer for an SDL renderer. SDL's GPU renderers draw a picture
+// from one texture with its tint as colour and alpha modulation; its
+// software renderer is drawn on by our own loops (software_renderer.cpp),
+// which take the tint into their blending.
 class SdlRenderer : public Renderer {
 public:
-    // The SDL renderer is not owned; drawing faults go to `log` (none: not reported).
-    explicit SdlRenderer(SDL_Renderer* renderer, LogSink log = {});
+    // The drawing for `renderer` (not owned; destroy this first). A software
+    // renderer over an offscreen surface is told it (`surface`), a window's
+    // is found by itself. Drawing faults go to `log` (none: not reported).
+    static std::unique_ptr<SdlRenderer> create(SDL_Renderer* renderer, LogSink log = {},
+                                               SDL_Surface* surface = nullptr);
     ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Clears the whole output to black and sets up the viewport and the clip
     // to the design area for this frame; with `only`, clears and clips to
@@ -58,7 +78,9 @@ public:
     // when `clearPart` is false (its pixels are put back by other means).
     void beginFrame(int outputWidth, int outputHeight, Vec2 designSize,
                     const SDL_Rect* only = nullptr, bool clearPart = true);
-    bool isSoftware() const { return software_; }
+    // A software renderer keeps the last frame's pixels, so a frame can be
+    // drawn in part, and draws each pixel once at a cost.
+    virtual bool isSoftware() const = 0;
     // Narrows this frame's clip to `piece` (output pixels) until called
     // again; null gives back the frame's own clip.
     void clipTo(const SDL_Rect* piece);
@@ -68,57 +90,58 @@ public:
     const SDL_Rect& clip() const { return clip_; }
     const DrawCounts& counts() const { return counts_; }
     void resetCounts() { counts_ = {}; }
-    // The surface an offscreen software renderer draws on (a window's is
-    // found by itself), so translucent fills can blend into it directly.
-    void drawsOn(SDL_Surface* surface) { offscreen_ = surface; }
+    const CopyCounts& copies() const { return copies_; }
 
-    void drawTexture(Texture& texture, const Affine& toDesign, const DrawStyle& style) override;
+    void drawTexture(Texture& texture, const Affine& toDesign, const DrawStyle& style) final;
     void drawPoint(Texture& texture, Vec2 centre, float size, float degrees,
-                   const DrawStyle& style) override;
-    void fillRect(const Rect& designRect, Color3 color, uint8_t opacity) override;
-    std::size_t prepare(Texture& texture) override;
+                   const DrawStyle& style) final;
+    void fillRect(const Rect& designRect, Color3 color, uint8_t opacity) final;
+    std::size_t prepare(Texture& texture) final;
 
     struct Copies;  // the renderer's textures made from one picture
+    enum class CopyKind : uint8_t { pictures, turning, particles };
 
-private:
+protected:
+    SdlRenderer(SDL_Renderer* renderer, LogSink log);
+
+    // What each kind of drawing does. `toPixels` maps picture pixels (y up)
+    // to output pixels; the picture is loaded and holds pixels.
+    virtual void drawPicture(Texture& texture, const Affine& toPixels, const DrawStyle& style) = 0;
+    // The picture's whole square as a particle.
+    virtual void drawParticle(Texture& texture, const Affine& toPixels, const DrawStyle& style) = 0;
+    // A translucent fill of `area` (output pixels, counted already).
+    virtual void shade(const SDL_FRect& area, Color3 color, uint8_t opacity);
+    // The textures a picture (not of one colour) is drawn from: one per
+    // band, or one of its trim rectangle.
+    virtual void makeBands(const Texture& texture, Copies& c) = 0;
+    // How the textures are made: streaming ones can be read where SDL keeps them.
+    virtual SDL_TextureAccess access() const = 0;
+
+    // The picture's copies, made on its first draw; null when SDL cannot take it.
     Copies* copiesOf(Texture& texture);
-    void uploadBands(const Texture& texture, std::vector<SDL_Texture*>& out, SDL_ScaleMode mode,
-                     Color3 color, uint8_t opacity, bool replace);
-    // Draws every band of `texture` mapped by `toPixels` (picture pixels, y
-    // up, to output pixels).
-    // `whole`, when given, lends a turned picture its one-piece copy (software).
-    void drawBands(const Texture& texture, const std::vector<SDL_Texture*>& bands,
-                   const Affine& toPixels, Copies* whole = nullptr);
-    // Software: the trim rectangle in one texture with a transparent pixel all
-    // round, for turning: bands turned one by one leave hairline seams
-    // between them, and a turned edge blends into the clear border.
-    SDL_Texture* turnedCopy(const Texture& texture, Copies& c);
-    // A one-colour picture as fills (software); false when it must be drawn.
-    bool fillBands(const Texture& texture, const Affine& toPixels, const DrawStyle& style);
-    void shade(const SDL_FRect& area, Color3 color, uint8_t opacity);
+    // Counts a copy of `kind` made for the picture `c` holds.
+    void counted(Copies& c, CopyKind kind);
+    // A texture of `w` x `h` ARGB pixels; null when SDL cannot make it.
+    SDL_Texture* makeTexture(const uint32_t* pixels, int w, int h, SDL_ScaleMode mode);
+    // `count` of the picture's pixels from `first` on, as the renderer takes them.
+    static void readArgb(const Texture& texture, std::size_t first, std::size_t count,
+                         uint32_t* to);
     // Counts what a call draws in the design area; false when it draws nothing.
     bool count(const SDL_FRect& drawn);
-    // The surface our own copies draw on; null when SDL draws them all.
-    SDL_Surface* ownTarget();
-    SDL_TextureAccess uploadAccess() const;
+    // Hands one piece to SDL: a plain copy, or turned about its centre.
+    void sdlCopy(SDL_Texture* texture, const SDL_FRect& dst, double degrees, SDL_RendererFlip flip,
+                 bool turned);
 
     SDL_Renderer* renderer_;
+    std::vector<uint32_t> scratch_;
+
+private:
     LogSink log_;
-    // The software renderer blends a tint or an opacity of its own very
-    // slowly, and its plain blend fast: it gets copies with the tint already
-    // multiplied in, and one picture per band.
-    bool software_ = false;
-    bool ownBlits_ = false;  // software: our own loops draw what they can
-    OwnCopies own_;
     Viewport viewport_;
     SDL_Rect clip_{};
     SDL_Rect frameClip_{};
     DrawCounts counts_;
-    std::vector<uint32_t> scratch_;
-    SDL_Surface* offscreen_ = nullptr;
-    SDL_Texture* shade_ = nullptr;  // software: what a translucent fill gives, copied back
-    int shadeWidth_ = 0;
-    int shadeHeight_ = 0;
+    CopyCounts copies_;
     // The copies this renderer made; they are destroyed with it (destroy the
     // SdlRenderer before its SDL_Renderer), so a texture kept in the cache
     // never points into a renderer that is gone.

@@ -91,10 +91,10 @@ protected:
         EXPECT_NE(sdl, nullptr) << SDL_GetError();
         std::vector<uint32_t> out;
         {
-            sdl::SdlRenderer renderer(sdl);
+            auto renderer = sdl::SdlRenderer::create(sdl);
             sdl::Backdrop bars(sdl, backdrop.empty() ? "" : assets() + "/" + backdrop,
                                [](const std::string& text) { engine::log(text); });
-            sdl::Presenter presenter(sdl, renderer);
+            sdl::Presenter presenter(sdl, *renderer);
             presenter.showInBars(&bars);
             for (int i = 0; i < frames; ++i) {
                 eng().frame();

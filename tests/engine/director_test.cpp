@@ -1,7 +1,6 @@
 // The scene runner: fades, what happens to input and to requests while a
 // hand-over is under way, when the old scene goes, and the frame loop.
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -315,29 +314,22 @@ struct CopyingRenderer final : Renderer {
 
 // While the old scene fades out, the new one's renderer copies are made a
 // few at a time: once a frame is shown, in the rest of its time, not while
-// it is drawn (switched off: while it is drawn, as before).
+// it is drawn.
 TEST_F(DirectorTest, TheNextScenesCopiesAreMadeBetweenFramesWhileTheOldOneFadesOut) {
     makeSolid("b.png", 4, 4);
-    for (const bool between : {true, false}) {
-        SCOPED_TRACE(between ? "between frames" : "switched off: while drawn");
-        if (!between) setenv("BARBERSHOP_OFF", "copies-between-frames", 1);
-        start();
-        unsetenv("BARBERSHOP_OFF");
-        CopyingRenderer drawing, ahead;
-        runEmpty("A");
-        eng().core().render(drawing);  // something drew: hand-overs decode ahead
-        eng().director().replace(sceneShowing("B", {"b.png"}), 1.0);
+    CopyingRenderer drawing, ahead;
+    runEmpty("A");
+    eng().core().render(drawing);  // something drew: hand-overs decode ahead
+    eng().director().replace(sceneShowing("B", {"b.png"}), 1.0);
+    eng().frame();
+    eng().textures().get("b.png")->load();
+    for (int i = 0; i < 60; ++i) {
+        eng().core().render(drawing);
+        eng().core().prepareAhead(ahead);
         eng().frame();
-        eng().textures().get("b.png")->load();
-        for (int i = 0; i < 60; ++i) {
-            eng().core().render(drawing);
-            eng().core().prepareAhead(ahead);
-            eng().frame();
-        }
-        const std::vector<std::string> once{"b.png"};
-        EXPECT_EQ(ahead.copied, between ? once : std::vector<std::string>{});
-        EXPECT_EQ(drawing.copied, between ? std::vector<std::string>{} : once);
     }
+    EXPECT_EQ(ahead.copied, std::vector<std::string>{"b.png"});
+    EXPECT_TRUE(drawing.copied.empty());
 }
 
 }  // namespace

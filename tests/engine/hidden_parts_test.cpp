@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
 #include "engine/core/draw_list.h"
 #include "engine/pictures/opaque_parts.h"
 #include "engine/sdl_drawing/offscreen_target.h"
@@ -20,12 +16,6 @@ namespace engine_tests {
 namespace {
 
 using namespace engine;
-
-// Switches the mechanism off for as long as it lives.
-struct SwitchedOff {
-    SwitchedOff() { setenv("BARBERSHOP_OFF", "hidden-parts", 1); }
-    ~SwitchedOff() { unsetenv("BARBERSHOP_OFF"); }
-};
 
 struct Drawn {
     std::vector<uint32_t> pixels;
@@ -69,15 +59,18 @@ protected:
         scene->addChild(Sprite::create("veil.png"), 2)->setPosition(330, 640);
     }
 
-    // The frame as the given switch has it, with an opaque bar and a
-    // translucent panel drawn after the scene.
-    static Drawn play(const DrawList& frame, int width, int height) {
+    // The frame (with an opaque bar and a translucent panel drawn after the
+    // scene), leaving out what is hidden or every call drawn whole.
+    static Drawn play(const DrawList& frame, int width, int height, bool leaveOutHidden) {
         auto target = sdl::OffscreenTarget::create(width, height);
         EXPECT_NE(target, nullptr);
         if (!target) return {};
         auto& r = target->renderer();
         r.beginFrame(width, height, {640, 1096});
-        sdl::playVisible(frame, r);
+        if (leaveOutHidden)
+            sdl::playVisible(frame, r);
+        else
+            frame.playInto(r);
         target->present();
         Drawn out;
         out.counted = r.counts().pixels;
@@ -119,12 +112,8 @@ TEST_F(HiddenPartsTest, SamePictureWithFewerPixelsDrawnWhereCallsCutCleanly) {
         build(c.body, c.scale, c.degrees);
         eng().frame();
         const DrawList frame = record();
-        Drawn whole;
-        {
-            SwitchedOff off;
-            whole = play(frame, c.width, c.height);
-        }
-        const Drawn visible = play(frame, c.width, c.height);
+        const Drawn whole = play(frame, c.width, c.height, false);
+        const Drawn visible = play(frame, c.width, c.height, true);
         EXPECT_TRUE(visible.pixels == whole.pixels);
         ASSERT_LE(visible.counted, whole.counted);
         const std::uint64_t saved = whole.counted - visible.counted;
@@ -137,23 +126,6 @@ TEST_F(HiddenPartsTest, SamePictureWithFewerPixelsDrawnWhereCallsCutCleanly) {
             case nothing: EXPECT_EQ(saved, 0u); break;
         }
     }
-}
-
-TEST_F(HiddenPartsTest, HeadlessShotsAreTheSameBytes) {
-    build("odd.png", 1, 0);
-    eng().frame();
-    const std::string on = root_ + "/on.png", off = root_ + "/off.png";
-    ASSERT_TRUE(eng().shot(on));
-    {
-        SwitchedOff switched;
-        ASSERT_TRUE(eng().shot(off));
-    }
-    auto bytes = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    EXPECT_FALSE(bytes(on).empty());
-    EXPECT_TRUE(bytes(on) == bytes(off));
 }
 
 TEST_F(HiddenPartsTest, ACallHiddenWholeIsLeftOutAndOneUncoveredIsDrawnWhole) {

@@ -1,20 +1,27 @@
 // The software renderer's picture copies drawn by our own loops give the
 // bytes SDL's own copy gives: each case is drawn by SDL on one surface and
 // by our loops on a twin, and the two surfaces must match byte for byte
-// (when our loops leave a case to SDL, SDL draws it on the twin too).
+// (when our loops leave a case to SDL, SDL draws it on the twin too). A
+// tint taken into our blending gives what SDL gives for a copy with the
+// tint multiplied into its pixels: the same bytes unscaled, and within the
+// tint's rounding where the picture is smoothed first.
 
 #include "engine/sdl_drawing/own_blits.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/sdl_drawing/own_copy.h"
+#include "engine/sdl_drawing/pixel_math.h"
 
 namespace engine_tests {
 namespace {
@@ -27,7 +34,9 @@ struct Canvas {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* picture = nullptr;
 
-    Canvas(Uint32 format, int pictureW, int pictureH) {
+    // The picture with `tint` multiplied into its pixels, as the renderer
+    // once copied a tinted picture.
+    Canvas(Uint32 format, int pictureW, int pictureH, const engine::sdl::blits::Tint& tint = {}) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, format);
         renderer = SDL_CreateSoftwareRenderer(surface);
         auto* px = static_cast<uint32_t*>(surface->pixels);
@@ -45,6 +54,7 @@ struct Canvas {
                     static_cast<uint32_t>((x * 37 + y * 11) & 0xFF) << 16 |
                     static_cast<uint32_t>((x * 5 + y * 23) & 0xFF) << 8 |
                     static_cast<uint32_t>((x * y + 7) & 0xFF);
+        engine::pixels::tint(pixels.data(), pixels.size(), {tint.r, tint.g, tint.b}, tint.a);
         picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                     pictureW, pictureH);
         SDL_UpdateTexture(picture, nullptr, pixels.data(), pictureW * 4);
@@ -150,39 +160,50 @@ TEST(OwnBlitsTest, CopiesGiveTheBytesSdlGives) {
 // Every alpha, over shades that run through every byte value, blended by
 // SDL's own blit and by our loop: the widths leave a tail of 0 to 3 pixels
 // after the runs our loop takes four at a time, and the rows land at every
-// offset from a 16-byte boundary of the surface.
+// offset from a 16-byte boundary of the surface. Tinted, SDL blits the
+// picture with the tint multiplied in first.
 TEST(OwnBlitsTest, BlendingEveryAlphaGivesTheBytesSdlGives) {
+    const engine::sdl::blits::Tint tints[] = {
+        {}, {10, 200, 77, 3}, {128, 128, 128, 255}, {255, 250, 1, 200}};
     for (int w : {256, 257, 258, 259, 3}) {
-        SCOPED_TRACE(w);
-        constexpr int h = 64;
-        SDL_Surface* picture =
-            SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* bySdl =
-            SDL_CreateRGBSurfaceWithFormat(0, w + 3, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* ours =
-            SDL_CreateRGBSurfaceWithFormat(0, w + 3, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        for (int y = 0; y < h; ++y) {
-            auto* from = static_cast<uint32_t*>(picture->pixels) + y * picture->pitch / 4;
-            auto* to = static_cast<uint32_t*>(bySdl->pixels) + y * bySdl->pitch / 4;
-            for (int x = 0; x < w; ++x)
-                from[x] = static_cast<uint32_t>((x + y) & 0xFF) << 24 |
-                          static_cast<uint32_t>((x * 7 + y * 4) * 0x010305 & 0xFFFFFF);
-            for (int x = 0; x < w + 3; ++x)
-                to[x] = static_cast<uint32_t>((x * 3 + y * 4 + 1) * 0x01030507u);
+        for (const engine::sdl::blits::Tint& tint : tints) {
+            SCOPED_TRACE(std::to_string(w) + " wide, tint " + std::to_string(tint.r) + "," +
+                         std::to_string(tint.a));
+            constexpr int h = 64;
+            SDL_Surface* picture =
+                SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* bySdl =
+                SDL_CreateRGBSurfaceWithFormat(0, w + 3, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* ours =
+                SDL_CreateRGBSurfaceWithFormat(0, w + 3, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            for (int y = 0; y < h; ++y) {
+                auto* from = static_cast<uint32_t*>(picture->pixels) + y * picture->pitch / 4;
+                auto* to = static_cast<uint32_t*>(bySdl->pixels) + y * bySdl->pitch / 4;
+                for (int x = 0; x < w; ++x)
+                    from[x] = static_cast<uint32_t>((x + y) & 0xFF) << 24 |
+                              static_cast<uint32_t>((x * 7 + y * 4) * 0x010305 & 0xFFFFFF);
+                for (int x = 0; x < w + 3; ++x)
+                    to[x] = static_cast<uint32_t>((x * 3 + y * 4 + 1) * 0x01030507u);
+            }
+            std::memcpy(ours->pixels, bySdl->pixels, static_cast<std::size_t>(bySdl->pitch) * h);
+            SDL_Surface* tinted = SDL_DuplicateSurface(picture);
+            for (int y = 0; y < h; ++y)
+                engine::pixels::tint(static_cast<uint32_t*>(tinted->pixels) + y * tinted->pitch / 4,
+                                     static_cast<std::size_t>(w), {tint.r, tint.g, tint.b}, tint.a);
+            SDL_SetSurfaceBlendMode(tinted, SDL_BLENDMODE_BLEND);
+            for (int y = 0; y < h; ++y) {
+                // Row y lands y % 4 pixels in, as a picture at any x would.
+                SDL_Rect row{0, y, w, 1}, at{y % 4, y, w, 1};
+                SDL_BlitSurface(tinted, &row, bySdl, &at);
+                engine::sdl::blits::blend(
+                    static_cast<const uint32_t*>(picture->pixels) + y * picture->pitch / 4, 0,
+                    static_cast<uint32_t*>(ours->pixels) + y * ours->pitch / 4 + y % 4, 0, w, 1,
+                    tint);
+            }
+            EXPECT_EQ(0, std::memcmp(bySdl->pixels, ours->pixels,
+                                     static_cast<std::size_t>(ours->pitch) * h));
+            for (SDL_Surface* s : {picture, tinted, bySdl, ours}) SDL_FreeSurface(s);
         }
-        std::memcpy(ours->pixels, bySdl->pixels, static_cast<std::size_t>(bySdl->pitch) * h);
-        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
-        for (int y = 0; y < h; ++y) {
-            // Row y lands y % 4 pixels in, as a picture at any x would.
-            SDL_Rect row{0, y, w, 1}, at{y % 4, y, w, 1};
-            SDL_BlitSurface(picture, &row, bySdl, &at);
-            engine::sdl::blits::blend(
-                static_cast<const uint32_t*>(picture->pixels) + y * picture->pitch / 4, 0,
-                static_cast<uint32_t*>(ours->pixels) + y * ours->pitch / 4 + y % 4, 0, w, 1);
-        }
-        EXPECT_EQ(
-            0, std::memcmp(bySdl->pixels, ours->pixels, static_cast<std::size_t>(ours->pitch) * h));
-        for (SDL_Surface* s : {picture, bySdl, ours}) SDL_FreeSurface(s);
     }
 }
 
@@ -219,34 +240,78 @@ TEST(OwnBlitsTest, ATurnedPictureChangedInBetweenIsScaledAnew) {
     }
 }
 
-// What our loops cannot match is left to SDL, untouched.
-TEST(OwnBlitsTest, TintedNearestOrStaticPicturesAreLeftToSdl) {
+// What our loops cannot draw is left to SDL, untouched: a picture scaled
+// without smoothing (turned or scaled), one whose pixels cannot be read where
+// SDL keeps them, and a scaled copy with no tint, which SDL smooths faster.
+TEST(OwnBlitsTest, NearestStaticOrPlainScaledPicturesAreLeftToSdl) {
     const SDL_FRect dst{5, 5, 40, 30};
-    const std::array<void (*)(SDL_Texture*), 4> changes{
-        [](SDL_Texture* t) { SDL_SetTextureColorMod(t, 200, 255, 255); },
-        [](SDL_Texture* t) { SDL_SetTextureAlphaMod(t, 128); },
-        [](SDL_Texture* t) { SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD); },
-        [](SDL_Texture* t) { SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest); },
-    };
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        SCOPED_TRACE(i);
-        Canvas canvas(SDL_PIXELFORMAT_ARGB8888, 20, 15);
-        changes[i](canvas.picture);
-        const auto before = canvas.bytes();
-        engine::sdl::OwnCopies own;
-        EXPECT_FALSE(own.copy(canvas.renderer, canvas.surface, canvas.picture, dst));
-        EXPECT_FALSE(own.copyEx(canvas.renderer, canvas.surface, canvas.picture, dst, 20, {20, 15},
-                                SDL_FLIP_NONE));
-        EXPECT_TRUE(before == canvas.bytes());
-    }
-    // A static texture's pixels cannot be read where SDL keeps them.
+    const engine::sdl::blits::Tint grey{128, 128, 128, 255};
     Canvas canvas(SDL_PIXELFORMAT_ARGB8888, 20, 15);
+    const auto before = canvas.bytes();
+    engine::sdl::OwnCopies own;
+    EXPECT_FALSE(own.copy(canvas.renderer, canvas.surface, canvas.picture, dst));
+    SDL_SetTextureScaleMode(canvas.picture, SDL_ScaleModeNearest);
+    EXPECT_FALSE(own.copy(canvas.renderer, canvas.surface, canvas.picture, dst, grey));
+    EXPECT_FALSE(own.copyEx(canvas.renderer, canvas.surface, canvas.picture, dst, 20, {20, 15},
+                            SDL_FLIP_NONE));
     SDL_Texture* still = SDL_CreateTexture(canvas.renderer, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_STATIC, 20, 15);
-    SDL_SetTextureBlendMode(still, SDL_BLENDMODE_BLEND);
-    engine::sdl::OwnCopies own;
     EXPECT_FALSE(own.copy(canvas.renderer, canvas.surface, still, {1, 1, 20, 15}));
     SDL_DestroyTexture(still);
+    EXPECT_TRUE(before == canvas.bytes());
+}
+
+// Every case tinted in our loops against SDL drawing a copy with the tint
+// already in its pixels. Unscaled and unturned the tint meets each pixel
+// before it is blended either way: the same bytes. Smoothed or turned, our
+// loops tint the mixed pixel, the copy mixed tinted ones: each channel is
+// rounded down at another step, a unit apart, and a unit of alpha moves
+// what was there by one more.
+TEST(OwnBlitsTest, ATintInTheBlendGivesWhatATintedCopyGives) {
+    const engine::sdl::blits::Tint tints[] = {
+        {128, 128, 128, 255}, {255, 255, 255, 91}, {10, 200, 77, 3}, {255, 240, 200, 180}};
+    int worst = 0;
+    std::size_t differing = 0, compared = 0;
+    for (const engine::sdl::blits::Tint& tint : tints) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + " tinted " + std::to_string(tint.r) + "," +
+                         std::to_string(tint.g) + "," + std::to_string(tint.b) + "," +
+                         std::to_string(tint.a));
+            Canvas copy(SDL_PIXELFORMAT_ARGB8888, c.pictureW, c.pictureH, tint),
+                ours(SDL_PIXELFORMAT_ARGB8888, c.pictureW, c.pictureH);
+            for (Canvas* canvas : {&copy, &ours})
+                SDL_RenderSetClipRect(canvas->renderer, c.clip.w ? &c.clip : nullptr);
+            drawWithSdl(copy, c);
+            engine::sdl::OwnCopies own;
+            const SDL_FPoint centre{c.dst.w / 2, c.dst.h / 2};
+            const bool drawn =
+                turned(c) ? own.copyEx(ours.renderer, ours.surface, ours.picture, c.dst, c.degrees,
+                                       centre, c.flip, tint)
+                          : own.copy(ours.renderer, ours.surface, ours.picture, c.dst, tint);
+            const std::string name = c.name;
+            // Only the turns SDL draws by another loop are left to it.
+            EXPECT_EQ(drawn, name != "mirrored only" && name != "a quarter turn");
+            if (!drawn) continue;
+            const auto a = copy.bytes(), b = ours.bytes();
+            const bool smoothed = turned(c) || c.dst.w != static_cast<float>(c.pictureW) ||
+                                  c.dst.h != static_cast<float>(c.pictureH);
+            if (!smoothed || name == "a whole turn") {
+                EXPECT_TRUE(a == b);
+            }
+            for (std::size_t i = 0; i < a.size(); i += 4) {
+                int most = 0;
+                for (std::size_t k = 0; k < 3; ++k)
+                    most = std::max(most, std::abs(int{a[i + k]} - int{b[i + k]}));
+                worst = std::max(worst, most);
+                differing += most > 0;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_LE(worst, 3);
+    std::printf(
+        "tint in the blend against a tinted copy: %zu of %zu pixels differ, by at most %d\n",
+        differing, compared, worst);
 }
 
 }  // namespace

@@ -51,17 +51,15 @@ std::unique_ptr<uint8_t[]> copyOf(const std::vector<uint8_t>& rows) {
 
 // Made in one go, and one slice a call, from the same rows.
 void expectSlicesAgree(const std::vector<uint8_t>& rgba, int w, int h) {
-    for (bool packed : {true, false}) {
-        PictureSlices whole(copyOf(rgba), w, h, packed);
-        ASSERT_TRUE(whole.run(nullptr));
-        PictureSlices sliced(copyOf(rgba), w, h, packed);
-        int calls = 0;
-        while (!sliced.run([] { return false; })) ++calls;
-        DecodedPicture a = whole.take(), b = sliced.take();
-        expectSame(a, b);
-        if (w * h > 100000) {
-            EXPECT_GT(calls, 10) << "a big picture is made in many slices";
-        }
+    PictureSlices whole(copyOf(rgba), w, h);
+    ASSERT_TRUE(whole.run(nullptr));
+    PictureSlices sliced(copyOf(rgba), w, h);
+    int calls = 0;
+    while (!sliced.run([] { return false; })) ++calls;
+    DecodedPicture a = whole.take(), b = sliced.take();
+    expectSame(a, b);
+    if (w * h > 100000) {
+        EXPECT_GT(calls, 10) << "a big picture is made in many slices";
     }
 }
 
@@ -94,7 +92,7 @@ TEST(PictureSlices, TheGamesPicturesComeOutTheSameInSlices) {
         if (rows.empty()) continue;
         expectSlicesAgree(rows, w, h);
         // And the same as the loader threads' decode of the file.
-        PictureSlices whole(copyOf(rows), w, h, true);
+        PictureSlices whole(copyOf(rows), w, h);
         whole.run(nullptr);
         expectSame(whole.take(), decodePicture(testing_support::assetsDir() + "/" + file));
     }

@@ -3,11 +3,11 @@
 // picture, byte for byte, whatever moved, turned, pulsed or faded.
 
 #include "engine/sdl/presenter.h"
-#include "engine/sdl_drawing/offscreen_target.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/actions.h"
+#include "engine/sdl_drawing/offscreen_target.h"
 #include "engine/sprite.h"
 #include "engine_test_support.h"
 
@@ -74,8 +74,7 @@ protected:
 
     // The window's picture after each frame against the whole frame drawn
     // afresh; the number of frames that differed.
-    int framesDiffering(int width, int height, int frames, int& presented,
-                        std::size_t& keptBelow) {
+    int framesDiffering(int width, int height, int frames, int& presented, std::size_t& keptBelow) {
         SDL_Window* window = SDL_CreateWindow("test", 0, 0, width, height, 0);
         EXPECT_NE(window, nullptr) << SDL_GetError();
         SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -83,8 +82,8 @@ protected:
         int differing = 0;
         presented = 0;
         {
-            sdl::SdlRenderer renderer(sdl);
-            sdl::Presenter presenter(sdl, renderer);
+            auto renderer = sdl::SdlRenderer::create(sdl);
+            sdl::Presenter presenter(sdl, *renderer);
             auto whole = sdl::OffscreenTarget::create(width, height);
             for (int i = 0; i < frames; ++i) {
                 eng().frame();

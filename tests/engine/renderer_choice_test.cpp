@@ -35,14 +35,14 @@ TEST(RendererChoice, OnlySoftwareRasterisersAreLeftForSdlsOwnRenderer) {
 TEST(Switches, EachMeasureNamedInTheListIsOffAndNoOther) {
     struct Case {
         const char* list;  // null: unset
-        bool softwareGlOff, sameFrameOff;
+        bool softwareGlOff, changedPartOff;
     } cases[] = {
         {nullptr, false, false},
         {"", false, false},
         {"software-gl", true, false},
-        {"same-frame,software-gl", true, true},
-        {"software-gl-x,same", false, false},  // whole names only
-        {",same-frame,", false, true},
+        {"changed-part,software-gl", true, true},
+        {"software-gl-x,changed", false, false},  // whole names only
+        {",changed-part,", false, true},
     };
     for (const Case& c : cases) {
         if (c.list)
@@ -50,7 +50,8 @@ TEST(Switches, EachMeasureNamedInTheListIsOffAndNoOther) {
         else
             unsetenv("BARBERSHOP_OFF");
         EXPECT_EQ(engine::isSwitchedOff("software-gl"), c.softwareGlOff) << (c.list ? c.list : "-");
-        EXPECT_EQ(engine::isSwitchedOff("same-frame"), c.sameFrameOff) << (c.list ? c.list : "-");
+        EXPECT_EQ(engine::isSwitchedOff("changed-part"), c.changedPartOff)
+            << (c.list ? c.list : "-");
     }
     unsetenv("BARBERSHOP_OFF");
 }

@@ -480,6 +480,36 @@ TEST_F(DrawingTest, TheRendererCountsThePixelsEachCallCovers) {
     }
 }
 
+// A layer rubbed in changes its opacity every frame, a tool its tint while
+// it greys out: the software renderer takes both into its blending, so the
+// picture is copied once for drawing (and once more in one piece for
+// turning), never again.
+TEST_F(DrawingTest, ATintAndOpacityChangingEveryFrameCopyNoPictureAgain) {
+    makePicture("pair.png", 20, 20, [](int x, int) { return x < 10 ? 0xFFFFFF80u : kBlue; });
+    eng().setFrameStatsVisible(false);
+    Scene* scene = runEmpty();
+    std::vector<Sprite*> sprites;
+    for (auto [scale, turn] : {std::pair{1.0f, 0.0f}, {1.5f, 0.0f}, {1.0f, 30.0f}}) {
+        Sprite* s = scene->addChild(Sprite::create("pair.png"));
+        s->setPosition(100 + 100 * static_cast<float>(sprites.size()), 100);
+        s->setScale(scale);
+        s->setRotation(turn);
+        sprites.push_back(s);
+    }
+    auto target = sdl::OffscreenTarget::create(640, 1096);
+    for (int i = 0; i < 40; ++i) {
+        for (Sprite* s : sprites) {
+            s->setOpacity(static_cast<uint8_t>(255 - 5 * i));
+            s->setColor({255, static_cast<uint8_t>(200 - i), 128});
+        }
+        draw(*target);
+    }
+    const sdl::CopyCounts& made = target->renderer().copies();
+    EXPECT_EQ(made.pictures, 1u);
+    EXPECT_EQ(made.turning, 1u);
+    EXPECT_EQ(made.again, 0u);
+}
+
 TEST_F(DrawingTest, APreparedPictureIsCopiedOnceAndOnlyWhenDecoded) {
     makePicture("dot.png", 10, 10, [](int x, int) { return x ? kRed : kBlue; });
     auto target = sdl::OffscreenTarget::create(640, 1096);
@@ -521,9 +551,10 @@ TEST_F(DrawingTest, TheFirstScenesShownPicturesAreMadeBeforeItsFirstFrame) {
     EXPECT_EQ(loggedTimes("cannot load picture cut.png: "), 1);
 }
 
-// The software renderer gets pictures cut in bands, tinted copies and fills
-// read back and blended; any other renderer gets one texture per picture
-// and SDL's own tint and blending. Both must show the same picture.
+// The software renderer gets pictures cut in bands, tinted in our own
+// blending, and fills blended in place; any other renderer gets one texture
+// per picture and SDL's own tint and blending. Both must show the same
+// picture.
 // A hidden window's accelerated renderer drawing into a picture of the
 // design size; `renderer` stays null when there is none here.
 struct Accelerated {
@@ -577,10 +608,10 @@ TEST_F(DrawingTest, AnAcceleratedRendererShowsWhatTheSoftwareOneShows) {
     draw(*target);
     std::vector<uint32_t> drawn(640 * 1096);
     {
-        sdl::SdlRenderer renderer(gpu.renderer);
-        renderer.beginFrame(640, 1096, {640, 1096});
-        eng().core().render(renderer);
-        renderer.fillRect({0, 0, 640, 350}, {0, 0, 0}, 120);
+        auto renderer = sdl::SdlRenderer::create(gpu.renderer);
+        renderer->beginFrame(640, 1096, {640, 1096});
+        eng().core().render(*renderer);
+        renderer->fillRect({0, 0, 640, 350}, {0, 0, 0}, 120);
         ASSERT_EQ(SDL_RenderReadPixels(gpu.renderer, nullptr, SDL_PIXELFORMAT_RGBA8888,
                                        drawn.data(), 640 * 4),
                   0);

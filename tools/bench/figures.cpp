@@ -23,15 +23,23 @@ void printPlayThrough(const Figures& f) {
     std::printf("\nplay-through %s\n", p.road.c_str());
     std::printf("  %d frames drawn, %.1f s simulated%s\n", p.frames, p.simulatedSeconds,
                 f.paced ? ", paced at 60 Hz as the window is" : ", unpaced");
-    std::printf("  before the first frame, as the game starts: the splash's pictures made, %.3f ms\n",
-                p.firstPicturesMs);
+    std::printf(
+        "  before the first frame, as the game starts: the splash's pictures made, %.3f ms\n",
+        p.firstPicturesMs);
     if (p.betweenMaxMs > 0 && p.betweenMaxAfter < p.frameTimesMs.size())
-        std::printf("  between frames, once one is shown: the next scene's copies, longest %.3f ms "
-                    "after frame %zu (%.3f ms with it)\n",
-                    p.betweenMaxMs, p.betweenMaxAfter,
-                    p.betweenMaxMs + p.frameTimesMs[p.betweenMaxAfter]);
+        std::printf(
+            "  between frames, once one is shown: the next scene's copies, longest %.3f ms "
+            "after frame %zu (%.3f ms with it)\n",
+            p.betweenMaxMs, p.betweenMaxAfter, p.betweenMaxMs + p.frameTimesMs[p.betweenMaxAfter]);
     std::printf("  frame median %.3f ms, 99th percentile %.3f ms (x%.2f), max %.3f ms (x%.2f)\n",
                 p.frameMs.median, p.frameMs.p99, p.p99Ratio, p.frameMs.max, p.maxRatio);
+    const engine::sdl::CopyCounts& c = p.copies;
+    std::printf(
+        "  copies of pictures made: %llu (to draw them %llu, to turn them %llu, as particles "
+        "%llu)\n  of those, made again for a picture that had one (a tint, an opacity): %llu\n",
+        static_cast<unsigned long long>(c.total()), static_cast<unsigned long long>(c.pictures),
+        static_cast<unsigned long long>(c.turning), static_cast<unsigned long long>(c.particles),
+        static_cast<unsigned long long>(c.again));
     for (const HandOverFrame& h : p.handOvers) {
         std::printf("  hand-over to %-10s %8.3f ms  x%.2f of the median", h.to.c_str(), h.ms,
                     h.ratio);
@@ -202,10 +210,13 @@ bool writeJson(const Figures& f, const std::string& path) {
       << ",\"wholeGameTextures\":" << bytesJson(f.wholeGame)
       << ",\n\"playThrough\":{\"road\":" << quoted(p.road) << ",\"frames\":" << p.frames
       << ",\"simulatedSeconds\":" << p.simulatedSeconds
-      << ",\"firstPicturesMs\":" << p.firstPicturesMs << ",\"betweenFramesMaxMs\":" << p.betweenMaxMs
-      << ",\"medianMs\":" << p.frameMs.median
+      << ",\"firstPicturesMs\":" << p.firstPicturesMs
+      << ",\"betweenFramesMaxMs\":" << p.betweenMaxMs << ",\"medianMs\":" << p.frameMs.median
       << ",\"p99Ms\":" << p.frameMs.p99 << ",\"maxMs\":" << p.frameMs.max
-      << ",\"p99Ratio\":" << p.p99Ratio << ",\"maxRatio\":" << p.maxRatio << ",\"handOvers\":[";
+      << ",\"p99Ratio\":" << p.p99Ratio << ",\"maxRatio\":" << p.maxRatio
+      << ",\"copies\":{\"pictures\":" << p.copies.pictures << ",\"turning\":" << p.copies.turning
+      << ",\"particles\":" << p.copies.particles << ",\"again\":" << p.copies.again
+      << "},\"handOvers\":[";
     for (std::size_t i = 0; i < p.handOvers.size(); ++i) {
         const HandOverFrame& h = p.handOvers[i];
         o << (i ? "," : "") << "{\"to\":" << quoted(h.to) << ",\"ms\":" << h.ms

@@ -52,6 +52,9 @@ struct PlayThrough {
     std::vector<HandOverFrame> handOvers;
     std::vector<std::string> notes;  // where the scripts fell short
     std::vector<SlowFrame> slowest;
+    // The renderer's copies of pictures over the whole road, by what they
+    // were made for (a copy that lasts is made once).
+    engine::sdl::CopyCounts copies;
     std::vector<double> frameTimesMs;  // every frame, in order (for the lowest of runs)
     std::vector<std::string> shownPerFrame;
 };

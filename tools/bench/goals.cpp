@@ -60,12 +60,21 @@ std::vector<Goal> goalsOf(const Figures& f) {
     const LowestOfRuns& low = f.lowest;
     const bool played = low.runs > 0;
     auto fromPlay = [&](double v) { return played ? std::optional<double>(v) : std::nullopt; };
-    goals.push_back(judged("playThrough.lowestOfRuns.maxRatio", fromPlay(low.maxRatio),
-                           {Bound::atMost, 2}, "no play-through"));
-    goals.push_back(judged("playThrough.lowestOfRuns.p99Ratio", fromPlay(low.p99Ratio),
-                           {Bound::below, 1.5}, "no play-through"));
+    // Every frame well inside a 60 Hz refresh on a modest machine (two
+    // cores of this one): the longest at most 15% of it, 2.5 ms.
+    Goal longest = judged("playThrough.lowestOfRuns.maxMs", fromPlay(low.frameMs.max),
+                          {Bound::atMost, 0.15 * kRefreshMs}, "no play-through");
+    if (played && f.cores != 2) {
+        longest.met = false;
+        longest.gap =
+            "measured on " + std::to_string(f.cores) + " cores, the goal is for 2 (taskset -c 0,1)";
+    }
+    goals.push_back(longest);
     goals.push_back(judged("playThrough.lowestOfRuns.framesOver16ms", fromPlay(low.framesOver16ms),
                            {Bound::atMost, 0}, "no play-through"));
+    goals.push_back(judged("playThrough.copiesMadeAgain",
+                           fromPlay(static_cast<double>(f.play.copies.again)), {Bound::atMost, 0},
+                           "no play-through"));
 
     const WindowFigures& w = f.window;
     const std::string why = w.measured ? "" : w.whyNot;

@@ -6,12 +6,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/core/switches.h"
 #include "game/kit/scene_frame.h"
 #include "game/kit/scene_map.h"
-#include "game/kit/store_keys.h"
 #include "measure.h"
-#include "tools/playing/touch_points.h"
+#include "walk.h"
 
 namespace bench {
 
@@ -26,30 +24,21 @@ public:
     void walk(PlayThrough& out) {
         auto& e = s_.eng();
         const double simulatedStart = e.time();
-        s_.setStore(game::kFinalKey, 0);
-        // As the game starts: the splash, which hands over to the home scene.
-        input([&] { e.director().run(game::createSceneNamed("SplashScene")); });
-        if (draw_ && !engine::isSwitchedOff("first-pictures")) {
+        RoadSteps steps;
+        steps.started = [&] {
+            if (!draw_) return;
             const double start = now();
             e.core().preparePictures(s_.target().renderer());
             out.firstPicturesMs = ms(now() - start);
-        }
+        };
+        steps.frame = [this] { frame(); };
+        steps.input = [this](const std::function<void()>& fn) { input(fn); };
+        steps.celebrations = [this] { return celebrations_; };
         startFrames_ = 1;
-        const game::Customer& who = benchCustomer();
-        playScript({waitFor(2.5), waitFor(2.5), tapAt(playing::kPlayButton),  // play
-                    waitFor(1.2), tapAt(who.selection.position),              // the customer
-                    waitFor(3.2)});
-        out.road = "SplashScene > Home > Selection1";
-        for (const char* scene : who.scenes) {
-            playScript(finishingScript(activityOf(scene)));
-            pressNext(scene, out.notes);
-            playScript({waitFor(1.2)});
-            out.road += std::string(" > ") + scene;
-        }
-        playScript({waitFor(3.0)});
-        out.road += std::string(" > ") + game::kFinalScene;
+        out.road = walkRoad(s_, benchCustomer(), steps, out.notes);
         out.simulatedSeconds = e.time() - simulatedStart;
         out.frames = static_cast<int>(frameTimes_.size());
+        if (draw_) out.copies = s_.target().renderer().copies();
         out.betweenMaxMs = ms(betweenMax_);
         out.betweenMaxAfter = betweenMaxAfter_;
         out.frameMs = spreadOf(frameTimes_);
@@ -71,32 +60,7 @@ public:
     }
 
 private:
-    void playScript(const Script& script) {
-        auto& e = s_.eng();
-        play(script,
-             Player{[this] { frame(); }, [&](engine::Vec2 p) { input([&] { e.touchDown(p); }); },
-                    [&](engine::Vec2 p) { input([&] { e.touchMove(p); }); },
-                    [&](engine::Vec2 p) { input([&] { e.touchUp(p); }); },
-                    [this] { return celebrations_; }});
-    }
-
-    // When the script did not finish a task (the scenes are still growing),
-    // the next button is shown by hand so the road goes on.
-    void pressNext(const char* scene, std::vector<std::string>& notes) {
-        engine::Scene* running = s_.eng().director().runningScene();
-        game::PlayScene* layer = nullptr;
-        if (running && !running->children().empty())
-            layer = dynamic_cast<game::PlayScene*>(running->children().front().get());
-        if (layer && layer->nextButton && !layer->nextButton->isVisible()) {
-            notes.push_back(std::string("the script did not finish ") + scene +
-                            "'s task: its next button was shown by the benchmark");
-            layer->nextButton->setVisible(true);
-        }
-        playScript({tapAt(playing::kNextButton)});
-    }
-
-    template <class Fn>
-    void input(Fn fn) {
+    void input(const std::function<void()>& fn) {
         const double start = now();
         fn();
         pendingInput_ += now() - start;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Puts the page around the compiled game: copies the page's files and icons
-# into SITE_DIR (which already holds barbershop.js and .wasm, and the game's
-# files in parts with their table, parts.json), writes the table into the
-# page, and writes the service worker with each file's hash and a version
-# made of them.
+# Puts the page around the compiled game: names each part's file by its
+# contents, copies the page's files and icons into SITE_DIR (which already
+# holds barbershop.js and .wasm, and the game's files in parts with their
+# table, parts.json), writes the table into the page, and writes the service
+# worker with each file's hash and a version made of them.
 #   host/web/site/assemble.sh SITE_DIR ASSETS_DIR
 set -euo pipefail
 
@@ -28,6 +28,22 @@ for icon in "${icons[@]}"; do
     exit 1
   fi
 done
+
+# Each part's file is named by what it holds (NAME.HASH.EXT, the first 16
+# hex digits of its SHA-256): a page only ever gets the files of its own
+# build, as another build's file of that part has another name. A page still
+# running an older build that finds its file gone from the site loads the
+# new build (page.js). Made again after a change, a part gets its new name
+# and the old name and its precompressed copies go.
+while IFS= read -r file; do
+  hash="$(sha256sum < "$site/$file" | cut -c1-16)"
+  plain="$(printf '%s\n' "$file" | sed -E 's/\.[0-9a-f]{16}(\.[^.]*)$/\1/')"
+  named="${plain%.*}.$hash.${plain##*.}"
+  [ "$file" = "$named" ] && continue
+  mv "$site/$file" "$site/$named"
+  rm -f "$site/$file.gz" "$site/$file.br"
+  sed -i "s|\"file\":\"$file\"|\"file\":\"$named\"|" "$site/parts.json"
+done < <(grep -o '"file":"[^"]*"' "$site/parts.json" | cut -d'"' -f4)
 
 cp "$here/page.css" "$here/page.js" "$here/manifest.webmanifest" "$site/"
 # The page's head holds the table of the parts (with the program's size, for

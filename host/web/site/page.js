@@ -121,6 +121,26 @@
     }
   }
 
+  // --- A newer build on the site ----------------------------------------------
+  // This page only ever uses its own build's files (parts.js). Once one of
+  // them is gone from the site, the page loads the newer build at the next
+  // hand-over, straight into the scene the child is going to (the store
+  // keeps the chosen customer and beard), rather than leave a scene waiting
+  // for a file that will never come. The address keeps its other
+  // parameters; its "set" ones were written into the store at the start and
+  // would now undo the child's choices.
+  var leaving = false;
+  barbershopParts.onGone(function (scene) {
+    if (leaving || failed || ended) return;
+    leaving = true;
+    var kept = location.search.slice(1).split('&').filter(function (p) {
+      return p && !/^(scene|set)(=|$)/.test(p);
+    });
+    if (!isFirstScreen(scene)) kept.push('scene=' + encodeURIComponent(scene));
+    console.info('barbershop [page] a newer build of the game is on the site: it starts at ' + scene);
+    location.replace(location.pathname + (kept.length ? '?' + kept.join('&') : '') + location.hash);
+  });
+
   // --- Touch: the game alone answers fingers ---------------------------------
   function prevent(event) { event.preventDefault(); }
   document.addEventListener('contextmenu', prevent);

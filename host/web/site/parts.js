@@ -8,7 +8,10 @@
 // others. Arrived parts are written into the program's file system; the
 // game asks (host/web/arrivals.cpp) whether a scene's parts or a file have
 // come. The program's own .wasm is fetched here too, so the loading bar
-// counts it.
+// counts it. Each part's file is named by its contents (assemble.sh), so
+// this page only ever gets its own build's files: when the site answers
+// that one is not there, a newer build has replaced this one, and the page
+// hears of it at the next hand-over (onGone).
 var barbershopParts = (function () {
   'use strict';
 
@@ -36,6 +39,7 @@ var barbershopParts = (function () {
   var busy = false;       // a background part is on its way
   var startWaiters = [];
   var progressListeners = [];
+  var goneListeners = [];
   var wasm = { size: table.wasm || 0, received: 0 };
 
   function needsOf(scene) {
@@ -70,11 +74,18 @@ var barbershopParts = (function () {
     progressListeners.forEach(function (listener) { listener(fraction); });
   }
 
+  // A failed fetch the server answered; 404 and 410 say the file is gone.
+  function answered(url, status) {
+    var error = new Error(url + ': ' + status);
+    error.gone = status === 404 || status === 410;
+    return error;
+  }
+
   // The body of `url`, counting the bytes as they come (decoded: a
   // compressed response counts what it unpacks to).
   function fetchCounted(url, onBytes) {
     return fetch(url).then(function (response) {
-      if (!response.ok) throw new Error(url + ': ' + response.status);
+      if (!response.ok) throw answered(url, response.status);
       if (!response.body || !response.body.getReader) {
         return response.arrayBuffer().then(function (buffer) {
           onBytes(buffer.byteLength);
@@ -159,6 +170,13 @@ var barbershopParts = (function () {
       return part;
     }, function (error) {
       if (retryMs === null) throw error;
+      if (error.gone) {
+        part.fetching = false;
+        // Asking again would not bring it back: this build has left the site.
+        part.gone = true;
+        console.warn('barbershop [page] ' + part.file + ' is no longer on the site: a newer build has replaced this one');
+        return part;
+      }
       console.warn('barbershop [page] ' + part.file + ' did not come (' + error + '); trying again');
       return new Promise(function (again) { setTimeout(again, retryMs); })
         .then(function () { return fetchPart(part, Math.min(retryMs * 2, 16000)); });
@@ -167,7 +185,8 @@ var barbershopParts = (function () {
 
   function next() {
     if (!background || busy) return;
-    while (queue.length && (byName[queue[0]].written || byName[queue[0]].fetching)) queue.shift();
+    var done = function (part) { return part.written || part.fetching || part.gone; };
+    while (queue.length && done(byName[queue[0]])) queue.shift();
     if (!queue.length) return;
     busy = true;
     fetchPart(byName[queue.shift()], 1000).then(function () {
@@ -297,8 +316,15 @@ var barbershopParts = (function () {
       notifyProgress();
     },
 
-    // What the game asks.
+    // `listener(scene)` hears, at each hand-over (to `scene`) from the moment
+    // one of this build's files is found gone, that a newer build is there.
+    onGone: function (listener) { goneListeners.push(listener); },
+
+    // What the game asks (arrived() at every hand-over, and while one waits).
     arrived: function (scene) {
+      if (table.parts.some(function (part) { return part.gone; })) {
+        goneListeners.forEach(function (listener) { listener(scene); });
+      }
       var names = needsOf(scene);
       var total = 0;
       var got = 0;

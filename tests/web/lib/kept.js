@@ -38,6 +38,22 @@ function withCustomSection(wasm, name, payload) {
   return Buffer.concat([wasm, Buffer.from([0]), leb(content.length), content]);
 }
 
+// The next build of part `name` in the copy: its files moved along a few
+// bytes, so the old table of where each file sits no longer fits it (as
+// when a picture in it changes). assemble() then names it anew.
+function changePart(copy, name) {
+  const tableFile = path.join(copy, 'parts.json');
+  const table = JSON.parse(fs.readFileSync(tableFile, 'utf8'));
+  const part = table.parts.find((p) => p.name === name);
+  const file = path.join(copy, part.file);
+  const pad = Buffer.from('the next build: ');
+  fs.writeFileSync(file, Buffer.concat([pad, fs.readFileSync(file)]));
+  part.size += pad.length;
+  for (const entry of part.files) entry[1] += pad.length;
+  fs.writeFileSync(tableFile, JSON.stringify(table) + '\n');
+  return part.file;
+}
+
 // The page is run by the worker.
 async function controlled(page) {
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
@@ -84,4 +100,4 @@ function keptWhole(kept, dir) {
     .every((f) => kept.sizes[f] === fs.statSync(path.join(dir, f)).size);
 }
 
-module.exports = { siteCopy, assemble, withCustomSection, controlled, keptCopy, keptUntil, keptWhole };
+module.exports = { siteCopy, assemble, changePart, withCustomSection, controlled, keptCopy, keptUntil, keptWhole };
