@@ -76,8 +76,10 @@ public:
     virtual void render(Renderer& renderer) = 0;
     // Before the first frame: the pictures the running scene shows decoded
     // and the renderer's copies of them made, so that frame waits for
-    // neither; its hidden pictures go to the loader threads.
-    virtual void preparePictures(Renderer& renderer) = 0;
+    // neither; its hidden pictures go to the loader threads. Where the
+    // frames decode a slice at a time (a browser) it does one frame's
+    // slices and is called again until it says all are made.
+    virtual bool preparePictures(Renderer& renderer) = 0;
     // Once a frame is presented, in what is left of its time: while a
     // hand-over fades out, the next scene's renderer copies, a few a frame.
     virtual void prepareAhead(Renderer& renderer) = 0;

@@ -170,8 +170,11 @@ public:
         if (statsVisible_) drawFrameStats(renderer, lastDt_, drawnNodes_);
     }
 
-    void preparePictures(Renderer& renderer) override {
-        if (running_) pictures_.prepareNow(*running_, renderer);
+    bool preparePictures(Renderer& renderer) override {
+        if (!running_) return true;
+        const bool all = pictures_.prepareNow(*running_, renderer);
+        if (!all) textures_.collectDecoded();
+        return all;
     }
 
     void prepareAhead(Renderer& renderer) override {

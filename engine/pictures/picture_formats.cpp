@@ -100,6 +100,7 @@ SDL_Surface* decodePng(SDL_RWops* rw, std::string&) { return IMG_LoadPNG_RW(rw);
 }  // namespace
 
 SDL_Surface* loadPngOrJpeg(const std::string& path, std::string& error) {
+    const DecodeTimer timer;
     RwPtr rw(SDL_RWFromFile(path.c_str(), "rb"));
     if (!rw) {
         error = SDL_GetError();

@@ -11,21 +11,18 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
-#include "engine/pictures/opaque_parts.h"
 #include "engine/pictures/picture_formats.h"
+#include "engine/pictures/picture_slices.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int kMaxSide = 8192;
-
-// Rows are gathered into bands of this many rows, then neighbours are joined
-// while joining wastes few pixels: a band is a draw call of its own, worth
-// it only for a real saving.
-constexpr int kBandRows = 16;
-constexpr long kSmallWaste = 1024;  // pixels
+constexpr std::size_t kBrowserDecodes = 6;
+constexpr int kCopyRows = 64;  // rows of the browser's pixels copied a step
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -36,15 +33,6 @@ struct RwDeleter {
     void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
 };
 using RwPtr = std::unique_ptr<SDL_RWops, RwDeleter>;
-
-long area(const PixelRect& r) { return static_cast<long>(r.width) * r.height; }
-
-PixelRect joined(const PixelRect& a, const PixelRect& b) {
-    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-    const int right = std::max(a.x + a.width, b.x + b.width);
-    const int bottom = std::max(a.y + a.height, b.y + b.height);
-    return {left, top, right - left, bottom - top};
-}
 
 uint32_t bigEndian(const uint8_t* p, int n) {
     uint32_t v = 0;
@@ -100,6 +88,9 @@ PictureHeader jpegHeader(SDL_RWops* rw) {
     return h;
 }
 
+thread_local double decodeSecondsHere = 0;
+thread_local int decodeTimers = 0;  // nested ones count once, in the outermost
+
 // The cores this process may use (a CPU affinity mask can leave it fewer
 // than the machine has).
 unsigned usableCores() {
@@ -111,6 +102,16 @@ unsigned usableCores() {
 }
 
 }  // namespace
+
+double takeDecodeSeconds() { return std::exchange(decodeSecondsHere, 0.0); }
+
+DecodeTimer::DecodeTimer() : start_(SDL_GetPerformanceCounter()) { ++decodeTimers; }
+
+DecodeTimer::~DecodeTimer() {
+    if (--decodeTimers > 0) return;
+    decodeSecondsHere += static_cast<double>(SDL_GetPerformanceCounter() - start_) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 bool pictureSizeInRange(int w, int h, std::string& error) {
     if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide) return true;
@@ -128,35 +129,6 @@ PictureHeader readPictureHeader(const std::string& path) {
     if (std::equal(magic, magic + 8, kPng)) return pngHeader(rw.get());
     if (magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF) return jpegHeader(rw.get());
     return {};
-}
-
-std::vector<PixelRect> bandsOf(const std::vector<int>& rowMin, const std::vector<int>& rowMax) {
-    const int rows = static_cast<int>(rowMin.size());
-    std::vector<PixelRect> chunks;
-    for (int top = 0; top < rows; top += kBandRows) {
-        int minX = 0, maxX = -1, first = -1, last = -1;
-        for (int y = top; y < std::min(rows, top + kBandRows); ++y) {
-            if (rowMin[y] > rowMax[y]) continue;
-            minX = first < 0 ? rowMin[y] : std::min(minX, rowMin[y]);
-            maxX = first < 0 ? rowMax[y] : std::max(maxX, rowMax[y]);
-            if (first < 0) first = y;
-            last = y;
-        }
-        if (first >= 0) chunks.push_back({minX, first, maxX - minX + 1, last - first + 1});
-    }
-    std::vector<PixelRect> bands;
-    for (const PixelRect& c : chunks) {
-        if (!bands.empty()) {
-            PixelRect& current = bands.back();
-            const PixelRect both = joined(current, c);
-            if (area(both) - area(current) - area(c) <= kSmallWaste) {
-                current = both;
-                continue;
-            }
-        }
-        bands.push_back(c);
-    }
-    return bands;
 }
 
 DecodedPicture decodePicture(const std::string& path) {
@@ -180,61 +152,60 @@ DecodedPicture decodePicture(const std::string& path) {
         out.error = SDL_GetError();
         return out;
     }
-    const SDL_Surface& s = *rgba;
-    auto bytesOf = [&s](int y) { return static_cast<const uint8_t*>(s.pixels) + y * s.pitch; };
-    out.ok = true;
-    out.width = s.w;
-    out.height = s.h;
-    std::vector<int> rowMin(static_cast<std::size_t>(s.h), s.w),
-        rowMax(static_cast<std::size_t>(s.h), -1);
-    for (int y = 0; y < s.h; ++y) {
-        const uint8_t* r = bytesOf(y);
-        int first = s.w, last = -1;
-        for (int x = 0; x < s.w; ++x) {
-            if (r[4 * x + 3] == 0) continue;
-            first = std::min(first, x);
-            last = x;
-        }
-        rowMin[y] = first;
-        rowMax[y] = last;
-    }
-    out.bands = bandsOf(rowMin, rowMax);
-    std::size_t count = 0;
-    for (const PixelRect& b : out.bands) {
-        out.trim = count ? joined(out.trim, b) : b;
-        count += static_cast<std::size_t>(area(b));
-    }
-    // RGBA8888 words: red in the high byte.
-    std::vector<uint32_t> words(count);
-    uint32_t* to = words.data();
-    for (const PixelRect& b : out.bands) {
-        for (int y = b.y; y < b.y + b.height; ++y) {
-            const uint8_t* p = bytesOf(y) + 4 * b.x;
-            for (int x = 0; x < b.width; ++x, p += 4)
-                *to++ = uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-        }
-    }
-    // Opaque when the bands fill the trim rectangle with full-alpha pixels:
-    // drawing the rectangle unblended then shows exactly the picture.
-    out.opaque =
-        count > 0 && count == static_cast<std::size_t>(area(out.trim)) &&
-        std::all_of(words.begin(), words.end(), [](uint32_t p) { return (p & 0xFF) == 0xFF; });
-    out.opaqueParts = opaquePartsOf(static_cast<const uint8_t*>(s.pixels), s.pitch, out.trim);
-    out.uniform = count > 1 && std::all_of(words.begin(), words.end(),
-                                           [first = words[0]](uint32_t p) { return p == first; });
-    if (out.uniform) {
-        words.resize(1);
-        out.pixels = PixelStore(std::move(words));
-    } else {
-        // In the fewest bytes: runs of one colour, for most of them.
-        out.pixels = PixelStore::smallest(std::move(words));
-    }
-    if (out.bands.size() == 1) out.bands.clear();  // one band is the trim rectangle itself
+    PictureSlices slices(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+    slices.run(nullptr);
     if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
-    return out;
+    return slices.take();
 }
 
 // Loads --------------------------------------------------------------------------
+
+PictureLoad::PictureLoad(std::string path, std::function<void(const std::string&)> reportError)
+    : path_(std::move(path)), reportError_(std::move(reportError)) {}
+
+PictureLoad::~PictureLoad() = default;
+
+void PictureLoad::start() {
+    if (state_ != State::waiting) return;
+    browser_ = std::make_unique<BrowserPicture>(path_);
+    state_ = State::browser;
+}
+
+bool PictureLoad::advance(const std::function<bool()>& more) {
+    if (state_ == State::browser) {
+        const BrowserPicture::State s = browser_->state();
+        if (s == BrowserPicture::State::pending) return false;
+        std::string error;
+        if (s == BrowserPicture::State::failed ||
+            !pictureSizeInRange(browser_->width(), browser_->height(), error)) {
+            decodeHere();
+            return true;
+        }
+        while (!browser_->copyRows(kCopyRows)) {
+            if (!more()) return false;
+        }
+        const int w = browser_->width(), h = browser_->height();
+        slices_ = std::make_unique<PictureSlices>(browser_->take(), w, h);
+        browser_.reset();
+        state_ = State::slicing;
+        if (!more()) return false;
+    }
+    if (state_ == State::slicing && slices_->run(more)) {
+        result_ = slices_->take();
+        slices_.reset();
+        state_ = State::decoded;
+    }
+    return state_ == State::decoded;
+}
+
+// The engine's own decoder, all at once: where the browser's could not, or
+// when the result is needed before it can come.
+void PictureLoad::decodeHere() {
+    browser_.reset();
+    slices_.reset();
+    result_ = decodePicture(path_);
+    state_ = State::decoded;
+}
 
 void PictureLoad::decodeOnWorker() {
     {
@@ -250,6 +221,16 @@ void PictureLoad::decodeOnWorker() {
 }
 
 DecodedPicture PictureLoad::take() {
+    const DecodeTimer timer;
+    if (!kLoaderThreads && state_ != State::decoded) {
+        if (state_ != State::slicing || !slices_->run(nullptr)) {
+            decodeHere();
+        } else {
+            result_ = slices_->take();
+            slices_.reset();
+            state_ = State::decoded;
+        }
+    }
     std::unique_lock lock(mutex_);
     if (state_ == State::waiting) {
         state_ = State::decoding;
@@ -289,6 +270,8 @@ void PictureLoader::submit(const std::shared_ptr<PictureLoad>& load) {
     {
         std::lock_guard lock(mutex_);
         if (!kLoaderThreads) {
+            if (load->queued) return;
+            load->queued = true;
             if (queue_.empty()) IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
             queue_.push_back(load);
             return;
@@ -308,15 +291,31 @@ void PictureLoader::submit(const std::shared_ptr<PictureLoad>& load) {
 
 void PictureLoader::decodeQueued(double budgetSeconds) {
     if (kLoaderThreads) return;
+    const DecodeTimer timer;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 start = SDL_GetPerformanceCounter();
-    while (!queue_.empty()) {
-        const std::shared_ptr<PictureLoad> load = queue_.front().lock();
-        queue_.pop_front();
-        if (!load || load->isDecoded()) continue;
-        load->decodeOnWorker();
-        if (static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency >= budgetSeconds)
-            return;
+    const auto more = [&] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency < budgetSeconds;
+    };
+    std::erase_if(queue_, [](const std::weak_ptr<PictureLoad>& weak) {
+        const std::shared_ptr<PictureLoad> load = weak.lock();
+        return !load || load->isDecoded();
+    });
+    std::stable_partition(queue_.begin(), queue_.end(), [](const std::weak_ptr<PictureLoad>& weak) {
+        const std::shared_ptr<PictureLoad> load = weak.lock();
+        return load && load->wanted();
+    });
+    // The browser decodes a few at once, ahead of the slices: more would
+    // only hold their pixels longer.
+    std::size_t inFlight = 0;
+    for (const auto& weak : queue_) {
+        if (inFlight++ >= kBrowserDecodes) break;
+        if (const auto load = weak.lock()) load->start();
+    }
+    for (const auto& weak : queue_) {
+        const std::shared_ptr<PictureLoad> load = weak.lock();
+        if (load && !load->isDecoded()) load->advance(more);
+        if (!more()) return;
     }
 }
 
@@ -343,6 +342,12 @@ void PictureLoader::work() {
 
 void Texture::load() {
     if (!pending_) return;
+    // Without loader threads the frames make pictures a slice at a time: one
+    // not made yet is drawn as nothing until it is, and goes first.
+    if (!kLoaderThreads && !pending_->isDecoded()) {
+        pending_->want();
+        return;
+    }
     const std::shared_ptr<PictureLoad> load = std::move(pending_);
     pending_ = nullptr;
     DecodedPicture d = load->take();
@@ -367,6 +372,8 @@ void applyDecoded(Texture& t, DecodedPicture& d) {
     t.opaqueParts = std::move(d.opaqueParts);
     t.pixels = std::move(d.pixels);
 }
+
+bool Texture::isDecoded() const { return !pending_ || pending_->isDecoded(); }
 
 bool Texture::loadIfReady() {
     if (!pending_) return true;

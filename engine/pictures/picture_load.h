@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/pictures/browser_pictures.h"
 #include "engine/pictures/pixel_store.h"
 #include "engine/pictures/texture.h"
 
@@ -62,11 +63,13 @@ PictureHeader readPictureHeader(const std::string& path);
 // from the top-left, top to bottom.
 std::vector<PixelRect> bandsOf(const std::vector<int>& rowMin, const std::vector<int>& rowMax);
 
+class PictureSlices;
+
 // One decode, waiting or under way.
 class PictureLoad {
 public:
-    PictureLoad(std::string path, std::function<void(const std::string&)> reportError)
-        : path_(std::move(path)), reportError_(std::move(reportError)) {}
+    PictureLoad(std::string path, std::function<void(const std::string&)> reportError);
+    ~PictureLoad();
 
     // A loader thread's turn: decodes unless someone has started already.
     void decodeOnWorker();
@@ -81,14 +84,49 @@ public:
         if (reportError_) reportError_(text);
     }
 
+    // Without loader threads (a browser): start() sets the browser's
+    // decoder on the file; advance() then makes what the engine keeps of
+    // its pixels, a slice at a time, while `more()` says there is time (the
+    // engine's own decoder takes over where the browser's cannot). True
+    // once decoded; nothing happens before start().
+    void start();
+    std::string debugInfo() const;
+    std::string debug_;
+    bool advance(const std::function<bool()>& more);
+    // Needed for drawing now: it goes before the others.
+    void want() { wanted_ = true; }
+    bool wanted() const { return wanted_; }
+    bool queued = false;  // given to the loader already
+
 private:
-    enum class State { waiting, decoding, decoded };
+    enum class State { waiting, decoding, browser, slicing, decoded };
+    void decodeHere();
     std::string path_;
     std::function<void(const std::string&)> reportError_;
     mutable std::mutex mutex_;
     std::condition_variable decoded_;
     State state_ = State::waiting;
     DecodedPicture result_;
+    std::unique_ptr<BrowserPicture> browser_;
+    std::unique_ptr<PictureSlices> slices_;
+    bool wanted_ = false;
+};
+
+// The time this thread has spent decoding pictures, or waiting for a
+// loader thread's decode it needed, since the last call. A frame's share
+// of it is what the benchmarks hold against the frame's budget.
+double takeDecodeSeconds();
+
+// Counts the time from its making to its end as this thread's decoding.
+class DecodeTimer {
+public:
+    DecodeTimer();
+    ~DecodeTimer();
+    DecodeTimer(const DecodeTimer&) = delete;
+    DecodeTimer& operator=(const DecodeTimer&) = delete;
+
+private:
+    uint64_t start_;
 };
 
 // A browser runs the game without threads: there the frames decode what
@@ -109,9 +147,11 @@ public:
     PictureLoader& operator=(const PictureLoader&) = delete;
 
     void submit(const std::shared_ptr<PictureLoad>& load);
-    // Without loader threads: decodes queued pictures on this thread for
-    // about `budgetSeconds` (at least one picture, if any waits). With
-    // threads it does nothing: they have the queue.
+    // Without loader threads: keeps the browser decoding the next few
+    // queued pictures and makes what the engine keeps of those decoded, on
+    // this thread, for about `budgetSeconds` (at least one slice, if any
+    // waits); the pictures wanted for drawing first. With threads it does
+    // nothing: they have the queue.
     void decodeQueued(double budgetSeconds);
 
 private:

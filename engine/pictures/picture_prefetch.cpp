@@ -32,7 +32,7 @@ void PicturePrefetch::decodeAhead(const Node& scene) {
     for (const auto& t : hidden) textures_.decodeAhead(t);
 }
 
-void PicturePrefetch::prepareNow(const Node& scene, Renderer& renderer) {
+bool PicturePrefetch::prepareNow(const Node& scene, Renderer& renderer) {
     std::vector<std::shared_ptr<Texture>> shown;
     std::vector<std::shared_ptr<Texture>> hidden;
     forEachPicture(scene, true, [&](const std::shared_ptr<Texture>& t, bool isShown) {
@@ -42,11 +42,18 @@ void PicturePrefetch::prepareNow(const Node& scene, Renderer& renderer) {
             hidden.push_back(t);
     });
     for (const auto& t : shown) textures_.decodeAhead(t);
+    bool all = true;
     for (const auto& t : shown) {
+        // Loader threads are waited for; the frames' own slices are not.
+        if (!kLoaderThreads && !t->isDecoded()) {
+            all = false;
+            continue;
+        }
         t->load();
         renderer.prepare(*t);
     }
     for (const auto& t : hidden) textures_.decodeAhead(t);
+    return all;
 }
 
 // A budget of bytes a frame, so no frame makes them all.

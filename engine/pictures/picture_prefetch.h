@@ -30,8 +30,10 @@ public:
     void prepareIncoming(Renderer& renderer);
     // Before anything is drawn: the pictures `scene` shows decoded (the
     // loader threads and this one share them) and their renderer copies
-    // made; its hidden ones go to the loader threads.
-    void prepareNow(const Node& scene, Renderer& renderer);
+    // made; its hidden ones go to the loader threads. Without loader
+    // threads it makes the copies of those decoded so far and says whether
+    // that was all of them (call again after the next slices).
+    bool prepareNow(const Node& scene, Renderer& renderer);
     // The incoming scene shows: whatever is left is made as it is drawn.
     void incomingShown() { incoming_.clear(); }
     // `running` has arrived.

@@ -121,10 +121,68 @@ PixelStore PixelStore::runs(const std::vector<uint32_t>& rgba) {
 }
 
 PixelStore PixelStore::smallest(std::vector<uint32_t> rgba) {
-    const bool colours = allOpaque(rgba);
-    PixelStore inRuns = runs(rgba);
-    if (inRuns.bytes() < rgba.size() * (colours ? 3 : 4)) return inRuns;
-    return colours ? opaque(rgba) : PixelStore(std::move(rgba));
+    PixelPacking packing(std::move(rgba));
+    while (!packing.advance(SIZE_MAX)) {}
+    return packing.take();
+}
+
+PixelPacking::PixelPacking(std::vector<uint32_t> rgba) : rgba_(std::move(rgba)) {}
+
+// Whether every pixel is opaque, then the runs, kRunStep pixels at a time
+// (as runs() makes them), then the form with the fewest bytes: the runs,
+// the colours (made a slice at a time too) or the words as they are.
+bool PixelPacking::advance(std::size_t pixels) {
+    const std::size_t n = rgba_.size();
+    const std::size_t step = std::max<std::size_t>(pixels, 1);
+    const std::size_t end = next_ >= n || step >= n - next_ ? n : next_ + step;
+    switch (stage_) {
+        case Stage::alpha:
+            colours_ = colours_ && std::all_of(rgba_.begin() + static_cast<std::ptrdiff_t>(next_),
+                                               rgba_.begin() + static_cast<std::ptrdiff_t>(end),
+                                               [](uint32_t p) { return (p & 0xFF) == 0xFF; });
+            next_ = end;
+            if (next_ < n) return false;
+            store_.form_ = PixelStore::Form::runs;
+            store_.count_ = n;
+            store_.alphaKept_ = !colours_;
+            stage_ = Stage::runs;
+            next_ = 0;
+            return false;
+        case Stage::runs:
+            for (; next_ < end; next_ += kRunStep) {
+                if (next_ > 0) store_.starts_.push_back(static_cast<uint32_t>(runs_.size()));
+                putRuns(rgba_.data(), next_, std::min(n, next_ + kRunStep), store_.alphaKept_,
+                        runs_);
+            }
+            if (next_ < n) return false;
+            if (!store_.alphaKept_ && !runs_.empty())
+                runs_.push_back(0);  // what the last colour's load reads
+            if (runs_.size() + store_.starts_.size() * sizeof(uint32_t) < n * (colours_ ? 3 : 4)) {
+                store_.bytes_.assign(runs_.begin(), runs_.end());  // no spare capacity kept
+                stage_ = Stage::done;
+                return true;
+            }
+            runs_ = {};
+            if (!colours_) {
+                store_ = PixelStore(std::move(rgba_));
+                stage_ = Stage::done;
+                return true;
+            }
+            store_ = PixelStore();
+            store_.form_ = PixelStore::Form::colours;
+            store_.count_ = n;
+            store_.bytes_.reserve(n * 3);
+            stage_ = Stage::colours;
+            next_ = 0;
+            return false;
+        case Stage::colours:
+            for (; next_ < end; ++next_) putColour(store_.bytes_, rgba_[next_], false);
+            if (next_ < n) return false;
+            stage_ = Stage::done;
+            return true;
+        case Stage::done: return true;
+    }
+    return true;
 }
 
 uint32_t PixelStore::operator[](std::size_t i) const {

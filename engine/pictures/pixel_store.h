@@ -43,6 +43,7 @@ public:
     std::vector<uint32_t> rgba() const;
 
 private:
+    friend class PixelPacking;
     void readRuns(std::size_t first, std::size_t count, uint32_t* out) const;
 
     Form form_ = Form::words;
@@ -54,6 +55,25 @@ private:
     std::vector<uint32_t> starts_;
     bool alphaKept_ = true;  // runs: a colour is four bytes (else three, opaque)
     std::size_t count_ = 0;
+};
+
+// PixelStore::smallest, a slice at a time (a browser's frame has only a few
+// milliseconds for it): the same bytes, whatever the slices.
+class PixelPacking {
+public:
+    explicit PixelPacking(std::vector<uint32_t> rgba);
+    // About `pixels` pixels' worth of the work; true once all is done.
+    bool advance(std::size_t pixels);
+    PixelStore take() { return std::move(store_); }
+
+private:
+    enum class Stage { alpha, runs, colours, done };
+    std::vector<uint32_t> rgba_;
+    std::vector<uint8_t> runs_;
+    PixelStore store_;
+    Stage stage_ = Stage::alpha;
+    std::size_t next_ = 0;
+    bool colours_ = true;  // every pixel fully opaque
 };
 
 }  // namespace engine

@@ -62,9 +62,14 @@ public:
     // Pictures are decoded when first needed: until then only the logical
     // size is known and the texture is empty. load() finishes the decode
     // (waiting for a loader thread that has it in hand); a file found broken
-    // then is logged and stays empty. Drawing loads by itself.
+    // then is logged and stays empty. Drawing loads by itself. Without
+    // loader threads (a browser) it never waits: a picture not decoded yet
+    // stays unloaded and is decoded first.
     void load();
     bool isLoaded() const { return pending_ == nullptr; }
+    // Loaded, or its decode is done (well or not): load() then waits for
+    // nothing.
+    bool isDecoded() const;
     // load() if a loader thread has decoded the picture well already; never
     // waits (and never reports a fault: that waits for load()). True when
     // the texture is loaded.

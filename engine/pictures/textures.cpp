@@ -12,9 +12,10 @@
 namespace engine {
 
 namespace {
-// Where the frames decode pictures themselves (no loader threads), they give
-// it this much of a frame.
-constexpr double kDecodeSecondsPerFrame = 0.004;
+// Where the frames make pictures themselves (no loader threads), they give
+// it this much of a frame: a slice begun just before the end still ends
+// within 4 ms.
+constexpr double kDecodeSecondsPerFrame = 0.003;
 }  // namespace
 
 TextureCache::TextureCache(Recorder& recorder, const AssetFiles& files, Arrivals& arrivals)
@@ -61,6 +62,9 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
         recorder_.log("cannot load picture " + file + ": " + error);
     }
     cache_.emplace(file, texture);
+    // Without loader threads the browser decodes every picture as soon as
+    // it is asked for, so it is there by the time it is drawn.
+    if (!kLoaderThreads) decodeAhead(texture);
     return texture;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/pictures/picture_formats.h"
+#include "engine/pictures/picture_load.h"
 
 namespace engine::sdl {
 
@@ -46,6 +47,12 @@ bool Backdrop::load() {
     if (path_.empty()) return false;
     std::string error;
     SDL_Surface* surface = loadPngOrJpeg(path_, error);
+    made(surface, error);
+    return texture_ != nullptr;
+}
+
+void Backdrop::made(SDL_Surface* surface, const std::string& given) {
+    std::string error = given;
     if (surface) {
         texture_ = SDL_CreateTextureFromSurface(renderer_, surface);
         if (!texture_) error = SDL_GetError();
@@ -55,7 +62,24 @@ bool Backdrop::load() {
     }
     if (!texture_ && log_) log_("the backdrop " + path_ + " cannot be shown: " + error);
     if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-    return texture_ != nullptr;
+}
+
+bool Backdrop::ready() {
+    if (kLoaderThreads || tried_ || path_.empty()) return true;
+    if (!browser_) browser_ = std::make_unique<BrowserPicture>(path_);
+    const BrowserPicture::State state = browser_->state();
+    if (state == BrowserPicture::State::pending) return false;
+    if (state == BrowserPicture::State::ready) {
+        const DecodeTimer timer;
+        const int w = browser_->width(), h = browser_->height();
+        const std::unique_ptr<uint8_t[]> rows = browser_->take();
+        tried_ = true;
+        made(
+            SDL_CreateRGBSurfaceWithFormatFrom(rows.get(), w, h, 32, 4 * w, SDL_PIXELFORMAT_RGBA32),
+            SDL_GetError());
+    }
+    browser_.reset();
+    return true;
 }
 
 void Backdrop::drawAround(const SDL_Rect& area, int outputWidth, int outputHeight) {

@@ -8,7 +8,10 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "engine/pictures/browser_pictures.h"
 
 namespace engine::sdl {
 
@@ -36,8 +39,15 @@ public:
     // clip is `area` again afterwards.
     void drawAround(const SDL_Rect& area, int outputWidth, int outputHeight);
 
+    // Before the first frame. Where the browser decodes pictures (no loader
+    // threads), starts or checks on the decode and says whether it is over
+    // (made, or left to the first draw, which decodes it itself). Elsewhere
+    // the picture is read when first drawn: true at once.
+    bool ready();
+
 private:
     bool load();
+    void made(SDL_Surface* surface, const std::string& error);
 
     SDL_Renderer* renderer_;
     std::string path_;
@@ -45,6 +55,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
     bool tried_ = false;
+    std::unique_ptr<BrowserPicture> browser_;
 };
 
 }  // namespace engine::sdl

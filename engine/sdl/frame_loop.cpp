@@ -13,6 +13,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/pictures/picture_load.h"
 #include "engine/sdl/backdrop.h"
 #include "engine/sdl/presenter.h"
 #include "engine/sdl/touch_input.h"
@@ -88,6 +89,7 @@ public:
     // has ended or the window was closed.
     bool step() override {
         if (!finished_ && going()) frame();
+        reportWork();
         if (!finished_ && !going()) {
             input_.cancelAll();
             finished_ = true;
@@ -120,8 +122,14 @@ public:
 private:
     bool going() const { return !quit_ && !core_.director().hasEnded(); }
 
+    void reportWork() {
+        FrameWork work;
+        work.decodeSeconds = takeDecodeSeconds();
+        if (options_.onFrameDone) options_.onFrameDone(work);
+    }
+
     void frame() {
-        if (!prepared_) preparePictures();
+        if (!prepared_ && !preparePictures()) return;
         frameStart_ = seconds();
         pollEvents();
         if (quit_) return;
@@ -148,13 +156,17 @@ private:
     }
 #endif
 
-    // The first scene's pictures, before its first frame (the start-up
-    // pays for them, not a frame); the game's clock does not count them.
-    void preparePictures() {
-        prepared_ = true;
+    // The first scene's pictures and the bars' backdrop, before its first
+    // frame (the start-up pays for them, not a frame); the game's clock does
+    // not count them. Where the browser decodes them they take a few of its
+    // frames, in which the page goes on showing what it shows and the game
+    // has not started yet: false until they are all made.
+    bool preparePictures() {
         const double start = seconds();
-        core_.preparePictures(*sdlRenderer_);
-        last_ += seconds() - start;
+        const bool backdrop = backdrop_.ready();
+        prepared_ = core_.preparePictures(*sdlRenderer_) && backdrop;
+        last_ = prepared_ ? last_ + seconds() - start : seconds();
+        return prepared_;
     }
 
     void pollEvents() {

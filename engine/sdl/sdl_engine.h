@@ -14,6 +14,12 @@
 
 namespace engine::sdl {
 
+// What one frame of the window spent beyond the game's own step and
+// drawing, for a host that measures its frames (the browser's benchmark).
+struct FrameWork {
+    double decodeSeconds = 0;  // decoding pictures on the frame's thread, or waiting for one
+};
+
 struct WindowOptions {
     std::string assetsDir;
     std::string dataDir;  // the store's folder; empty keeps the store in memory only
@@ -28,6 +34,8 @@ struct WindowOptions {
     std::function<void(const CoreEvent&)> onEvent;
     // Called once, when the first frame has been presented.
     std::function<void()> onFirstFrame;
+    // Called after every frame (one call of WindowSession::step).
+    std::function<void(const FrameWork&)> onFrameDone;
     // Why the window could not be opened (default: printed on stderr).
     std::function<void(const std::string&)> onError;
     // Where the files come from when they are not all there at the start

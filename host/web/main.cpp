@@ -50,6 +50,16 @@ EM_JS(void, barbershop_scene_shown, (const char* name), {
     if (Module["onBarbershopScene"]) Module["onBarbershopScene"](UTF8ToString(name));
 });
 
+// For a page that measures its frames (the browser tests' benchmark).
+EM_JS(void, barbershop_frame_done, (double decodeMs), {
+    if (Module["onBarbershopFrame"]) Module["onBarbershopFrame"](decodeMs);
+});
+
+// The art's size in pixels (one a design point), for the canvas's buffer
+// (canvas_pixels.js).
+EM_JS(void, barbershop_art_size, (double width, double height),
+      { Module["barbershopArt"] = {width : width, height : height}; });
+
 EM_JS(void, barbershop_ended, (), {
     if (Module["onBarbershopEnd"]) Module["onBarbershopEnd"]();
 });
@@ -95,12 +105,16 @@ std::unique_ptr<engine::sdl::WindowSession> openSession() {
     const host::CommandLine options = urlOptions();
     engine::sdl::WindowOptions window;
     window.app = game::appInfo();
+    barbershop_art_size(window.app.designSize.x, window.app.designSize.y);
     window.assetsDir = kAssets;
     window.dataDir = kData;
     window.arrivals = std::make_shared<host::web::PageArrivals>();
     window.tracePath = options.tracePath;
     window.onEvent = onEvent;
     window.onError = [](const std::string& message) { host::printError(message); };
+    window.onFrameDone = [](const engine::sdl::FrameWork& work) {
+        barbershop_frame_done(work.decodeSeconds * 1000);
+    };
     auto start = [&options](engine::EngineCore& core) -> engine::Application& {
         for (const auto& setting : options.settings) {
             core.store().setInt(setting.key, setting.value);

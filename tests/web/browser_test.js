@@ -503,6 +503,8 @@ cases.push(['./web.sh sends a file\'s precompressed copy to a browser that takes
 
 // The first visit on a phone network, as a benchmark (its figures are printed).
 cases.push(...require('./first_visit').cases);
+// Every frame on time on a phone, a tablet and a desktop (printed too).
+cases.push(...require('./frames').cases);
 
 // The cases kept in their own files, one file a subject.
 for (const file of fs.readdirSync(path.join(__dirname, 'cases')).sort()) {

@@ -223,15 +223,16 @@ class Mouse {
 // carries its game time; after it the game advances once per animation
 // frame by the frame's length, at most 0.1 s (a long frame is cut short so
 // nothing jumps). So the game time now is the last record's plus those
-// frame lengths since. The frame lengths are kept too, and the time the
-// game's own work took in each (around each run of its main loop); the
+// frame lengths since. The frame lengths are kept too, the time the game's
+// own work took in each (around each run of its main loop) and what it
+// spent decoding pictures (the game says, Module.onBarbershopFrame); the
 // test's screenshots hold the page up, so `paused` leaves their frames out
 // of that. For the engines whose console a test cannot read it also keeps
 // the trace records, every console message with its level and the errors
 // nobody caught (window.__barbershopProbe).
 function clockScript() {
   if (window.__barbershopClock) return;
-  const clock = { t: null, since: 0, frames: [], work: [], workStart: 0, last: 0, paused: false, count: 0 };
+  const clock = { t: null, since: 0, frames: [], work: [], decode: [], workStart: 0, last: 0, paused: false, count: 0 };
   const probe = { records: [], messages: [], errors: [], late: false };
   window.__barbershopClock = clock;
   window.__barbershopProbe = probe;
@@ -257,6 +258,10 @@ function clockScript() {
     module.preMainLoop = () => { clock.workStart = performance.now(); };
     module.postMainLoop = () => {
       if (!clock.paused) clock.work.push(performance.now() - clock.workStart);
+    };
+    // The game says what each frame spent decoding pictures.
+    module.onBarbershopFrame = (decodeMs) => {
+      if (!clock.paused) clock.decode.push(decodeMs);
     };
   };
   if (window.Module) {
@@ -316,7 +321,8 @@ class GameClock {
     return this.page.evaluate((p) => { window.__barbershopClock.paused = p; }, paused);
   }
   // The frame lengths (ms) since the last reset: count, median, 95th
-  // percentile and the longest; `work` the same of the game's own work.
+  // percentile and the longest; `work` the same of the game's own work,
+  // `decode` of its decoding.
   async frames() {
     const spread = (list) => {
       const ms = list.slice().sort((a, b) => a - b);
@@ -324,12 +330,16 @@ class GameClock {
       return { count: ms.length, median: at(0.5), p95: at(0.95), longest: ms[ms.length - 1] || 0 };
     };
     const clock = await this.page.evaluate(() => window.__barbershopClock);
-    return { ...spread(clock.frames), work: spread(clock.work) };
+    return {
+      ...spread(clock.frames), work: spread(clock.work), decode: spread(clock.decode),
+      lengths: clock.frames, decodeLengths: clock.decode,
+    };
   }
   resetFrames() {
     return this.page.evaluate(() => {
       window.__barbershopClock.frames = [];
       window.__barbershopClock.work = [];
+      window.__barbershopClock.decode = [];
     });
   }
 }
