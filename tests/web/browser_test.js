@@ -12,7 +12,7 @@ const fs = require('fs');
 const path = require('path');
 const http = require('http');
 const net = require('net');
-const { execFileSync, spawn } = require('child_process');
+const { spawn } = require('child_process');
 const { serve } = require('./lib/server');
 const { launch, contexts } = require('./lib/browser');
 const { start: startEngine } = require('./lib/engines');
@@ -201,73 +201,6 @@ const cases = [
     check(logs.some((t) => t.includes('"final" is 4, no customer')), 'final=4 was not said');
     check(!logs.some((t) => t.startsWith('cannot load')), `a picture is missing: ${logs.join(' | ')}`);
     await context.close();
-  }],
-
-  ['a new build replaces the kept files at the next visit', async (env) => {
-    // A copy of the site, so the test can build "the next version" of it.
-    const copy = path.join(out, 'next-build');
-    fs.cpSync(site, copy, { recursive: true });
-    const server = await serve(copy);
-    const context = await env.browser.newContext(contexts.phone);
-    const page = await context.newPage();
-    const kept = () => page.evaluate(async () => {
-      const names = await caches.keys();
-      const files = names.length === 1 ? (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname) : [];
-      const registration = await navigator.serviceWorker.getRegistration();
-      const workers = ['installing', 'waiting', 'active'].filter((w) => registration && registration[w]).join(' ');
-      return { names, files, workers };
-    });
-    try {
-      await page.goto(server.url);
-      await page.evaluate(() => navigator.serviceWorker.ready);
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-      const before = await kept();
-      check(before.names.length === 1 && before.files.some((f) => /^\/barbershop-first\.[0-9a-f]{16}\.data$/.test(f)), `first visit keeps ${JSON.stringify(before)}`);
-
-      fs.writeFileSync(path.join(copy, 'news.txt'), 'the next build\n');
-      execFileSync(path.join(__dirname, '..', '..', 'host', 'web', 'site', 'assemble.sh'),
-        [copy, path.join(native, 'assets')], { stdio: 'ignore' });
-      // The visit after the build: the browser finds the new worker and
-      // keeps the new version; from the visit after that (the browser may let
-      // the old worker finish its work first) it takes over and drops the old
-      // version's files.
-      // The second visit comes once the new version is kept whole (its worker
-      // past installing), as the promise is about the visit after that.
-      await page.reload();
-      let installed = await kept();
-      const keeping = (k) => k.names.every((n) => n === before.names[0]) || k.workers.includes('installing');
-      for (const started = Date.now(); keeping(installed) && Date.now() - started < 30000;) {
-        await play.sleep(200);
-        installed = await kept();
-      }
-      // Chromium can still leave this visit unanswered when it lands in the
-      // very moment the new worker takes over from the old one (the old one
-      // is stopped while it holds the navigation). That hang is a known open
-      // fault, not a pass: it is printed, and the visitor's next try is what
-      // must then load the new version.
-      try {
-        await page.reload({ timeout: 10000 });
-      } catch (error) {
-        if (!/Timeout/.test(String(error))) throw error;
-        figure('KNOWN FAULT: the visit during the hand-over was never answered; visited again');
-        await page.goto(server.url);
-      }
-      let after = await kept();
-      for (const started = Date.now(); !after.files.includes('/news.txt') && Date.now() - started < 30000;) {
-        await play.sleep(200);
-        after = await kept();
-      }
-      check(after.files.includes('/news.txt'), `the next visit keeps ${JSON.stringify(after)}`);
-      check(after.names[0] !== before.names[0], `the version stayed ${JSON.stringify([before.names, after.names])}`);
-      // And the next visit, even offline, has the new file.
-      await context.setOffline(true);
-      await page.reload();
-      check((await page.evaluate(() => fetch('news.txt').then((r) => r.text()))) === 'the next build\n',
-        'the new file is not there offline');
-    } finally {
-      await context.close();
-      await server.close();
-    }
   }],
 
   ['on a slow network the bar shows how much has come, then the game takes over', async (env) => {

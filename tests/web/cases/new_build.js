@@ -6,7 +6,7 @@ const fs = require('fs');
 const path = require('path');
 const { serve } = require('../lib/server');
 const { contexts } = require('../lib/browser');
-const { check, watch, out } = require('../lib/harness');
+const { check, figure, watch, out } = require('../lib/harness');
 const play = require('../lib/play');
 const { siteCopy, assemble, changePart, controlled, keptCopy, keptUntil } = require('../lib/kept');
 
@@ -51,6 +51,54 @@ async function tap(page, x, y) {
 }
 
 const cases = [
+  ['a new build replaces the kept files at the next visit', async (env) => {
+    const copy = siteCopy('next-build');
+    const server = await serve(copy);
+    const context = await env.browser.newContext(contexts.phone);
+    const page = await context.newPage();
+    try {
+      await page.goto(server.url);
+      await controlled(page);
+      const before = await keptCopy(page);
+      check(before.names.length === 1 && Object.keys(before.sizes).some((f) => /^barbershop-first\.[0-9a-f]{16}\.data$/.test(f)),
+        `first visit keeps ${JSON.stringify(before)}`);
+
+      fs.writeFileSync(path.join(copy, 'news.txt'), 'the next build\n');
+      assemble(copy);
+      // The visit after the build: the browser finds the new worker and
+      // keeps the new version; from the visit after that (the browser may let
+      // the old worker finish its work first) it takes over and drops the old
+      // version's files. The second visit comes once the new version is kept
+      // whole (its worker past installing), as the promise is about the
+      // visit after that.
+      await page.reload();
+      await keptUntil(page, (k) => k.names.some((n) => n !== before.names[0]) && !k.workers.includes('installing'));
+      // Chromium can still leave this visit unanswered when it lands in the
+      // very moment the new worker takes over from the old one (the old one
+      // is stopped while it holds the navigation). That hang is a known open
+      // fault, not a pass: it is printed, and the visitor's next try is what
+      // must then load the new version.
+      try {
+        await page.reload({ timeout: 10000 });
+      } catch (error) {
+        if (!/Timeout/.test(String(error))) throw error;
+        figure('KNOWN FAULT: the visit during the hand-over was never answered; visited again');
+        await page.goto(server.url);
+      }
+      const after = await keptUntil(page, (k) => 'news.txt' in k.sizes);
+      check('news.txt' in after.sizes, `the next visit keeps ${JSON.stringify(after)}`);
+      check(after.names[0] !== before.names[0], `the version stayed ${JSON.stringify([before.names, after.names])}`);
+      // And the next visit, even offline, has the new file.
+      await context.setOffline(true);
+      await page.reload();
+      check((await page.evaluate(() => fetch('news.txt').then((r) => r.text()))) === 'the next build\n',
+        'the new file is not there offline');
+    } finally {
+      await context.close();
+      await server.close();
+    }
+  }],
+
   ['a new build takes over even when the old worker is asked for a file just then, and the next visit loads', async (env) => {
     const copy = siteCopy('take-over');
     const server = await serve(copy);
